@@ -1,0 +1,61 @@
+// Base of every game component. The scene calls the hooks below; a component overrides only what it needs.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "common/Math.h"
+#include "common/Routine.h"
+
+namespace Ostrelle::Common {
+
+class Collider2D;
+class Scene;
+class SceneObject;
+
+class Component {
+public:
+    virtual ~Component();
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& Object() const { return *object_; }
+    Scene& GetScene() const;
+
+    // A disabled component gets no Update or FixedUpdate; renderers draw only enabled components.
+    bool enabled = true;
+    bool ActiveAndEnabled() const;
+
+    // Lifecycle hooks. Awake: once, when the object is first active after the component was added.
+    // Start: once, before the component's first frame step. OnEnable/OnDisable: on activation changes.
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnTriggerEnter(Collider2D& /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    // Runs the routine's first step now; the rest follows on the scene's clocks until it ends or the
+    // object is deactivated. Does nothing (and logs) if the object is inactive.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    // Calls fn once, delay seconds from now. Cancelled only when the component is destroyed.
+    void Invoke(std::function<void()> fn, float delay);
+    template <auto Method, class T>
+    void Invoke(T* self, float delay) {
+        Invoke([self] { (self->*Method)(); }, delay);
+    }
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    SceneObject* object_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+};
+
+}  // namespace Ostrelle::Common

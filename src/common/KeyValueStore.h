@@ -1,0 +1,57 @@
+// The persistent key-value store: typed values under string keys, a default for an absent key.
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace Ostrelle::Common {
+
+class IKeyValueStore {
+public:
+    virtual ~IKeyValueStore() = default;
+    virtual int GetInt(const std::string& key, int defaultValue = 0) = 0;
+    virtual float GetFloat(const std::string& key, float defaultValue = 0) = 0;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") = 0;
+    // Every write is durable when it returns (a killed process keeps it).
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual void SetFloat(const std::string& key, float value) = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual bool HasKey(const std::string& key) = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    // Pushes everything to its final place on disk (the writes are already durable).
+    virtual void Flush() = 0;
+};
+
+// For tests and as the locator's fallback: lives in memory only. Counts flushes so tests can see them.
+class MemoryKeyValueStore : public IKeyValueStore {
+public:
+    int GetInt(const std::string& key, int def = 0) override {
+        auto it = values_.find(key);
+        return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : def;
+    }
+    float GetFloat(const std::string& key, float def = 0) override {
+        auto it = values_.find(key);
+        return it != values_.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second) : def;
+    }
+    std::string GetString(const std::string& key, const std::string& def = "") override {
+        auto it = values_.find(key);
+        return it != values_.end() && std::holds_alternative<std::string>(it->second)
+                   ? std::get<std::string>(it->second)
+                   : def;
+    }
+    void SetInt(const std::string& key, int v) override { values_[key] = v; ++writes; }
+    void SetFloat(const std::string& key, float v) override { values_[key] = v; ++writes; }
+    void SetString(const std::string& key, const std::string& v) override { values_[key] = v; ++writes; }
+    bool HasKey(const std::string& key) override { return values_.count(key) != 0; }
+    void DeleteKey(const std::string& key) override { values_.erase(key); }
+    void Flush() override { ++flushes; }
+
+    int writes = 0;
+    int flushes = 0;
+
+private:
+    std::map<std::string, std::variant<int, float, std::string>> values_;
+};
+
+}  // namespace Ostrelle::Common

@@ -1,0 +1,102 @@
+// 2D physics for queries and trigger contacts only (bodies never move by dynamics). Backed by Box2D; no
+// Box2D type appears here. Every collider is a sensor; contacts need one dynamic body, like the engine's.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "common/Component.h"
+#include "common/Math.h"
+
+namespace Ostrelle::Common {
+
+class SceneObject;
+
+enum class BodyType { Static, Kinematic, Dynamic };
+
+constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+constexpr std::uint32_t LayerBit(int layer) { return 1u << unsigned(layer); }
+
+// Base of the three collider shapes. The shape follows the object's world transform (position, rotation
+// and scale) at every physics step. Owns one body in the scene's world while it exists.
+class Collider2D : public Component {
+public:
+    ~Collider2D() override;
+    BodyType bodyType = BodyType::Static;  // set before the first frame; balls and pickups are Dynamic
+    Vec2 offset;                           // centre of the shape in the object's local space
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    struct Body;  // the physics world's record; opaque here
+    Body* body() const { return body_; }
+    // Rebuilds the shape on the next step (call after changing size, radius or points).
+    void MarkDirty() { dirty_ = true; }
+
+protected:
+    friend class Physics2D;
+    Body* body_ = nullptr;
+    bool dirty_ = true;
+};
+
+class BoxCollider2D : public Collider2D {
+public:
+    Vec2 size{1, 1};  // local units, before the object's scale
+    void SetSize(Vec2 s) { size = s; MarkDirty(); }
+};
+
+class CircleCollider2D : public Collider2D {
+public:
+    float radius = 0.5f;  // local units; scaled by the larger of the object's x and y scale
+};
+
+// A convex polygon of 3 to 8 points, in local units, counter-clockwise.
+class PolygonCollider2D : public Collider2D {
+public:
+    std::vector<Vec2> points;
+};
+
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;
+    SceneObject* object = nullptr;
+    Vec2 point;
+    Vec2 normal;  // surface normal at the point, unit length
+    float distance = 0;
+    float fraction = 0;
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+class Physics2D {
+public:
+    Physics2D();
+    ~Physics2D();
+    Physics2D(const Physics2D&) = delete;
+    Physics2D& operator=(const Physics2D&) = delete;
+
+    // Closest collider on the segment origin + direction * [0, distance] whose layer is in layerMask.
+    // Sensors count. A shape that contains the origin is not reported. A zero direction or distance hits
+    // nothing. Uses the current scene's world.
+    static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask = kAllLayers);
+    // Objects on these two layers never touch (contacts only; ray casts are filtered by their mask).
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+
+    RaycastHit2D Cast(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask) const;
+    void SetIgnoreLayerCollision(int layerA, int layerB, bool ignore);
+
+    // One physics step, called by the scene: sync every enabled collider to its transform, step the
+    // world, then deliver the trigger contacts that began (OnTriggerEnter on both objects' components).
+    void Step(float dt);
+
+    void Add(Collider2D* c);
+    void Remove(Collider2D* c);
+    void SetEnabled(Collider2D* c, bool enabled);
+
+    struct World;  // Box2D side, private to the implementation
+
+private:
+    std::unique_ptr<World> world_;
+};
+
+}  // namespace Ostrelle::Common

@@ -1,0 +1,267 @@
+#include "common/Scene.h"
+
+#include <algorithm>
+
+#include "common/Log.h"
+#include "common/Physics2D.h"
+#include "common/Time.h"
+
+namespace Ostrelle::Common {
+
+// ---- Routine waits ---------------------------------------------------------------------------------------
+
+std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
+    wait = Wait::Seconds;
+    resumeAt = Time::time() + double(w.seconds);
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+    wait = Wait::NextFrame;
+    frame = Time::frameCount();
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
+    wait = Wait::EndOfFrame;
+    return {};
+}
+
+// ---- Scene ----------------------------------------------------------------------------------------------
+
+Scene::Scene() : physics_(std::make_unique<Physics2D>()) {
+    previous_ = current_;
+    current_ = this;
+    Time::Reset();
+}
+
+Scene::~Scene() {
+    tearingDown_ = true;
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    delayed_.clear();
+    roots_.clear();  // colliders leave the world while it still exists
+    physics_.reset();
+    if (current_ == this) current_ = previous_;
+}
+
+SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
+    auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject* raw = obj.get();
+    raw->parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(std::move(obj));
+    return raw;
+}
+
+SceneObject* Scene::Instantiate(const Template& tmpl, SceneObject* parent) {
+    SceneObject* root = CreateObject(tmpl.name + "(Clone)", parent);
+    root->localScale = tmpl.localScale;
+    root->SetWorldPosition(tmpl.position);
+    if (tmpl.build) tmpl.build(*root);
+    if (root->ActiveInHierarchy()) WakeSubtree(*root);
+    return root;
+}
+
+void Scene::Destroy(SceneObject* obj) {
+    if (!obj || tearingDown_) return;
+    if (std::find(toDestroy_.begin(), toDestroy_.end(), obj) != toDestroy_.end()) return;
+    obj->SetActive(false);
+    toDestroy_.push_back(obj);
+}
+
+namespace {
+SceneObject* FindIn(const std::vector<std::unique_ptr<SceneObject>>& list, std::string_view name) {
+    for (const auto& o : list) {
+        if (o->name == name) return o.get();
+        if (auto* f = FindIn(o->Children(), name)) return f;
+    }
+    return nullptr;
+}
+}  // namespace
+
+SceneObject* Scene::Find(std::string_view name) const { return FindIn(roots_, name); }
+
+void Scene::WakeSubtree(SceneObject& obj) {
+    for (std::size_t i = 0; i < obj.components_.size(); ++i) {
+        Component* c = obj.components_[i].get();
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (!obj.ActiveInHierarchy()) return;  // Awake may switch its own object off
+        c->OnEnable();
+    }
+    for (std::size_t i = 0; i < obj.children_.size(); ++i) {
+        SceneObject* ch = obj.children_[i].get();
+        if (ch->activeSelf_) WakeSubtree(*ch);
+    }
+}
+
+void Scene::WakeAll() {
+    // Wake in the order components were added; Awake may add more, which join this pass.
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        Component* c = pending_[i];
+        if (!c || c->awoken_ || !c->object_->ActiveInHierarchy()) continue;
+        c->awoken_ = true;
+        c->Awake();
+        if (c->object_->ActiveInHierarchy()) c->OnEnable();
+    }
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        Component* c = pending_[i];
+        if (!c || !c->awoken_ || c->started_ || !c->ActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    std::erase_if(pending_, [](Component* c) { return c == nullptr || c->started_; });
+    Reap();
+}
+
+void Scene::CollectActive(SceneObject& obj, std::vector<Component*>& out) {
+    if (!obj.activeSelf_) return;
+    for (auto& c : obj.components_)
+        if (c->enabled && c->started_) out.push_back(c.get());
+    for (auto& ch : obj.children_) CollectActive(*ch, out);
+}
+
+void Scene::RunFrame(double dt) {
+    Time::frameCount_++;
+    Time::deltaTime_ = float(dt);
+    Time::time_ += dt;
+
+    input.BeginFrame();
+    WakeAll();
+
+    physicsAccumulator_ += dt;
+    const double step = Time::fixedDeltaTime_;
+    int steps = 0;
+    while (physicsAccumulator_ + Time::kEpsilon >= step) {
+        if (steps == maxPhysicsStepsPerFrame) {
+            physicsAccumulator_ = 0;  // a stall must not spiral
+            break;
+        }
+        Time::inFixedStep_ = true;
+        scratch_.clear();
+        for (auto& r : roots_) CollectActive(*r, scratch_);
+        for (std::size_t i = 0; i < scratch_.size(); ++i)
+            if (scratch_[i]->ActiveAndEnabled()) scratch_[i]->FixedUpdate();
+        physics_->Step(float(step));
+        Time::inFixedStep_ = false;
+        physicsAccumulator_ -= step;
+        ++steps;
+    }
+
+    scratch_.clear();
+    for (auto& r : roots_) CollectActive(*r, scratch_);
+    for (std::size_t i = 0; i < scratch_.size(); ++i)
+        if (scratch_[i]->ActiveAndEnabled()) scratch_[i]->Update();
+
+    ResumeDue(false);
+    const std::size_t n = delayed_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (delayed_[i].fn && delayed_[i].due <= Time::time_ + Time::kEpsilon) {
+            auto fn = std::move(delayed_[i].fn);
+            delayed_[i].fn = nullptr;
+            fn();
+        }
+    }
+    std::erase_if(delayed_, [](const Delayed& d) { return !d.fn; });
+
+    if (render_) render_();
+    ResumeDue(true);
+    FlushDestroyed();
+    Reap();
+}
+
+void Scene::SetApplicationPaused(bool paused) {
+    std::vector<Component*> all;
+    for (auto& r : roots_) CollectActive(*r, all);
+    for (Component* c : all)
+        if (c->ActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+void Scene::StartRoutine(Component* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return;
+    routines_.push_back({owner, h});
+    Resume(routines_.size() - 1);
+}
+
+void Scene::Resume(std::size_t index) {
+    Routine::Handle h = routines_[index].handle;
+    const Routine::Handle outer = running_;
+    running_ = h;
+    h.promise().wait = Routine::promise_type::Wait::None;
+    h.resume();
+    running_ = outer;
+    // The vector may have grown during the step; look the entry up again.
+    if (h.done()) routines_[index].dead = true;
+}
+
+void Scene::ResumeDue(bool endOfFrame) {
+    using Wait = Routine::promise_type::Wait;
+    const std::size_t n = routines_.size();  // routines started now wait for their own first wait
+    for (std::size_t i = 0; i < n; ++i) {
+        if (routines_[i].dead) continue;
+        const auto& p = routines_[i].handle.promise();
+        bool due = false;
+        switch (p.wait) {
+            case Wait::Seconds: due = !endOfFrame && p.resumeAt <= Time::time_ + Time::kEpsilon; break;
+            case Wait::NextFrame: due = !endOfFrame && p.frame < Time::frameCount_; break;
+            case Wait::EndOfFrame: due = endOfFrame; break;
+            case Wait::None: break;
+        }
+        if (due) Resume(i);
+    }
+}
+
+void Scene::StopRoutines(Component* owner) {
+    for (auto& r : routines_)
+        if (r.owner == owner) r.dead = true;
+}
+
+std::size_t Scene::RunningRoutineCount(const Component* owner) const {
+    std::size_t n = 0;
+    for (const auto& r : routines_)
+        if (!r.dead && (!owner || r.owner == owner)) ++n;
+    return n;
+}
+
+void Scene::Reap() {
+    if (running_) return;
+    std::erase_if(routines_, [](Running& r) {
+        if (!r.dead) return false;
+        r.handle.destroy();
+        return true;
+    });
+}
+
+void Scene::Invoke(Component* owner, std::function<void()> fn, float delay) {
+    delayed_.push_back({owner, Time::time_ + double(delay), std::move(fn)});
+}
+
+void Scene::ComponentGone(Component* c) {
+    StopRoutines(c);
+    for (auto& d : delayed_)
+        if (d.owner == c) d.fn = nullptr;
+    for (auto& p : pending_)
+        if (p == c) p = nullptr;
+}
+
+void Scene::FlushDestroyed() {
+    while (!toDestroy_.empty()) {
+        std::vector<SceneObject*> batch;
+        batch.swap(toDestroy_);
+        // Objects under another destroyed object go with it.
+        const std::vector<SceneObject*> all = batch;
+        std::erase_if(batch, [&all](SceneObject* obj) {
+            return std::any_of(all.begin(), all.end(),
+                               [obj](SceneObject* other) { return other != obj && obj->IsDescendantOf(other); });
+        });
+        for (SceneObject* obj : batch) {
+            auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
+            std::erase_if(list, [obj](const auto& p) { return p.get() == obj; });
+        }
+    }
+    std::erase_if(pending_, [](Component* c) { return c == nullptr; });
+}
+
+}  // namespace Ostrelle::Common

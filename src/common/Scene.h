@@ -1,0 +1,99 @@
+// The scene: object tree, clocks, routines and delayed calls, physics, camera and pointer input.
+// RunFrame executes one frame in the order the game relies on:
+//   pointer state -> wake and Start new components -> physics steps owed -> Update -> due routines and
+//   delayed calls -> render hook -> end-of-frame routines -> deferred destruction.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Camera.h"
+#include "common/PointerInput.h"
+#include "common/Routine.h"
+#include "common/SceneObject.h"
+#include "common/Template.h"
+
+namespace Ostrelle::Common {
+
+class Physics2D;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene now running (the last one made). Class-wide helpers (Physics2D, Camera::main) go through it.
+    static Scene* Current() { return current_; }
+
+    Camera camera;
+    PointerInput input;
+    Physics2D& Physics() { return *physics_; }
+
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // A fresh copy of the template, named "<name>(Clone)", awake when it is active.
+    SceneObject* Instantiate(const Template& tmpl, SceneObject* parent = nullptr);
+    // Deactivates now; the object and its subtree are freed at the end of the frame.
+    void Destroy(SceneObject* obj);
+    SceneObject* Find(std::string_view name) const;  // depth-first, first match
+    const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
+
+    // One frame of dt seconds.
+    void RunFrame(double dt);
+    // Wakes and starts pending components without advancing the clocks (scene set-up in tests and the app).
+    void WakeAll();
+    void SetApplicationPaused(bool paused);
+
+    void SetRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
+    int maxPhysicsStepsPerFrame = 8;
+
+    // Scheduler, reached through Component.
+    void StartRoutine(Component* owner, Routine routine);
+    void StopRoutines(Component* owner);
+    void Invoke(Component* owner, std::function<void()> fn, float delay);
+    std::size_t RunningRoutineCount(const Component* owner = nullptr) const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    struct Running {
+        Component* owner;
+        Routine::Handle handle;
+        bool dead = false;
+    };
+    struct Delayed {
+        Component* owner;
+        double due;
+        std::function<void()> fn;
+    };
+
+    void Resume(std::size_t index);
+    void ResumeDue(bool endOfFrame);
+    void Reap();
+    void WakeSubtree(SceneObject& obj);
+    void ComponentGone(Component* c);
+    void FlushDestroyed();
+    void CollectActive(SceneObject& obj, std::vector<Component*>& out);
+
+    static inline Scene* current_ = nullptr;
+    Scene* previous_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::unique_ptr<Physics2D> physics_;
+    std::vector<Running> routines_;
+    std::vector<Delayed> delayed_;
+    std::vector<Component*> pending_;  // added but not yet started
+    std::vector<SceneObject*> toDestroy_;
+    std::vector<Component*> scratch_;
+    std::function<void()> render_;
+    Routine::Handle running_{};
+    bool runningStopped_ = false;
+    double physicsAccumulator_ = 0;
+    bool tearingDown_ = false;
+};
+
+}  // namespace Ostrelle::Common

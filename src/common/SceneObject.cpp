@@ -1,0 +1,116 @@
+#include "common/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/Scene.h"
+
+namespace Ostrelle::Common {
+
+namespace {
+Vec3 Rotate(const Vec3& v, float degrees) {
+    if (degrees == 0) return v;
+    const float r = degrees * kDeg2Rad;
+    const float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+float SafeDiv(float a, float b) { return b != 0 ? a / b : 0; }
+}  // namespace
+
+SceneObject::SceneObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {}
+
+SceneObject::~SceneObject() {
+    // Children first, so a component never outlives the object it could reach through its parent.
+    children_.clear();
+    for (auto& c : components_) scene_->ComponentGone(c.get());
+    components_.clear();
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool parentActive = !parent_ || parent_->ActiveInHierarchy();
+    activeSelf_ = active;
+    if (parentActive) PropagateActive(active);
+}
+
+void SceneObject::PropagateActive(bool nowActive) {
+    if (nowActive) {
+        scene_->WakeSubtree(*this);
+        return;
+    }
+    // Disable top-down; children that were inactive on their own are already off.
+    for (auto& c : components_) {
+        if (!c->awoken_) continue;
+        scene_->StopRoutines(c.get());
+        c->OnDisable();
+    }
+    for (auto& ch : children_)
+        if (ch->activeSelf_) ch->PropagateActive(false);
+}
+
+void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    const Vec3 world = WorldPosition();
+    const bool wasActive = ActiveInHierarchy();
+
+    std::unique_ptr<SceneObject> self;
+    auto& from = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
+    self = std::move(*it);
+    from.erase(it);
+    parent_ = newParent;
+    (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
+
+    if (worldPositionStays) SetWorldPosition(world);
+    const bool nowActive = ActiveInHierarchy();
+    if (wasActive != nowActive) PropagateActive(nowActive);
+}
+
+SceneObject* SceneObject::FindChild(std::string_view childName) const {
+    for (const auto& c : children_)
+        if (c->name == childName) return c.get();
+    return nullptr;
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject* other) const {
+    for (const SceneObject* o = parent_; o; o = o->parent_)
+        if (o == other) return true;
+    return false;
+}
+
+Vec3 SceneObject::TransformPoint(const Vec3& local) const {
+    const Vec3 p = localPosition + Rotate(Vec3::Scale(localScale, local), localRotation);
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 SceneObject::InverseTransformPoint(const Vec3& world) const {
+    const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+    const Vec3 r = Rotate(inParent - localPosition, -localRotation);
+    return {SafeDiv(r.x, localScale.x), SafeDiv(r.y, localScale.y), SafeDiv(r.z, localScale.z)};
+}
+
+Vec3 SceneObject::WorldPosition() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+
+void SceneObject::SetWorldPosition(const Vec3& world) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+float SceneObject::WorldRotation() const { return localRotation + (parent_ ? parent_->WorldRotation() : 0.0f); }
+
+Vec3 SceneObject::WorldScale() const {
+    return parent_ ? Vec3::Scale(parent_->WorldScale(), localScale) : localScale;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    scene_->pending_.push_back(c.get());
+    components_.push_back(std::move(c));
+}
+
+}  // namespace Ostrelle::Common

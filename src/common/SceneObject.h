@@ -1,0 +1,92 @@
+// A node of the scene tree: name, tag, layer, active flag, transform, children and components.
+// Owns its children and components; the scene owns the roots.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Component.h"
+#include "common/Math.h"
+
+namespace Ostrelle::Common {
+
+class Scene;
+
+class SceneObject {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    std::string name;
+    std::string tag;
+    int layer = 0;  // 0..31
+
+    // Local transform, relative to the parent. Rotation is about z, in degrees.
+    Vec3 localPosition;
+    float localRotation = 0;
+    Vec3 localScale = Vec3::One();
+
+    Scene& GetScene() const { return *scene_; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    // Raises OnEnable/OnDisable over the subtree whose effective state changes; deactivation stops routines.
+    void SetActive(bool active);
+
+    SceneObject* Parent() const { return parent_; }
+    // Moves this object under newParent (nullptr: a root). Keeps the world position unless told otherwise.
+    void SetParent(SceneObject* newParent, bool worldPositionStays = true);
+    std::size_t ChildCount() const { return children_.size(); }
+    SceneObject* Child(std::size_t i) const { return children_[i].get(); }
+    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
+    SceneObject* FindChild(std::string_view childName) const;
+    bool IsDescendantOf(const SceneObject* other) const;
+
+    Vec3 WorldPosition() const;
+    void SetWorldPosition(const Vec3& world);
+    float WorldRotation() const;
+    Vec3 WorldScale() const;  // product of the scales up the chain
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+
+    // The component's Awake runs when the scene next wakes new components (Instantiate, the next frame, or
+    // the object's first activation), so a builder can fill its fields first.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (const auto& ch : children_)
+            if (auto* t = ch->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+private:
+    friend class Scene;
+    void Attach(std::unique_ptr<Component> c);
+    void PropagateActive(bool nowActive);
+
+    Scene* scene_;
+    SceneObject* parent_ = nullptr;
+    bool activeSelf_ = true;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace Ostrelle::Common

@@ -1,0 +1,159 @@
+#include "common/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/Time.h"
+
+using namespace Ostrelle::Common;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Probe : Component {
+    std::vector<std::string>* log = nullptr;
+    int updates = 0, fixedUpdates = 0;
+    void Awake() override { log->push_back(Object().name + ".Awake"); }
+    void OnEnable() override { log->push_back(Object().name + ".OnEnable"); }
+    void Start() override { log->push_back(Object().name + ".Start"); }
+    void OnDisable() override { log->push_back(Object().name + ".OnDisable"); }
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+};
+
+struct Waiter : Component {
+    std::vector<std::string> steps;
+    Routine Run(float seconds) {
+        steps.push_back("begin");
+        co_await WaitForSeconds{seconds};
+        steps.push_back("after-wait");
+        co_await NextFrame{};
+        steps.push_back("next-frame");
+    }
+    Routine EndOfFrameStep() {
+        co_await EndOfFrame{};
+        steps.push_back("end-of-frame");
+    }
+};
+
+TEST(Scene, LifecycleOrderAndActivation) {
+    Scene scene;
+    std::vector<std::string> log;
+    SceneObject* parent = scene.CreateObject("p");
+    SceneObject* child = scene.CreateObject("c", parent);
+    parent->AddComponent<Probe>()->log = &log;
+    auto* c = child->AddComponent<Probe>();
+    c->log = &log;
+    EXPECT_TRUE(log.empty()) << "Awake waits so builders can fill fields first";
+
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "p.Start", "c.Start"}));
+    EXPECT_EQ(c->updates, 1);
+
+    log.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.OnDisable", "c.OnDisable"}));
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(c->updates, 1) << "an inactive object gets no steps";
+
+    log.clear();
+    child->SetActive(false);  // already off through the parent: nothing to say
+    parent->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.OnEnable"}));
+}
+
+TEST(Scene, InactiveObjectWakesOnFirstActivation) {
+    Scene scene;
+    std::vector<std::string> log;
+    SceneObject* o = scene.CreateObject("o");
+    o->SetActive(false);
+    o->AddComponent<Probe>()->log = &log;
+    scene.RunFrame(kFrame);
+    EXPECT_TRUE(log.empty());
+    o->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"o.Awake", "o.OnEnable"}));
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(log.back(), "o.Start");
+}
+
+TEST(Scene, RoutineFirstStepAtOnceAndWaitCountsFrames) {
+    Scene scene;
+    auto* w = scene.CreateObject("w")->AddComponent<Waiter>();
+    scene.WakeAll();
+    w->StartRoutine(w->Run(0.05f));
+    EXPECT_EQ(w->steps, (std::vector<std::string>{"begin"}));
+    scene.RunFrame(kFrame);
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(w->steps.size(), 1u);
+    scene.RunFrame(kFrame);  // 0.05 s at 60 fps is three frames, not four
+    EXPECT_EQ(w->steps.back(), "after-wait");
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(w->steps.back(), "next-frame");
+    EXPECT_EQ(scene.RunningRoutineCount(w), 0u);
+}
+
+TEST(Scene, RoutineStopsWhenItsObjectIsDeactivated) {
+    Scene scene;
+    SceneObject* o = scene.CreateObject("w");
+    auto* w = o->AddComponent<Waiter>();
+    scene.WakeAll();
+    w->StartRoutine(w->Run(0.02f));
+    o->SetActive(false);
+    o->SetActive(true);
+    for (int i = 0; i < 5; ++i) scene.RunFrame(kFrame);
+    EXPECT_EQ(w->steps, (std::vector<std::string>{"begin"}));
+    w->StartRoutine(w->EndOfFrameStep());
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(w->steps.back(), "end-of-frame");
+}
+
+TEST(Scene, DelayedCallAndPhysicsStepCadence) {
+    Scene scene;
+    std::vector<std::string> log;
+    auto* p = scene.CreateObject("p")->AddComponent<Probe>();
+    p->log = &log;
+    scene.WakeAll();
+    int calls = 0;
+    p->Invoke([&] { ++calls; }, 0.5f);
+    for (int i = 0; i < 29; ++i) scene.RunFrame(kFrame);
+    EXPECT_EQ(calls, 0);
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(calls, 1);
+    // 30 frames of 1/60 s owe 25 steps of 0.02 s.
+    EXPECT_EQ(p->fixedUpdates, 25);
+}
+
+TEST(Scene, ReparentingKeepsWorldPosition) {
+    Scene scene;
+    SceneObject* a = scene.CreateObject("a");
+    a->localPosition = {1, 2, 0};
+    a->localScale = {2, 2, 1};
+    SceneObject* b = scene.CreateObject("b");
+    b->localPosition = {3, 3, 0};
+    b->SetParent(a);
+    EXPECT_EQ(b->Parent(), a);
+    EXPECT_FLOAT_EQ(b->WorldPosition().x, 3);
+    EXPECT_FLOAT_EQ(b->WorldPosition().y, 3);
+    EXPECT_FLOAT_EQ(b->localPosition.x, 1);
+    b->SetParent(nullptr, false);
+    EXPECT_FLOAT_EQ(b->WorldPosition().x, 1);
+}
+
+TEST(Scene, DestroyedObjectIsFreedAtEndOfFrame) {
+    Scene scene;
+    std::vector<std::string> log;
+    SceneObject* o = scene.CreateObject("gone");
+    o->AddComponent<Probe>()->log = &log;
+    scene.RunFrame(kFrame);
+    scene.Destroy(o);
+    EXPECT_EQ(log.back(), "gone.OnDisable");
+    EXPECT_EQ(scene.Find("gone"), o);
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(scene.Find("gone"), nullptr);
+}
+
+}  // namespace
