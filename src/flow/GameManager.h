@@ -1,0 +1,125 @@
+// The game's controller: playfield geometry, rows, the turn cycle, the pools and the saved game.
+// [SECTION] index: start-up (GameManager.cpp), rows (GameManagerRows.cpp), turn cycle (GameManagerTurns.cpp),
+// pools (GameManagerPools.cpp), saved game (GameManagerSave.cpp).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/Component.h"
+#include "common/Math.h"
+#include "common/Physics2D.h"
+#include "common/Routine.h"
+#include "common/SceneObject.h"
+#include "common/Template.h"
+
+namespace Ostrelle::Tarvix {
+
+using Common::FloatRect;
+using Common::Rgba;
+using Common::SceneObject;
+using Common::Template;
+using Common::Vec3;
+
+class Player;
+
+class GameManager : public Common::Component {
+public:
+    static inline GameManager* instance = nullptr;
+
+    int colorStep = 10;
+    std::vector<Rgba> cellColors;
+    FloatRect screenRect;
+    float stepX = 0;
+    int AllBlockProbability = 0;
+    std::vector<SceneObject*> gameObjsList;
+    Vec3 bottomLimit;
+    int eventTimes = 0;
+    float speed = 10;
+    float spawnFrequency = 0.25f;
+    int numberOfRow = 8;
+    int numberOfColumn = 7;
+    int startMinCellCount = 1;
+    int nTurnToUpgradeMaxCellCount = 1;
+    int upgradeMaxCellCount = 2;
+    int nTurnToUpgradeMinCellCount = 4;
+    int upgradeMinCellCount = 1;
+    int nTurn = 0;
+    int nScore = 0;
+    int ballCost = 3;
+    int playerBallCount = 1;
+    int objCount = 0;
+    int currentMinCellCount = 0;
+    int currentMaxCellCount = 0;
+    bool canBuyBall = false;
+    int ballToAddCount = 0;
+    float brickProbability = 0.3f;
+    float powerUpProbability = 0.1f;
+    float emptyProbabilty = 0.2f;
+    float addBallProbability = 0.75f;
+    float maxSpawnProbability = 0;
+    std::vector<int> brickProbabilities;
+    std::vector<Template> brickTemplates;
+    Template addBallTemplate;
+    Template addCoinTemplate;
+    Player* player = nullptr;
+    Common::BoxCollider2D* leftWall = nullptr;
+    Common::BoxCollider2D* rightWall = nullptr;
+    Common::BoxCollider2D* bottomWall = nullptr;
+    Common::BoxCollider2D* topWall = nullptr;
+    SceneObject* background = nullptr;
+    SceneObject* gridContainer = nullptr;
+
+    // Set when the start-up stopped on its length check; the game cannot be played.
+    std::string startUpError;
+
+    ~GameManager() override;
+    void Awake() override;
+    void Start() override;
+
+    // Start-up and geometry.
+    void SetUpGrid();
+    void SetUpLevelBounds();
+    void SetUpPlayer();
+    Vec3 GetPositionFromModel(int x, int y) const;
+    void ReCall();
+
+    // Rows and difficulty.
+    void CreateLine();
+    void CreateBrick(int x, int y);
+    void CreatePowerUp(int x, int y);
+    void UpgradeDifficulty();
+
+    // Pools.
+    SceneObject* GetBlockFromPool(int i);
+    SceneObject* GetAddBallFromPool();
+    SceneObject* GetAddDiamondFromPool();
+
+    // Turn cycle.
+    void ReStartGame();
+    void OnTurnEnded();
+    Common::Routine NextTurnCoroutine();
+    Common::Routine TurnWithOutNewCoroutine();
+    void MoveGrid();
+    bool CheckLoose();
+    void GameOver();
+    void AddScore();
+    void AddBall();
+    void StartPlayer();
+    void DisplayPlayer(bool isShown);
+    void NewEvent();
+
+    // Saved game.
+    void SaveData();
+    void ResetGameFromData();
+
+    // Removes obj from gameObjsList if it is there.
+    void RemoveFromGrid(SceneObject* obj);
+
+private:
+    SceneObject* TakeFromPool(SceneObject* holder, const Template& tmpl);
+    void LossFound();
+    void HandOver();
+};
+
+}  // namespace Ostrelle::Tarvix
