@@ -13,6 +13,7 @@ namespace Ostrelle::Common {
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
     wait = Wait::Seconds;
     resumeAt = Time::time() + double(w.seconds);
+    frame = Time::frameCount();
     return {};
 }
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
@@ -198,19 +199,31 @@ void Scene::Resume(std::size_t index) {
 
 void Scene::ResumeDue(bool endOfFrame) {
     using Wait = Routine::promise_type::Wait;
-    const std::size_t n = routines_.size();  // routines started now wait for their own first wait
-    for (std::size_t i = 0; i < n; ++i) {
-        if (routines_[i].dead) continue;
-        const auto& p = routines_[i].handle.promise();
-        bool due = false;
-        switch (p.wait) {
-            case Wait::Seconds: due = !endOfFrame && p.resumeAt <= Time::time_ + Time::kEpsilon; break;
-            case Wait::NextFrame: due = !endOfFrame && p.frame < Time::frameCount_; break;
-            case Wait::EndOfFrame: due = endOfFrame; break;
-            case Wait::None: break;
+    // Routines started during this pass wait for their own first wait. Per-frame waiters go before timed
+    // ones, so a move that ends on the frame a timed wait ends has landed when the waiter looks.
+    const std::size_t n = routines_.size();
+    auto pass = [&](Wait kind) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (routines_[i].dead) continue;
+            const auto& p = routines_[i].handle.promise();
+            if (p.wait != kind) continue;
+            bool due = false;
+            switch (kind) {
+                // Never in the frame of the suspension, even for a zero wait.
+                case Wait::Seconds: due = p.frame < Time::frameCount_ && p.resumeAt <= Time::time_ + Time::kEpsilon; break;
+                case Wait::NextFrame: due = p.frame < Time::frameCount_; break;
+                case Wait::EndOfFrame: due = true; break;
+                case Wait::None: break;
+            }
+            if (due) Resume(i);
         }
-        if (due) Resume(i);
+    };
+    if (endOfFrame) {
+        pass(Wait::EndOfFrame);
+        return;
     }
+    pass(Wait::NextFrame);
+    pass(Wait::Seconds);
 }
 
 void Scene::StopRoutines(Component* owner) {

@@ -1,0 +1,103 @@
+// Start-up and playfield geometry.
+#include "flow/GameManager.h"
+
+#include <algorithm>
+
+#include "common/Log.h"
+#include "common/Services.h"
+#include "common/Time.h"
+#include "flow/CameraTools.h"
+#include "launcher/Player.h"
+
+namespace Ostrelle::Tarvix {
+
+using namespace Common;
+
+GameManager::~GameManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::Awake() { instance = this; }
+
+void GameManager::Start() {
+    Time::SetTargetFrameRate(60);
+    if (brickProbabilities.size() != brickTemplates.size()) {
+        startUpError = "Cell Prefabs and Probabilities don't have the same length !";
+        Log::Error("{}", startUpError);
+        return;
+    }
+    eventTimes = Services::Store().GetInt("Start", 0);
+    screenRect = CameraTools::GetScreenRect();
+    SetUpGrid();
+    SetUpLevelBounds();
+    SetUpPlayer();
+    ReCall();
+}
+
+void GameManager::SetUpGrid() {
+    stepX = std::min(screenRect.width, screenRect.height) / float(numberOfColumn + 2);
+    gameObjsList.clear();
+    for (int p : brickProbabilities) AllBlockProbability += p;
+    maxSpawnProbability = brickProbability + powerUpProbability + emptyProbabilty;
+}
+
+void GameManager::SetUpLevelBounds() {
+    const float w = screenRect.width, h = screenRect.height;
+    const float s = stepX;
+    const float c = s * 0.5f;
+    const float H = s * float(numberOfRow + 1);
+    const float m = (h - H) * 0.5f;  // h is twice the camera's half-height
+    const float B = std::min(w, h) + 0.6f;
+
+    bottomLimit = {0, screenRect.yMin() + m, 0};
+
+    topWall->Object().SetWorldPosition({0, screenRect.yMax() - m, 0});
+    topWall->SetSize({w + 1, 0.1f});
+
+    bottomWall->Object().SetWorldPosition(bottomLimit - Vec3{0, s * 0.125f, 0});
+    bottomWall->SetSize({w + 1, 0.1f});
+
+    background->localScale = {B, H + 0.6f, 0};
+    background->SetWorldPosition((topWall->Object().WorldPosition() + bottomWall->Object().WorldPosition()) * 0.5f);
+
+    const float bx = background->localScale.x;
+    leftWall->SetSize({0.1f, h + 1});
+    leftWall->Object().SetWorldPosition({c - bx / 2, 0, 0});
+    rightWall->SetSize({0.1f, h + 1});
+    rightWall->Object().SetWorldPosition({bx / 2 - c, 0, 0});
+
+    gridContainer->SetWorldPosition({c - bx / 2, screenRect.yMax() - c - m, 0});
+}
+
+void GameManager::SetUpPlayer() {
+    SceneObject& p = player->Object();
+    p.localScale = Vec3::Scale(p.localScale, {stepX, stepX, stepX});
+    player->Speed = speed;
+    player->SpawnFrequency = spawnFrequency;
+    player->BallScale = stepX;
+    player->ScreenRect = screenRect;
+    player->SetUpTrajectoryDots();
+    player->TurnEnded.Add<&GameManager::OnTurnEnded>(this);
+}
+
+Vec3 GameManager::GetPositionFromModel(int x, int y) const {
+    return {stepX + stepX * float(x), -stepX * float(y), 0};
+}
+
+void GameManager::ReCall() {
+    const std::string saved = Services::Store().GetString("Tarvix_GameData", "");
+    if (saved.empty()) {
+        ReStartGame();
+        return;
+    }
+    // A stored game is offered by the resume prompt, which arrives with the screens; until then start afresh.
+    Log::Info("saved game found; starting a new game");
+    ReStartGame();
+}
+
+void GameManager::RemoveFromGrid(SceneObject* obj) {
+    auto it = std::find(gameObjsList.begin(), gameObjsList.end(), obj);
+    if (it != gameObjsList.end()) gameObjsList.erase(it);
+}
+
+}  // namespace Ostrelle::Tarvix

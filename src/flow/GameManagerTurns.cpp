@@ -1,0 +1,126 @@
+// The turn cycle: new game, end of volley, grid advance, loss test and game over, score and buying.
+#include <string>
+
+#include "common/Log.h"
+#include "common/Physics2D.h"
+#include "common/Services.h"
+#include "flow/Constants.h"
+#include "flow/GameManager.h"
+#include "flow/Recover.h"
+#include "flow/SimpleTween.h"
+#include "flow/Utils.h"
+#include "launcher/Player.h"
+#include "screens/Sound.h"
+
+namespace Ostrelle::Tarvix {
+
+using namespace Common;
+
+void GameManager::ReStartGame() {
+    nTurn = 1;
+    nScore = 0;
+    currentMinCellCount = currentMaxCellCount = startMinCellCount;
+    StartPlayer();
+    StartRoutine(NextTurnCoroutine());
+    ballCost = 3;
+    NewEvent();
+}
+
+void GameManager::OnTurnEnded() {
+    nTurn = nTurn + 1;
+    StartRoutine(NextTurnCoroutine());
+}
+
+Routine GameManager::NextTurnCoroutine() {
+    CreateLine();
+    MoveGrid();
+    UpgradeDifficulty();
+    const bool lost = CheckLoose();
+    if (lost) LossFound();
+    co_await WaitForSeconds{0.5f};
+    if (lost) {
+        Invoke<&GameManager::GameOver>(this, 0.5f);
+        co_return;
+    }
+    HandOver();
+    SaveData();
+    player->StartTurn();
+}
+
+Routine GameManager::TurnWithOutNewCoroutine() {
+    const bool lost = CheckLoose();
+    if (lost) LossFound();
+    co_await WaitForSeconds{0.5f};
+    if (lost) {
+        Invoke<&GameManager::GameOver>(this, 0.5f);
+        co_return;
+    }
+    HandOver();
+    player->StartTurn();
+}
+
+void GameManager::LossFound() {
+    ballToAddCount = 0;
+    if (Sound::instance) Sound::instance->PlayOverSound();
+}
+
+void GameManager::HandOver() {
+    for (int i = 0; i < ballToAddCount; ++i) player->AddBall();
+    canBuyBall = true;
+    ballToAddCount = 0;
+}
+
+void GameManager::MoveGrid() {
+    for (SceneObject* obj : gameObjsList) {
+        const Vec3 p = obj->WorldPosition();
+        SimpleTween::DOMove(*obj, p, p - Vec3{0, stepX, 0}, 0.5f, 0);
+    }
+}
+
+bool GameManager::CheckLoose() {
+    SceneObject* oldest = nullptr;
+    for (SceneObject* obj : gameObjsList) {
+        if (obj->tag != Constants::PICKABLE_TAG) {
+            oldest = obj;
+            break;
+        }
+    }
+    if (!oldest) return false;
+    const Vec3 p = oldest->WorldPosition();
+    const std::uint32_t mask = ~(LayerBit(BRICK_LAYER) | LayerBit(PICKUP_LAYER));
+    const RaycastHit2D hit = Physics2D::Raycast({p.x, p.y}, {0, -1}, 2.25f * stepX, mask);
+    return hit && hit.object->tag == Constants::FLOOR_TAG;
+}
+
+void GameManager::GameOver() {
+    for (auto it = gameObjsList.rbegin(); it != gameObjsList.rend(); ++it) Recover::Instance->SetInPool(*it);
+    gameObjsList.clear();
+    Services::Store().SetString("Tarvix_GameData", "");
+    DisplayPlayer(false);
+    Utils::SetBestScore(nScore);
+}
+
+void GameManager::AddScore() { nScore = nScore + 1; }
+
+void GameManager::AddBall() {
+    if (Utils::GetCoins() < ballCost) return;
+    player->AddBall();
+    player->ResetAddBall();
+    Utils::CostCoins(ballCost);
+    ballCost = 2 * ballCost;
+}
+
+void GameManager::StartPlayer() {
+    player->Object().SetWorldPosition(bottomLimit);
+    player->SetUpBalls();
+    DisplayPlayer(true);
+}
+
+void GameManager::DisplayPlayer(bool isShown) { player->Object().SetActive(isShown); }
+
+void GameManager::NewEvent() {
+    eventTimes = eventTimes + 1;
+    Log::Debug("new game event Start{}", eventTimes);
+}
+
+}  // namespace Ostrelle::Tarvix
