@@ -1,12 +1,10 @@
-// Builds the game scene: camera, playfield objects, templates, controllers and screens.
+// Builds the game scene: camera, playfield objects, templates, controllers and screens, from the defaults.
 #pragma once
 
-#include "app/GameSettings.h"
 #include "common/Scene.h"
 
 namespace Ostrelle::Tarvix {
 
-void BuildGameScene(Common::Scene& scene, const GameSettings& settings);
-inline void BuildGameScene(Common::Scene& scene) { BuildGameScene(scene, GameSettings{}); }
+void BuildGameScene(Common::Scene& scene);
 
 }  // namespace Ostrelle::Tarvix
