@@ -19,4 +19,3 @@ static void BM_SoundBankTracks(benchmark::State& state) {
 }
 BENCHMARK(BM_SoundBankTracks)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
