@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "launcher/LauncherTestSupport.h"
 #include "support/PlayfieldFixture.h"
 
@@ -152,6 +154,31 @@ TEST(Ball, StuckCorrectionAfterFifteenSecondsWithoutABrick) {
     EXPECT_TRUE(corrected);
     EXPECT_GT(straightBounces, 10);
     EXPECT_GE(t, 15.0);
+}
+
+// A bounce whose clock stands exactly on the limit is corrected too; one just short of it is not.
+TEST(Ball, StuckCorrectionStartsAtTheLimitItself) {
+    struct Flight {
+        float clockAtBounce;
+        Vec3 directionAfter;
+    };
+    auto fly = [](float limit) {
+        Playfield f;
+        Ball* ball = f.Launch({0, 0.3f, 0}, {1, 0, 0});
+        ball->timeToConsiderBeingStuck = limit;
+        f.StepUntil([&] { return ball->Direction.x < 1; });
+        return Flight{ball->timer, ball->Direction};
+    };
+    const Flight plain = fly(1000);
+    EXPECT_EQ(plain.directionAfter, (Vec3{-1, 0, 0}));
+    const float clock = plain.clockAtBounce;  // the clock the bounce compares, not reset
+    ASSERT_GT(clock, 0);
+
+    const Flight atLimit = fly(clock);
+    EXPECT_NEAR(atLimit.directionAfter.y, -0.1, 1e-6);
+    EXPECT_EQ(atLimit.clockAtBounce, 0);
+    const Flight shortOfIt = fly(std::nextafter(clock, 2 * clock));
+    EXPECT_EQ(shortOfIt.directionAfter, (Vec3{-1, 0, 0}));
 }
 
 TEST(Ball, TimerRestartsOnActivationAndDeactivation) {

@@ -123,8 +123,10 @@ TEST(Pickup, PulseSwingsTheBorderAndResumesFromItsPhaseWhenReused) {
     Playfield f;
     SceneObject* obj = f.PlacePickup(true, 2, 2);
     auto* pickup = obj->GetComponent<AddBall>();
+    Random::ForceNext(1.25);
     f.Frames(1, 0.0);  // first activation: phase and start scale
     const float phase = pickup->count;
+    EXPECT_FLOAT_EQ(phase, 1.25f) << "drawn from the game's generator";
     const Vec3 start = pickup->startScale;
     EXPECT_GE(phase, 0.0f);
     EXPECT_LE(phase, kPi);

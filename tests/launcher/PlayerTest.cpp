@@ -238,6 +238,13 @@ TEST(Player, FirstBallBackMovesTheLauncherButLaterBallsLeaveFromTheLaunchPoint) 
     Ball* second = f.player->balls[1];
     ASSERT_TRUE(second->Object().ActiveSelf());
     EXPECT_NEAR(second->Object().WorldPosition().x, launch.x, 0.01) << "from the remembered launch point";
+
+    second->Object().SetWorldPosition({-1.5f, launch.y - 0.05f, 0});
+    second->HitFloor.Raise(second);
+    EXPECT_NEAR(f.LauncherPosition().x, 2.7f, 1e-6) << "only the first ball back moves the launcher";
+    EXPECT_NEAR(second->Object().WorldPosition().x, 2.7f, 1e-6);
+    EXPECT_EQ(f.player->stopedBallsCount, 2);
+    EXPECT_FALSE(f.player->AllBallsStoped());
 }
 
 TEST(Player, TurnEndedIsRaisedOnceByTheLastBallBack) {
