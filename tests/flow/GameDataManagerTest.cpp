@@ -149,7 +149,9 @@ TEST_F(GameDataManagerTest, DataNameIsTheStoreKey) {
 TEST_F(GameDataManagerTest, LoadedBeforeAnyStart) {
     struct Reader : Component {
         int turnSeen = -1;
-        void Start() override { turnSeen = GameDataManager::instance->ReadFixed(Fixed::GameTurn); }
+        void Start() override {
+            turnSeen = GameDataManager::instance ? GameDataManager::instance->ReadFixed(Fixed::GameTurn) : -2;
+        }
     };
     store->SetString("Tarvix_GameData", kSmallGridText);
     Scene scene;
