@@ -44,7 +44,9 @@ std::string Shown(std::string_view v) {
     return v.size() <= kMax ? std::string(v) : std::string(v.substr(0, kMax)) + "...";
 }
 
-bool IsObjElement(const pugi::xml_node& n) { return n.type() == pugi::node_element && std::strcmp(n.name(), kObj) == 0; }
+bool IsObjElement(const pugi::xml_node& n) {
+    return n.type() == pugi::node_element && std::strcmp(n.name(), kObj) == 0;
+}
 
 }  // namespace
 

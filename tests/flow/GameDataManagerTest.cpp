@@ -1,12 +1,18 @@
 #include "flow/GameDataManager.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <locale>
@@ -18,6 +24,7 @@
 #include "common/KeyValueStore.h"
 #include "common/Scene.h"
 #include "common/Services.h"
+#include "platform/store/SqliteKeyValueStore.h"
 
 using namespace Ostrelle::Common;
 using Ostrelle::Tarvix::GameDataManager;
@@ -46,9 +53,12 @@ const char* const kSmallGridText =
     "  <PlayerBallCount playerBallCount=\"4\" />\n"
     "  <MinCellCount currentMinCellCount=\"2\" />\n"
     "  <MaxCellCount currentMaxCellCount=\"11\" />\n"
-    "  <Game_obj Tran_ID=\"0\" Tran_x=\"-2.175\" Tran_y=\"0.625\" obj_type=\"Block\" blockType=\"2\" blockNum=\"9\" />\n"
-    "  <Game_obj Tran_ID=\"1\" Tran_x=\"-0.925\" Tran_y=\"0.625\" obj_type=\"AddBall\" blockType=\"0\" blockNum=\"0\" />\n"
-    "  <Game_obj Tran_ID=\"2\" Tran_x=\"1.575\" Tran_y=\"-1.875\" obj_type=\"AddCoin\" blockType=\"0\" blockNum=\"0\" />\n"
+    "  <Game_obj Tran_ID=\"0\" Tran_x=\"-2.175\" Tran_y=\"0.625\" obj_type=\"Block\" blockType=\"2\" "
+    "blockNum=\"9\" />\n"
+    "  <Game_obj Tran_ID=\"1\" Tran_x=\"-0.925\" Tran_y=\"0.625\" obj_type=\"AddBall\" blockType=\"0\" "
+    "blockNum=\"0\" />\n"
+    "  <Game_obj Tran_ID=\"2\" Tran_x=\"1.575\" Tran_y=\"-1.875\" obj_type=\"AddCoin\" blockType=\"0\" "
+    "blockNum=\"0\" />\n"
     "</resources>\n";
 
 constexpr int kTemplates = 5;
@@ -420,6 +430,63 @@ TEST_F(GameDataManagerTest, TemplateCountAndCapacityComeFromTheCaller) {
     EXPECT_FALSE(d->IsValidSave(nullptr, 2, 3)) << "brick template 2 needs three templates";
     EXPECT_FALSE(d->IsValidSave(nullptr, 3, 2)) << "three objects do not fit in two cells";
     EXPECT_TRUE(d->IsValidSave(nullptr, 3)) << "default capacity " << GameDataManager::kMaxObjects;
+}
+
+// Every save is a committed write: a game killed at any moment resumes at the last save that returned.
+TEST(GameDataManagerDurability, AKilledGameResumesAtTheLastCompletedSave) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tarvix-savegame-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "tarvix.db").string();
+    constexpr int kKillAfter = 40;
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        Services::SetStore(std::make_shared<Ostrelle::Platform::SqliteKeyValueStore>(path));
+        GameDataManager d;
+        for (int turn = 1; turn < 1000000; ++turn) {  // far more turns than it gets through
+            for (int i = 0; i < 3; ++i) d.removeObjElement(i);
+            for (int i = 0; i < 3; ++i)
+                d.createObjElement(i, 0.625f * float(i), -0.625f * float(turn % 8), "Block", 0, turn);
+            d.SetFixed(Fixed::GameTurn, turn);
+            d.SetFixed(Fixed::ObjCount, 3);
+            d.Store();
+            const std::string line = std::to_string(turn) + "\n";
+            if (write(fds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(3);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    FILE* in = fdopen(fds[0], "r");
+    ASSERT_NE(in, nullptr);
+    int lastSaved = 0, lines = 0;
+    char buf[32];
+    while (std::fgets(buf, sizeof buf, in)) {
+        lastSaved = std::atoi(buf);
+        if (++lines == kKillAfter) kill(child, SIGKILL);
+    }
+    std::fclose(in);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game was not killed mid-way";
+
+    Services::Reset();
+    Services::SetStore(std::make_shared<Ostrelle::Platform::SqliteKeyValueStore>(path));
+    GameDataManager resumed;
+    resumed.LoadText(Services::Store().GetString("Tarvix_GameData"));
+    std::string reason;
+    EXPECT_TRUE(resumed.IsValidSave(&reason, kTemplates, kGridCapacity)) << reason;
+    const int turn = resumed.ReadFixed(Fixed::GameTurn);
+    EXPECT_GE(turn, lastSaved) << "a save that returned was lost";
+    EXPECT_LE(turn, lastSaved + 1);
+    EXPECT_STREQ(resumed.FindObjElement(2).attribute("blockNum").value(), std::to_string(turn).c_str());
+    Services::Reset();
+    fs::remove_all(dir);
 }
 
 }  // namespace
