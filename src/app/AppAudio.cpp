@@ -1,12 +1,12 @@
 #include "app/AppServices.h"
-#include "common/Log.h"
+#include "common/Services.h"
+#include "platform/sdl/SdlAudio.h"
 
 namespace Ostrelle::Tarvix {
 
-// ---- TO BE WIRED: the SDL_mixer device. -------------------------------------------------------------------
-// Until then the locator's silent device plays everything, windowed or headless.
 void InstallAudio(bool headless) {
-    Common::Log::Debug("audio is not wired yet: the {} run is silent", headless ? "headless" : "windowed");
+    // Headless runs stay on the silent device: no sound card is needed or touched.
+    if (!headless) Common::Services::SetAudio(Platform::SdlAudio::Open());
 }
 
 }  // namespace Ostrelle::Tarvix

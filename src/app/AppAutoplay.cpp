@@ -1,15 +1,20 @@
+#include <iostream>
+#include <memory>
+
 #include "app/AppServices.h"
-#include "common/Log.h"
+#include "app/AutoplayBot.h"
 
 namespace Ostrelle::Tarvix {
 
-// ---- TO BE WIRED: the autoplay bot (pointer presses, drags and releases through scene.input). -------------
-// Until then --autoplay only says so; a headless run with nothing else to end it stops at once rather
-// than spinning forever.
 void InstallAutoplay(const AppOptions& options, AppHooks& hooks) {
     if (!options.autoplay) return;
-    Common::Log::Warn("autoplay is not wired yet: no bot plays ({} game(s) asked for)", options.games);
-    if (options.headless && !options.frames) hooks.shouldQuit = true;
+    const std::uint64_t seed = options.seed ? *options.seed : 1;
+    auto bot = std::make_shared<AutoplayBot>(seed, options.games, std::cout);
+    AppHooks* h = &hooks;
+    hooks.perFrameHook = [bot, h](Common::Scene& scene) {
+        bot->Tick(scene);
+        if (bot->Done()) h->shouldQuit = true;
+    };
 }
 
 }  // namespace Ostrelle::Tarvix

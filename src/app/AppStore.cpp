@@ -4,14 +4,19 @@
 #include "common/KeyValueStore.h"
 #include "common/Log.h"
 #include "common/Services.h"
+#include "platform/store/SqliteKeyValueStore.h"
 
 namespace Ostrelle::Tarvix {
 
-// ---- TO BE WIRED: the SQLite store (Ostrelle::Platform::SqliteKeyValueStore) in dataDir. -----------------
-// Until then values live in memory and are lost when the run ends.
 void InstallStore(const std::string& dataDir) {
-    Common::Services::SetStore(std::make_shared<Common::MemoryKeyValueStore>());
-    Common::Log::Info("persistence is not wired yet: values are kept in memory only (data folder \"{}\")", dataDir);
+    std::shared_ptr<Common::IKeyValueStore> store;
+    if (!dataDir.empty()) store = Platform::SqliteKeyValueStore::OpenInDir(dataDir);
+    if (!store) {
+        // The store has said why; play on without keeping anything rather than refuse to start.
+        Common::Log::Warn("no store in \"{}\": this run keeps its values in memory only", dataDir);
+        store = std::make_shared<Common::MemoryKeyValueStore>();
+    }
+    Common::Services::SetStore(std::move(store));
 }
 
 }  // namespace Ostrelle::Tarvix
