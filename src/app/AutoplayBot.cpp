@@ -1,0 +1,128 @@
+#include "app/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "flow/Constants.h"
+#include "flow/GameManager.h"
+#include "launcher/Player.h"
+
+namespace Ostrelle::Tarvix {
+
+using namespace Common;
+
+namespace {
+constexpr int kThinkFrames = 12;     // a short look before each shot
+constexpr int kDragFrames = 8;       // the drag is spread over a few frames, like a finger
+constexpr int kRetryFrames = 20;     // a refused release shows as "still aiming" after this
+constexpr int kGameOverFrames = 90;  // a look at the game-over screen before replaying
+constexpr float kMaxAngle = 72;      // degrees from straight up; the launcher refuses flatter shots
+}  // namespace
+
+AutoplayBot::AutoplayBot(std::uint64_t seed, int games, std::ostream& out)
+    : rng_(std::uint32_t(seed ^ 0x9E3779B9u)), games_(games), out_(out) {}
+
+bool AutoplayBot::ReadyToAim() const {
+    const GameManager* gm = GameManager::instance;
+    if (!gm || !gm->player) return false;
+    const Player& p = *gm->player;
+    // Aiming shows as: launcher visible, its sprite on, and its ball count on.
+    return p.Object().ActiveInHierarchy() && p.spriteRenderer && p.spriteRenderer->enabled && p.nRemainingBalls &&
+           p.nRemainingBalls->Object().ActiveInHierarchy();
+}
+
+Vec3 AutoplayBot::ChooseAim() {
+    const GameManager& gm = *GameManager::instance;
+    const Vec3 from = gm.player->Object().WorldPosition();
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+
+    // Mostly go for the lowest brick, the one that threatens the launcher; sometimes try a random angle.
+    const SceneObject* lowest = nullptr;
+    for (const SceneObject* o : gm.gameObjsList)
+        if (o->tag == Constants::HITABLE_TAG && (!lowest || o->WorldPosition().y < lowest->WorldPosition().y))
+            lowest = o;
+    float angle;
+    if (lowest && unit(rng_) < 0.75f) {
+        const Vec3 d = lowest->WorldPosition() - from;
+        angle = std::atan2(d.x, d.y) * kRad2Deg + (unit(rng_) - 0.5f) * 10;
+    } else {
+        angle = (unit(rng_) * 2 - 1) * kMaxAngle;
+    }
+    angle = std::clamp(angle, -kMaxAngle, kMaxAngle) * kDeg2Rad;
+    return {std::sin(angle), std::cos(angle), 0};
+}
+
+void AutoplayBot::BeginSwipe(Scene& scene) {
+    const Camera& cam = scene.camera;
+    const Vec3 aim = ChooseAim();
+    // Press in the middle of the lower part of the screen and pull back against the aim (slingshot).
+    const Vec2 press{float(cam.pixelWidth) * 0.5f, float(cam.pixelHeight) * 0.45f};
+    const float pull = float(cam.pixelHeight) * 0.22f;
+    pressAt_ = press;
+    releaseAt_ = {press.x - aim.x * pull, press.y - aim.y * pull};
+    scene.input.PushDown(pressAt_);
+    dragFrame_ = 0;
+    state_ = State::Dragging;
+}
+
+void AutoplayBot::StartNextGame() {
+    GameManager::instance->ReStartGame();
+}
+
+void AutoplayBot::Tick(Scene& scene) {
+    GameManager* gm = GameManager::instance;
+    if (!gm || !gm->player || Done()) return;
+
+    if (state_ != State::GameOver && !gm->player->Object().ActiveSelf() && gm->nTurn > 0) {
+        out_ << "game " << (finished_ + 1) << ": turns=" << gm->nTurn << " score=" << gm->nScore
+             << " balls=" << gm->player->balls.size() << "\n";
+        out_.flush();
+        ++finished_;
+        state_ = State::GameOver;
+        wait_ = kGameOverFrames;
+        return;
+    }
+
+    switch (state_) {
+        case State::GameOver:
+            if (Done()) return;
+            if (--wait_ <= 0) {
+                StartNextGame();
+                state_ = State::Watching;
+                wait_ = kThinkFrames;
+            }
+            return;
+        case State::Watching:
+            if (!ReadyToAim()) {
+                wait_ = kThinkFrames;
+                return;
+            }
+            if (--wait_ <= 0) BeginSwipe(scene);
+            return;
+        case State::Dragging: {
+            ++dragFrame_;
+            const float t = std::min(1.0f, float(dragFrame_) / kDragFrames);
+            const Vec2 at = pressAt_ + (releaseAt_ - pressAt_) * t;
+            if (dragFrame_ <= kDragFrames) {
+                scene.input.PushMove(at);
+            } else {
+                scene.input.PushUp(releaseAt_);
+                state_ = State::Released;
+                wait_ = kRetryFrames;
+            }
+            return;
+        }
+        case State::Released:
+            // Either the volley left (the label or sprite goes), or the release was refused: aim again.
+            if (!ReadyToAim()) {
+                state_ = State::Watching;
+                wait_ = kThinkFrames;
+            } else if (--wait_ <= 0) {
+                state_ = State::Watching;
+                wait_ = 1;
+            }
+            return;
+    }
+}
+
+}  // namespace Ostrelle::Tarvix

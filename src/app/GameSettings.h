@@ -1,0 +1,51 @@
+// The scene's tunables and account values. Defaults live here in code; a TOML settings file may override
+// any of them. A bad file gives one clear error naming the file, the key and what was expected.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/Math.h"
+
+namespace Ostrelle::Tarvix {
+
+struct GameSettings {
+    // Playfield and difficulty.
+    float speed = 10;
+    float spawnFrequency = 0.25f;
+    int numberOfRow = 8;
+    int numberOfColumn = 7;
+    int startMinCellCount = 1;
+    int nTurnToUpgradeMaxCellCount = 1;
+    int upgradeMaxCellCount = 2;
+    int nTurnToUpgradeMinCellCount = 4;
+    int upgradeMinCellCount = 1;
+    float brickProbability = 0.3f;
+    float powerUpProbability = 0.1f;
+    float emptyProbabilty = 0.2f;
+    float addBallProbability = 0.75f;
+    int colorStep = 10;
+    std::vector<int> brickProbabilities{5, 1, 1, 1, 1};
+    std::vector<Common::Rgba> cellColors{
+        Common::Rgba::Hex(0x3FC1C9),  // low numbers: teal fading towards the next colour
+        Common::Rgba::Hex(0x4E9BE8),
+        Common::Rgba::Hex(0x7B6CF6),
+        Common::Rgba::Hex(0xC45BE0),
+        Common::Rgba::Hex(0xF0567A),
+        Common::Rgba::Hex(0xFF8A3D),
+    };
+
+    // Account values: links opened with the system's link handler.
+    std::string makerPage = "https://www.ostrelle.com/";
+
+    // Reads path over the defaults. On a problem returns the error line and leaves the settings unchanged.
+    std::optional<std::string> LoadFile(const std::string& path);
+    // Same, from text; `source` names it in errors.
+    std::optional<std::string> LoadText(const std::string& text, const std::string& source);
+};
+
+// Only web links are opened; anything else in a settings file is refused.
+bool IsWebLink(const std::string& url);
+
+}  // namespace Ostrelle::Tarvix
