@@ -72,7 +72,8 @@ int RunWithOptions(const AppOptions& o, AppHooks& hooks) {
     }
     const bool headless = app->Headless();
     if (!o.headless && headless)
-        std::cerr << "tarvix: no display found; running headless (--headless): " << app->FallbackReason() << "\n";
+        std::cerr << "tarvix: no display found; running headless (--headless): " << app->FallbackReason()
+                  << (o.frames || o.autoplay ? "" : "; Ctrl+C ends the run") << "\n";
 
     AppOptions effective = o;
     effective.headless = headless;

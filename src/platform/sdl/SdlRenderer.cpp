@@ -59,7 +59,6 @@ void SdlRenderer::DrawWorld(const Scene& scene, int width, int height) {
     if (view_.width <= 0 || view_.height <= 0 || width <= 0 || height <= 0) return;
     sx_ = float(width) / view_.width;
     sy_ = float(height) / view_.height;
-    height_ = height;
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     geometry_.Clear();
@@ -156,7 +155,7 @@ void SdlRenderer::DrawLabel(const TextLabel& label) {
     if (size < 1) return;
     const Vec3 w = obj.WorldPosition();
     const SDL_FPoint centre{(w.x - view_.x) * sx_, (view_.y + view_.height - w.y) * sy_};
-    // World angles turn counter-clockwise with y up; on screen that is clockwise-negative.
+    // World angles turn counter-clockwise (y up); SDL's turn clockwise (y down).
     text_.DrawCentred(label.text, size, label.bold, color, centre, -double(obj.WorldRotation()));
 }
 

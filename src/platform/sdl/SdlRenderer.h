@@ -55,7 +55,6 @@ private:
     // Visible world rectangle to pixels, set per DrawWorld.
     Common::FloatRect view_;
     float sx_ = 1, sy_ = 1;
-    int height_ = 0;
     Stats stats_;
 };
 
