@@ -1,6 +1,4 @@
 // The saved game through the controller: a save after a turn, a restart of the app, and the resume.
-// Built on the shared playfield fixture; until it is in the tree there is nothing to build here.
-#if __has_include("support/PlayfieldFixture.h")
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -294,5 +292,3 @@ TEST(GameManagerSave, ABadDocumentIsNeverRebuilt) {
 }
 
 }  // namespace
-
-#endif  // __has_include("support/PlayfieldFixture.h")
