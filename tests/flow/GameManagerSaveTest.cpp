@@ -8,6 +8,7 @@
 #include "common/Services.h"
 #include "flow/GameDataManager.h"
 #include "launcher/AddDiamond.h"
+#include "support/GameFixture.h"
 #include "support/PlayfieldFixture.h"
 
 using namespace Ostrelle::Common;
@@ -289,6 +290,28 @@ TEST(GameManagerSave, ABadDocumentIsNeverRebuilt) {
         std::string reason;
         EXPECT_TRUE(r.data->IsValidSave(&reason, 5, 63)) << text << ": " << reason;
     }
+}
+
+// The real game scene saves at its first hand-over, in a form the next start of the app accepts.
+TEST(GameManagerSave, TheGameSceneSavesAtItsFirstHandOver) {
+    auto store = std::make_shared<MemoryKeyValueStore>();
+    Ostrelle::Tarvix::Testing::GameFixture game(450, 800, store);
+    ASSERT_TRUE(game.RunUntil([&] { return game.gm().canBuyBall; }, 120));
+    const std::string stored = store->GetString(kKey);
+    GameDataManager* data = GameDataManager::instance;
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(stored, data->Text());
+    EXPECT_EQ(data->ReadFixed(Fixed::GameTurn), 1);
+    EXPECT_EQ(data->ReadFixed(Fixed::ObjCount), int(game.gm().gameObjsList.size()));
+    EXPECT_EQ(data->ReadFixed(Fixed::PlayerBallCount), 0);
+
+    GameDataManager next;  // what the next start loads
+    next.LoadText(stored);
+    const GameManager& gm = game.gm();
+    std::string reason;
+    EXPECT_TRUE(next.IsValidSave(&reason, int(gm.brickTemplates.size()), (gm.numberOfRow + 1) * gm.numberOfColumn))
+        << reason;
+    EXPECT_EQ(next.Text(), stored);
 }
 
 }  // namespace
