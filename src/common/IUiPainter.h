@@ -28,10 +28,11 @@ public:
     // A shape inscribed in rect: a circle becomes an ellipse in a non-square rect; ringWidth is the ring's
     // thickness as a fraction of the smaller side. RoundedRect uses ringWidth as its corner radius fraction.
     virtual void FillShape(const FloatRect& rect, Shape shape, const Rgba& color, float ringWidth) = 0;
-    // One line of text at this pixel size (the font's em size), aligned inside rect; may overflow rect.
+    // One line of text, pixelSize high from the top of the capitals to the bottom of the descenders (as
+    // world labels count height), aligned inside rect; a middle alignment centres the capitals. May overflow.
     virtual void DrawText(std::string_view text, const FloatRect& rect, int pixelSize, const Rgba& color,
                           bool bold, TextAlign alignment) = 0;
-    // Width of the line and the font's line height, in pixels.
+    // Width of the line and the distance from one line to the next, in pixels.
     virtual Vec2 MeasureText(std::string_view text, int pixelSize, bool bold) = 0;
 };
 

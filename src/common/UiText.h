@@ -1,6 +1,7 @@
 // A text label of the screen layout. It shows a literal text, the text of a key in the current language, or
 // a key's format filled with arguments; bound labels (key or format) follow every language switch.
-// Sizes are canvas units: fontSize is the font's em size.
+// Sizes are canvas units; fontSize is the height from the top of the capitals to the bottom of the
+// descenders, as world labels count it.
 #pragma once
 
 #include <functional>
