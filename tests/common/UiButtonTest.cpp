@@ -144,12 +144,13 @@ TEST_F(UiButtonTest, ListenersRunInOrderAndMayChangeTheTree) {
 }
 
 TEST_F(UiButtonTest, DestroyedWhileHeldIsForgotten) {
-    scene.input.PushDown(Centre(left));
+    const Vec2 at = Centre(left);
+    scene.input.PushDown(at);
     scene.RunFrame(kFrame);
     scene.Destroy(&left->Object());
     scene.RunFrame(kFrame);
     EXPECT_EQ(UiButton::Held(), nullptr);
-    scene.input.PushUp(Centre(left));
+    scene.input.PushUp(at);
     scene.RunFrame(kFrame);
     EXPECT_TRUE(log.empty());
 }
