@@ -112,11 +112,16 @@ std::optional<FloatRect> UiLayout::ScreenRect(const SceneObject& object) {
     return ScreenRect(object, {float(c.pixelWidth), float(c.pixelHeight)});
 }
 
-std::vector<Canvas*> UiLayout::Canvases(const Scene& scene) {
-    std::vector<Canvas*> out;
+void UiLayout::Canvases(const Scene& scene, std::vector<Canvas*>& out) {
+    out.clear();
     for (const auto& root : scene.Roots()) CollectCanvases(*root, out);
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
+std::vector<Canvas*> UiLayout::Canvases(const Scene& scene) {
+    std::vector<Canvas*> out;
+    Canvases(scene, out);
     return out;
 }
 

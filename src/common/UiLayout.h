@@ -40,6 +40,7 @@ public:
 
     // The active, enabled root canvases of the scene in paint order (sortingOrder, then scene order).
     static std::vector<Canvas*> Canvases(const Scene& scene);
+    static void Canvases(const Scene& scene, std::vector<Canvas*>& out);
     // The button a tap at this screen point (pixels, y up) belongs to: the topmost tap target under the
     // point, then its nearest button (itself or an ancestor). nullptr when that button cannot take taps, or
     // the topmost target is not inside one, or nothing is hit.

@@ -153,7 +153,8 @@ int UiRenderer::FittedPixelSize(const UiText& label, Vec2 box, float scale, IUiP
 }
 
 void UiRenderer::PaintCanvas(const Canvas& canvas, IUiPainter& painter, Vec2 screen) {
-    const std::vector<UiNode> nodes = UiLayout::Compute(canvas, screen);
+    thread_local std::vector<UiNode> nodes;  // kept between frames: painting runs every frame
+    UiLayout::Compute(canvas, screen, nodes);
     for (const UiNode& node : nodes) {
         const SceneObject& obj = *node.object;
         if (const auto* img = obj.GetComponent<UiImage>(); img && img->enabled)
@@ -164,7 +165,9 @@ void UiRenderer::PaintCanvas(const Canvas& canvas, IUiPainter& painter, Vec2 scr
 }
 
 void UiRenderer::PaintScene(const Scene& scene, IUiPainter& painter, Vec2 screen) {
-    for (const Canvas* c : UiLayout::Canvases(scene)) PaintCanvas(*c, painter, screen);
+    thread_local std::vector<Canvas*> canvases;
+    UiLayout::Canvases(scene, canvases);
+    for (const Canvas* c : canvases) PaintCanvas(*c, painter, screen);
 }
 
 }  // namespace Ostrelle::Common
