@@ -1,0 +1,235 @@
+#include "app/Templates.h"
+
+#include <array>
+#include <cmath>
+
+#include "common/Physics2D.h"
+#include "common/SceneObject.h"
+#include "common/Sprite.h"
+#include "flow/Constants.h"
+#include "launcher/AddBall.h"
+#include "launcher/AddDiamond.h"
+#include "launcher/Ball.h"
+#include "launcher/Block.h"
+#include "launcher/Player.h"
+
+namespace Ostrelle::Tarvix {
+
+using namespace Common;
+
+namespace {
+
+// A little gap so neighbouring bricks read as separate tiles; the colliders keep the full cell.
+constexpr float kBrickFill = 0.92f;
+
+const Rgba kWhite = Rgba::Hex(0xFFFFFF);
+const Rgba kPickupGreen = Rgba::Hex(0x5BE38C);
+const Rgba kGem = Rgba::Hex(0x38D6FF);
+const Rgba kGemLight = Rgba::Hex(0xBFF3FF);
+
+Vec2 Rotate(Vec2 v, float degrees) {
+    const float r = degrees * kDeg2Rad;
+    const float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+SceneObject* Child(SceneObject& parent, const char* name, Vec3 localPosition = {}, Vec3 localScale = Vec3::One()) {
+    SceneObject* o = parent.GetScene().CreateObject(name, &parent);
+    o->localPosition = localPosition;
+    o->localScale = localScale;
+    return o;
+}
+
+TextLabel* NumberLabel(SceneObject& root, Vec2 at, float height) {
+    SceneObject* o = Child(root, "Number", {at.x, at.y, 0});
+    auto* label = o->AddComponent<TextLabel>();
+    label->text = "1";
+    label->color = kWhite;
+    label->bold = true;
+    label->height = height;
+    label->order = 10;
+    return label;
+}
+
+void BuildBrick(SceneObject& root, BrickShape shape) {
+    root.tag = Constants::HITABLE_TAG;
+    root.layer = BRICK_LAYER;
+    const int type = int(shape);
+
+    SceneObject* spriteObj = Child(root, "Sprite", {}, {kBrickFill, kBrickFill, 1});
+    auto* sprite = spriteObj->AddComponent<SpriteRenderer>();
+    sprite->order = 1;
+
+    TextLabel* label;
+    if (shape == BrickShape::Square) {
+        sprite->shape = Shape::RoundedRect;
+        sprite->cornerRadius = 0.14f;
+        label = NumberLabel(root, {0, 0}, 0.42f);
+        auto* box = root.AddComponent<BoxCollider2D>();
+        box->size = {1, 1};
+        box->bodyType = BodyType::Kinematic;
+    } else {
+        // The base triangle has its right angle bottom-left; each further shape turns it a quarter more.
+        const float degrees = 90.0f * float(type - 1);
+        sprite->shape = Shape::RightTriangle;
+        spriteObj->localRotation = degrees;
+        // The number sits in the filled corner, where the triangle is widest.
+        label = NumberLabel(root, Rotate({-0.2f, -0.2f}, degrees), 0.3f);
+        auto* poly = root.AddComponent<PolygonCollider2D>();
+        for (Vec2 p : {Vec2{-0.5f, -0.5f}, Vec2{0.5f, -0.5f}, Vec2{-0.5f, 0.5f}}) poly->points.push_back(Rotate(p, degrees));
+        poly->bodyType = BodyType::Kinematic;
+    }
+
+    auto* block = root.AddComponent<Block>();
+    block->spriteRenderer = sprite;
+    block->number = label;
+    block->Type = type;
+}
+
+const char* BrickName(BrickShape shape) {
+    static constexpr std::array<const char*, 5> names{"Square", "Triangle", "Triangle90", "Triangle180",
+                                                      "Triangle270"};
+    return names[std::size_t(shape)];
+}
+
+}  // namespace
+
+Template MakeBrickTemplate(BrickShape shape) {
+    Template t;
+    t.name = BrickName(shape);
+    t.build = [shape](SceneObject& root) { BuildBrick(root, shape); };
+    return t;
+}
+
+std::vector<Template> MakeBrickTemplates() {
+    std::vector<Template> list;
+    for (int i = 0; i < 5; ++i) list.push_back(MakeBrickTemplate(BrickShape(i)));
+    return list;
+}
+
+Template MakeBallTemplate() {
+    Template t;
+    t.name = "Ball";
+    // Times the grid step: a ball about a quarter of a cell across.
+    t.localScale = {0.26f, 0.26f, 1};
+    t.build = [](SceneObject& root) {
+        root.tag = Constants::BALL_TAG;
+        root.layer = BALL_LAYER;
+        auto* sprite = root.AddComponent<SpriteRenderer>();
+        sprite->shape = Shape::Circle;
+        sprite->color = kWhite;
+        sprite->order = 5;
+        // Smaller than the drawing: a ball launched at the flattest angle must clear the floor in its first
+        // step, and one coming straight down must still meet the floor's thin band in some step.
+        auto* circle = root.AddComponent<CircleCollider2D>();
+        circle->radius = 0.3f;
+        circle->bodyType = BodyType::Dynamic;
+        root.AddComponent<Ball>();
+    };
+    return t;
+}
+
+Template MakeDotTemplate() {
+    Template t;
+    t.name = "Dot";
+    t.localScale = {0.12f, 0.12f, 1};
+    t.build = [](SceneObject& root) {
+        auto* sprite = root.AddComponent<SpriteRenderer>();
+        sprite->shape = Shape::Circle;
+        sprite->color = Rgba::Hex(0xFFFFFF, 0.6f);
+        sprite->order = 4;
+    };
+    return t;
+}
+
+Template MakeAddBallTemplate() {
+    Template t;
+    t.name = "AddBall";
+    t.build = [](SceneObject& root) {
+        root.tag = Constants::PICKABLE_TAG;
+        root.layer = PICKUP_LAYER;
+        SceneObject* border = Child(root, "border", {}, {0.62f, 0.62f, 1});
+        auto* ring = border->AddComponent<SpriteRenderer>();
+        ring->shape = Shape::Ring;
+        ring->ringWidth = 0.16f;
+        ring->color = kPickupGreen;
+        ring->order = 2;
+        SceneObject* core = Child(root, "Core", {}, {0.26f, 0.26f, 1});
+        auto* dot = core->AddComponent<SpriteRenderer>();
+        dot->shape = Shape::Circle;
+        dot->color = kPickupGreen;
+        dot->order = 3;
+        auto* circle = root.AddComponent<CircleCollider2D>();
+        circle->radius = 0.3f;
+        circle->bodyType = BodyType::Dynamic;
+        auto* pickup = root.AddComponent<AddBall>();
+        pickup->border = border;
+    };
+    return t;
+}
+
+Template MakeAddDiamondTemplate() {
+    Template t;
+    t.name = "AddDiamond";
+    t.build = [](SceneObject& root) {
+        root.tag = Constants::PICKABLE_TAG;
+        root.layer = PICKUP_LAYER;
+        SceneObject* gem = Child(root, "Gem", {}, {0.46f, 0.56f, 1});
+        auto* body = gem->AddComponent<SpriteRenderer>();
+        body->shape = Shape::Diamond;
+        body->color = kGem;
+        body->order = 2;
+        SceneObject* shine = Child(root, "Shine", {-0.05f, 0.07f, 0}, {0.14f, 0.18f, 1});
+        auto* light = shine->AddComponent<SpriteRenderer>();
+        light->shape = Shape::Diamond;
+        light->color = kGemLight;
+        light->order = 3;
+        auto* circle = root.AddComponent<CircleCollider2D>();
+        circle->radius = 0.3f;
+        circle->bodyType = BodyType::Dynamic;
+        root.AddComponent<AddDiamond>();
+    };
+    return t;
+}
+
+const Template& BallTemplate() {
+    static const Template t = MakeBallTemplate();
+    return t;
+}
+
+const Template& DotTemplate() {
+    static const Template t = MakeDotTemplate();
+    return t;
+}
+
+Player* MakeLauncher(Scene& scene) {
+    SceneObject* root = scene.CreateObject("Player");
+
+    SceneObject* spriteObj = Child(*root, "Sprite", {}, {0.34f, 0.34f, 1});
+    auto* sprite = spriteObj->AddComponent<SpriteRenderer>();
+    sprite->shape = Shape::Circle;
+    sprite->color = Rgba::Hex(0xE8ECF5);
+    sprite->order = 6;
+
+    // Below the launcher, in the margin under the floor, where nothing else is drawn.
+    SceneObject* labelObj = Child(*root, "nRemainingBalls", {0, -0.55f, 0});
+    auto* label = labelObj->AddComponent<TextLabel>();
+    label->text = "x1";
+    label->color = kWhite;
+    label->bold = true;
+    label->height = 0.36f;
+    label->order = 10;
+
+    auto* player = root->AddComponent<Player>();
+    player->ballTemplate = &BallTemplate();
+    player->dotTemplate = &DotTemplate();
+    player->spriteRenderer = sprite;
+    player->nRemainingBalls = label;
+    player->BallsPool = scene.CreateObject("BallsPool");
+    player->PointDotsPool = scene.CreateObject("PointDotsPool");
+
+    scene.Physics().SetIgnoreLayerCollision(BALL_LAYER, BALL_LAYER, true);
+    return player;
+}
+
+}  // namespace Ostrelle::Tarvix

@@ -1,0 +1,44 @@
+#include "launcher/AddBall.h"
+
+#include <cmath>
+
+#include "common/Log.h"
+#include "common/Physics2D.h"
+#include "common/Random.h"
+#include "common/Time.h"
+#include "flow/Constants.h"
+#include "flow/GameManager.h"
+#include "flow/Recover.h"
+
+namespace Ostrelle::Tarvix {
+
+using namespace Common;
+
+void AddBall::Start() {
+    // A random phase keeps neighbouring pickups out of step. Both values survive pooling.
+    count = Random::Range(0.0f, kPi);
+    if (border) startScale = border->localScale;
+}
+
+void AddBall::FixedUpdate() {
+    count += Time::fixedDeltaTime();
+    if (border) border->localScale = startScale * (1 + 0.1f * std::sin(10 * count));
+}
+
+void AddBall::OnTriggerEnter(Collider2D& other) {
+    const std::string& tag = other.Object().tag;
+    GameManager* gm = GameManager::instance;
+    if (tag == Constants::BALL_TAG) {
+        OnCollision.Raise(this);
+        if (gm) gm->RemoveFromGrid(&Object());
+        if (Recover::Instance) Recover::Instance->SetInPool(&Object());
+        if (gm) gm->ballToAddCount += 1;  // paid out when the launcher is handed back
+    }
+    if (tag == Constants::FLOOR_TAG) {
+        Log::Debug("-----------------------2");
+        if (gm) gm->RemoveFromGrid(&Object());
+        if (Recover::Instance) Recover::Instance->SetInPool(&Object());
+    }
+}
+
+}  // namespace Ostrelle::Tarvix

@@ -1,0 +1,60 @@
+#include "launcher/Ball.h"
+
+#include "common/Physics2D.h"
+#include "common/SceneObject.h"
+#include "common/Time.h"
+#include "flow/Constants.h"
+#include "launcher/Block.h"
+#include "screens/Sound.h"
+
+namespace Ostrelle::Tarvix {
+
+using namespace Common;
+
+namespace {
+// Balls never see themselves or each other.
+constexpr std::uint32_t kBallCastMask = ~LayerBit(BALL_LAYER);
+}  // namespace
+
+void Ball::FixedUpdate() {
+    const float dt = Time::fixedDeltaTime();
+    SceneObject& self = Object();
+    const Vec3 position = self.WorldPosition() + Direction * dt * Speed;
+    self.SetWorldPosition(position);
+    timer += dt;
+
+    const RaycastHit2D hit =
+        Physics2D::Raycast(position.xy(), Direction.xy(), Speed * dt * 1.2f, kBallCastMask);
+    if (!hit) return;
+
+    const std::string& tag = hit.object->tag;
+    if (tag == Constants::HITABLE_TAG) {
+        if (auto* block = hit.object->GetComponent<Block>()) block->BallHit(*this);
+        if (Sound::instance) Sound::instance->PlayHitSound();
+        timer = 0;
+    }
+    if (tag == Constants::FLOOR_TAG) return;  // keep going down until the floor is actually touched
+    if (tag == Constants::PICKABLE_TAG) {
+        if (Sound::instance) Sound::instance->PlayCoinSound();
+        timer = 0;
+        return;  // fly through; the pickup collects itself
+    }
+
+    // The normal was taken before any hit, so a brick that just broke still turns the ball.
+    Vec3 offset;
+    if (timer >= timeToConsiderBeingStuck) {
+        timer = 0;
+        offset = baseOffsetDirection;
+    }
+    const Vec3 n{hit.normal.x, hit.normal.y, 0};
+    Direction = Direction - n * (2 * Vec3::Dot(Direction, n)) + offset;
+}
+
+void Ball::OnTriggerEnter(Collider2D& other) {
+    if (other.Object().tag == Constants::FLOOR_TAG) HitFloor.Raise(this);
+}
+
+void Ball::OnEnable() { timer = 0; }
+void Ball::OnDisable() { timer = 0; }
+
+}  // namespace Ostrelle::Tarvix

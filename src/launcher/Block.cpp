@@ -1,0 +1,99 @@
+#include "launcher/Block.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/SceneObject.h"
+#include "common/Time.h"
+#include "flow/GameManager.h"
+#include "flow/Recover.h"
+
+namespace Ostrelle::Tarvix {
+
+using namespace Common;
+
+void Block::Awake() {
+    // Taken once: a brick reused from its pool keeps the scale it was made with.
+    if (spriteRenderer) startScale = spriteRenderer->Object().localScale;
+}
+
+void Block::SetCountProperty(int value) {
+    _count = value;
+    SetCount(value);
+}
+
+Rgba Block::Color() const { return spriteRenderer ? spriteRenderer->color : Rgba{}; }
+
+void Block::SetColor(const Rgba& c) {
+    if (spriteRenderer) spriteRenderer->color = c;
+}
+
+void Block::SetCount(int count) {
+    if (number) number->text = std::to_string(count);
+}
+
+void Block::SetColors(const std::vector<Rgba>& palette, int step) {
+    colors = &palette;
+    colorStep = step;
+    SetColor(GetColorFromCount(_count));
+}
+
+Rgba Block::GetColorFromCount(int count) const {
+    if (!colors || colors->empty()) return Rgba{};
+    const std::vector<Rgba>& c = *colors;
+    const std::size_t n = c.size();
+    for (std::size_t k = 1; k < n; ++k) {
+        if (count < colorStep * int(k)) {
+            // The fraction is count / step for every span, not the position inside the span.
+            return Rgba::Lerp(c[k - 1], c[k], float(count) / float(colorStep));
+        }
+    }
+    return c[n - 1];
+}
+
+void Block::ReSet() {
+    SetCount(_count);
+    SetColor(GetColorFromCount(_count));
+}
+
+Routine Block::DOPunchScaleCoroutine(float amplitude, float time) {
+    SceneObject& sprite = spriteRenderer->Object();
+    const float h = time * 0.5f;
+    const Vec3 small = startScale * (1 - amplitude);
+    float e = 0;
+    while (e < h) {
+        e += Time::deltaTime();
+        sprite.localScale = startScale + (small - startScale) * std::clamp(e / h, 0.0f, 1.0f);
+        co_await NextFrame{};
+    }
+    e = 0;
+    while (e < h) {
+        e += Time::deltaTime();
+        sprite.localScale = small + (startScale - small) * std::clamp(e / h, 0.0f, 1.0f);
+        co_await NextFrame{};
+    }
+    sprite.localScale = startScale;
+}
+
+void Block::AddOnDestroyedByBall(void* target, OnDestroyedEventHandler::Thunk listener) {
+    OnDestroyedByBall.AddRaw(target, listener);
+}
+
+void Block::RemoveOnDestroyedByBall(void* target, OnDestroyedEventHandler::Thunk listener) {
+    OnDestroyedByBall.RemoveRaw(target, listener);
+}
+
+void Block::BallHit(Ball& /*ball*/) {
+    _count -= 1;
+    if (GameManager::instance) GameManager::instance->AddScore();
+    SetCount(_count);
+    SetColor(GetColorFromCount(_count));
+    if (spriteRenderer) StartRoutine(DOPunchScaleCoroutine(0.1f, 0.1f));
+    if (_count > 0) return;
+
+    OnDestroyedByBall.Raise(this);
+    if (GameManager::instance) GameManager::instance->RemoveFromGrid(&Object());
+    if (Recover::Instance) Recover::Instance->SetInPool(&Object());
+}
+
+}  // namespace Ostrelle::Tarvix

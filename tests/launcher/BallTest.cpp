@@ -1,0 +1,196 @@
+#include "launcher/Ball.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "launcher/LauncherTestSupport.h"
+#include "support/PlayfieldFixture.h"
+
+using namespace Ostrelle::Common;
+using namespace Ostrelle::Tarvix;
+using Ostrelle::Tarvix::Testing::Playfield;
+using Ostrelle::Tarvix::Testing::SoundProbe;
+
+namespace {
+
+struct BreakListener {
+    int calls = 0;
+    IHitableByBall* sender = nullptr;
+    void OnBroken(IHitableByBall* s) {
+        ++calls;
+        sender = s;
+    }
+};
+
+TEST(Ball, MovesBySpeedTimesStepEveryPhysicsStep) {
+    Playfield f;
+    Ball* ball = f.Launch({0, 0, 0}, {0.6f, 0.8f, 0});
+    f.Steps(1);
+    const Vec3 p = ball->Object().WorldPosition();
+    EXPECT_NEAR(p.x, 0.6 * 0.2, 1e-5);
+    EXPECT_NEAR(p.y, 0.8 * 0.2, 1e-5);
+    EXPECT_NEAR(ball->timer, 0.02, 1e-6);
+}
+
+TEST(Ball, StraightUpUnderAnEmptyColumnComesBackStraightDown) {
+    Playfield f;
+    f.player->EndFiring({0, 1, 0});
+    Ball* ball = f.player->balls[0];
+    const float x = ball->Object().WorldPosition().x;
+    ASSERT_TRUE(f.StepUntil([&] { return ball->Direction.y < 0; }, 200));
+    EXPECT_NEAR(ball->Direction.x, 0, 1e-6);
+    EXPECT_NEAR(ball->Direction.y, -1, 1e-6);
+    EXPECT_LT(ball->Object().WorldPosition().y, f.gm->topWall->Object().WorldPosition().y);
+
+    ASSERT_TRUE(f.StepUntil([&] { return !ball->Object().ActiveSelf(); }, 200)) << "lands on the floor";
+    EXPECT_NEAR(f.LauncherPosition().x, x, 1e-5);
+    EXPECT_EQ(f.player->stopedBallsCount, 1);
+}
+
+TEST(Ball, ShallowestAllowedShotDoesNotLandAtOnce) {
+    Playfield f;
+    const float r = (90 - f.player->offsetRotation) * kDeg2Rad;
+    f.player->EndFiring({std::sin(r), std::cos(r), 0});
+    ASSERT_TRUE(f.Fired());
+    f.Steps(3);
+    EXPECT_TRUE(f.player->balls[0]->Object().ActiveSelf());
+    EXPECT_EQ(f.player->stopedBallsCount, 0);
+}
+
+TEST(Ball, BrickBrokenByTheRayStillTurnsTheBall) {
+    Playfield f;
+    SoundProbe sound(f.scene);
+    Block* brick = f.PlaceBrick(3, 4, 1);
+    SceneObject* brickObj = &brick->Object();
+    BreakListener listener;
+    brick->OnDestroyedByBall.Add<&BreakListener::OnBroken>(&listener);
+    const Vec3 below = f.CellCentre(3, 4) - Vec3{0, 2, 0};
+    const int score = f.gm->nScore;
+
+    Ball* ball = f.Launch(below, {0, 1, 0});
+    ASSERT_TRUE(f.StepUntil([&] { return ball->Direction.y < 0; }, 100));
+    EXPECT_NEAR(ball->Direction.y, -1, 1e-6) << "reflected as if the brick were still there";
+    EXPECT_LT(ball->Object().WorldPosition().y, f.CellCentre(3, 4).y - f.Step() / 2);
+    EXPECT_EQ(f.gm->nScore, score + 1);
+    EXPECT_EQ(brick->_count, 0);
+    EXPECT_EQ(brick->number->text, "0");
+    EXPECT_EQ(brick->Color(), f.gm->cellColors[0]);
+    EXPECT_EQ(listener.calls, 1);
+    EXPECT_EQ(listener.sender, static_cast<IHitableByBall*>(brick));
+    EXPECT_FALSE(brickObj->ActiveSelf());
+    EXPECT_EQ(brickObj->Parent(), f.recover->SquarePool);
+    EXPECT_TRUE(std::find(f.gm->gameObjsList.begin(), f.gm->gameObjsList.end(), brickObj) ==
+                f.gm->gameObjsList.end());
+    EXPECT_EQ(sound.Hits(), 1);
+    EXPECT_EQ(ball->timer, 0);
+}
+
+TEST(Ball, BrickThatSurvivesTurnsTheBallAndKeepsItsPlace) {
+    Playfield f;
+    SoundProbe sound(f.scene);
+    Block* brick = f.PlaceBrick(2, 3, 3, 0);
+    Ball* ball = f.Launch(f.CellCentre(2, 3) - Vec3{0, 2, 0}, {0, 1, 0});
+    ASSERT_TRUE(f.StepUntil([&] { return ball->Direction.y < 0; }, 100));
+    EXPECT_EQ(brick->_count, 2);
+    EXPECT_TRUE(brick->Object().ActiveSelf());
+    EXPECT_EQ(f.gm->gameObjsList.size(), 1u);
+    EXPECT_EQ(sound.Hits(), 1);
+}
+
+TEST(Ball, PassesThroughAPickupWithTheCoinSound) {
+    Playfield f;
+    SoundProbe sound(f.scene);
+    SceneObject* pickup = f.PlacePickup(true, 3, 4);
+    const Vec3 dir = Vec3{0.1f, 1, 0}.Normalized();
+    Ball* ball = f.Launch(f.CellCentre(3, 4) - dir * 2.0f, dir);
+    ASSERT_TRUE(f.StepUntil([&] { return !pickup->ActiveSelf(); }, 100)) << "collected";
+    EXPECT_GE(sound.Coins(), 1);
+    EXPECT_EQ(sound.Hits(), 0);
+    EXPECT_EQ(ball->Direction, dir) << "flies through";
+    EXPECT_EQ(ball->timer, 0) << "the pickup counted as contact";
+    EXPECT_EQ(f.gm->ballToAddCount, 1);
+}
+
+TEST(Ball, FloorMetByTheRayDoesNotTurnTheBall) {
+    Playfield f;
+    const Vec3 dir{0, -1, 0};
+    Ball* ball = f.Launch(f.LauncherPosition() + Vec3{1, 0.5f, 0}, dir);
+    int active = 0;
+    f.StepUntil([&] {
+        active += ball->Object().ActiveSelf() ? 1 : 0;
+        return !ball->Object().ActiveSelf();
+    }, 50);
+    EXPECT_FALSE(ball->Object().ActiveSelf());
+    EXPECT_EQ(ball->Direction, dir);
+    EXPECT_GT(active, 1);
+}
+
+// Bouncing between the side walls without a brick: the first bounce at or after 15 s is tilted down.
+TEST(Ball, StuckCorrectionAfterFifteenSecondsWithoutABrick) {
+    Playfield f;
+    Ball* ball = f.Launch({0, 0.3f, 0}, {1, 0, 0});
+    double t = 0;
+    int straightBounces = 0;
+    Vec3 last = ball->Direction;
+    bool corrected = false;
+    for (int i = 0; i < 1000 && !corrected; ++i) {
+        const float timerBefore = ball->timer;
+        f.Steps(1);
+        t += Playfield::kStep;
+        if (ball->Direction == last) continue;
+        if (ball->Direction.y == 0) {
+            ++straightBounces;
+            EXPECT_LT(timerBefore + 0.02f, 15.0f);
+        } else {
+            corrected = true;
+            EXPECT_GE(timerBefore + 0.02f, 15.0f - 1e-4f);
+            EXPECT_NEAR(ball->Direction.x, -last.x, 1e-6);
+            EXPECT_NEAR(ball->Direction.y, -0.1, 1e-6);
+            EXPECT_EQ(ball->timer, 0) << "the clock restarts";
+        }
+        last = ball->Direction;
+    }
+    EXPECT_TRUE(corrected);
+    EXPECT_GT(straightBounces, 10);
+    EXPECT_GE(t, 15.0);
+}
+
+// A bounce whose clock stands exactly on the limit is corrected too; one just short of it is not.
+TEST(Ball, StuckCorrectionStartsAtTheLimitItself) {
+    struct Flight {
+        float clockAtBounce;
+        Vec3 directionAfter;
+    };
+    auto fly = [](float limit) {
+        Playfield f;
+        Ball* ball = f.Launch({0, 0.3f, 0}, {1, 0, 0});
+        ball->timeToConsiderBeingStuck = limit;
+        f.StepUntil([&] { return ball->Direction.x < 1; });
+        return Flight{ball->timer, ball->Direction};
+    };
+    const Flight plain = fly(1000);
+    EXPECT_EQ(plain.directionAfter, (Vec3{-1, 0, 0}));
+    const float clock = plain.clockAtBounce;  // the clock the bounce compares, not reset
+    ASSERT_GT(clock, 0);
+
+    const Flight atLimit = fly(clock);
+    EXPECT_NEAR(atLimit.directionAfter.y, -0.1, 1e-6);
+    EXPECT_EQ(atLimit.clockAtBounce, 0);
+    const Flight shortOfIt = fly(std::nextafter(clock, 2 * clock));
+    EXPECT_EQ(shortOfIt.directionAfter, (Vec3{-1, 0, 0}));
+}
+
+TEST(Ball, TimerRestartsOnActivationAndDeactivation) {
+    Playfield f;
+    Ball* ball = f.Launch({0, 0, 0}, {1, 0, 0});
+    f.Steps(5);
+    ASSERT_GT(ball->timer, 0);
+    ball->Object().SetActive(false);
+    EXPECT_EQ(ball->timer, 0);
+    ball->timer = 3;
+    ball->Object().SetActive(true);
+    EXPECT_EQ(ball->timer, 0);
+}
+
+}  // namespace
