@@ -1,16 +1,20 @@
 #include "platform/sdl/SdlUiPainter.h"
 
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlText.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <tuple>
 
 #include "common/Localization.h"
 #include "common/Scene.h"
+#include "common/Sprite.h"
 #include "common/UiBuilder.h"
 #include "common/UiButton.h"
 #include "common/UiImage.h"
@@ -19,6 +23,7 @@
 #include "screens/TextKeys.h"
 
 using namespace Ostrelle::Common;
+using Ostrelle::Platform::SdlText;
 using Ostrelle::Platform::SdlUiPainter;
 using Ostrelle::Plus::TextKeys;
 
@@ -28,15 +33,28 @@ namespace {
 struct Target {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
-    Target(int w, int h) {
+    std::unique_ptr<SdlText> text;
+    std::unique_ptr<SdlUiPainter> painter;
+    Target(int w, int h, const std::string& fontDir = SdlText::DefaultFontDir()) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(surface);
-        SDL_SetRenderDrawColor(renderer, 20, 22, 31, 255);
-        SDL_RenderClear(renderer);
+        text = std::make_unique<SdlText>(renderer);
+        text->SetFontDir(fontDir);
+        painter = std::make_unique<SdlUiPainter>(renderer, *text);
     }
     ~Target() {
+        painter.reset();
+        text.reset();
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
+    }
+    // One frame as the game's renderer draws it: clear, then the layout inside a text-cache pass.
+    void Frame(const Scene& scene) {
+        SDL_SetRenderDrawColor(renderer, 20, 22, 31, 255);
+        SDL_RenderClear(renderer);
+        text->BeginPass();
+        painter->Paint(scene, surface->w, surface->h);
+        text->EndPass();
     }
     SDL_Color At(int x, int y) const {  // y down
         const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
@@ -110,8 +128,8 @@ protected:
     void TearDown() override { Localization::Get().Reset(); }
 
     // Paints the sample at this size; saves it when TARVIX_UI_SNAPSHOT_DIR names a folder.
-    void Render(SampleScreen& s, Target& t, SdlUiPainter& painter, const char* name) {
-        painter.Paint(s.scene, t.surface->w, t.surface->h);
+    void Render(SampleScreen& s, Target& t, const char* name) {
+        t.Frame(s.scene);
         if (const char* dir = std::getenv("TARVIX_UI_SNAPSHOT_DIR"); dir && *dir) {
             std::filesystem::create_directories(dir);
             IMG_SavePNG(t.surface, (std::filesystem::path(dir) / name).c_str());
@@ -123,10 +141,9 @@ TEST_F(SdlUiPainterTest, DrawsTheLayoutWithTextScaledToTheScreen) {
     const Vec2 small{450, 800}, large{1440, 3120};
     SampleScreen a(small), b(large);
     Target ta(450, 800), tb(1440, 3120);
-    SdlUiPainter pa(ta.renderer), pb(tb.renderer);
-    ASSERT_TRUE(pa.FontsOk());
-    Render(a, ta, pa, "sample-450x800.png");
-    Render(b, tb, pb, "sample-1440x3120.png");
+    ASSERT_TRUE(ta.painter->FontsOk());
+    Render(a, ta, "sample-450x800.png");
+    Render(b, tb, "sample-1440x3120.png");
 
     // The replay button's face colour at its centre (under the caption's gap between words is not
     // guaranteed, so probe just inside its left edge).
@@ -160,41 +177,62 @@ TEST_F(SdlUiPainterTest, DrawsTheLayoutWithTextScaledToTheScreen) {
     };
     checkInk(&SampleScreen::title);
     // The HUD under the dialog's backdrop is too dim to measure: hide the dialog and paint again.
-    for (auto [s, t, p] : {std::tuple{&a, &ta, &pa}, std::tuple{&b, &tb, &pb}}) {
-        s->scene.Find("GameOverUI")->SetActive(false);
-        SDL_RenderClear(t->renderer);
-        p->Paint(s->scene, t->surface->w, t->surface->h);
-    }
-    Render(a, ta, pa, "hud-450x800.png");
-    Render(b, tb, pb, "hud-1440x3120.png");
+    a.scene.Find("GameOverUI")->SetActive(false);
+    b.scene.Find("GameOverUI")->SetActive(false);
+    Render(a, ta, "hud-450x800.png");
+    Render(b, tb, "hud-1440x3120.png");
     checkInk(&SampleScreen::score);
 }
 
-TEST_F(SdlUiPainterTest, LinesAreCachedAndDroppedWhenNoLongerDrawn) {
+TEST_F(SdlUiPainterTest, LinesComeFromTheSharedCacheAndLeaveItWhenNoLongerDrawn) {
     SampleScreen s({450, 800});
     Target t(450, 800);
-    SdlUiPainter painter(t.renderer);
-    painter.Paint(s.scene, 450, 800);
-    const std::size_t lines = painter.CachedLines();
+    t.Frame(s.scene);
+    const std::size_t lines = t.text->CachedLines();
+    const std::size_t made = t.text->LinesMade();
     EXPECT_GT(lines, 5u);
-    painter.Paint(s.scene, 450, 800);
-    EXPECT_EQ(painter.CachedLines(), lines) << "the same texts reuse their textures";
+    t.Frame(s.scene);
+    EXPECT_EQ(t.text->LinesMade(), made) << "the same texts reuse their textures";
     s.score->SetText("129");
-    for (int i = 0; i < 200; ++i) painter.Paint(s.scene, 450, 800);
-    EXPECT_EQ(painter.CachedLines(), lines) << "the old score's line was dropped, the new one added";
+    for (int i = 0; i < 100; ++i) t.Frame(s.scene);  // past the cache's keep time
+    EXPECT_EQ(t.text->CachedLines(), lines) << "the old score's line was dropped, the new one added";
+    EXPECT_EQ(t.text->LinesMade(), made + 1);
 }
 
 TEST_F(SdlUiPainterTest, MissingFontsSkipTextAndKeepShapes) {
     SampleScreen s({450, 800});
-    Target t(450, 800);
-    SdlUiPainter painter(t.renderer, "/nonexistent");
-    EXPECT_FALSE(painter.FontsOk());
-    painter.Paint(s.scene, 450, 800);
-    EXPECT_EQ(painter.CachedLines(), 0u);
+    Target t(450, 800, "/nonexistent");
+    EXPECT_FALSE(t.painter->FontsOk());
+    t.Frame(s.scene);
+    EXPECT_EQ(t.text->CachedLines(), 0u);
     const FloatRect gem = *UiLayout::ScreenRect(s.gem->Object());
     const SDL_Color c = t.At(int(gem.x + gem.width / 2), int(800 - (gem.y + gem.height / 2)));
     // Under the dialog's backdrop the HUD band's blue is about 25, the diamond's about 76.
     EXPECT_GT(c.b, 55) << "the diamond is drawn even without fonts";
+}
+
+// Through the game's renderer: the layout is its overlay, drawn over the world with the shared text cache.
+TEST_F(SdlUiPainterTest, PaintsAsTheOverlayOfTheGameRenderer) {
+    SampleScreen s({450, 800});
+    s.scene.Find("GameOverUI")->SetActive(false);
+    SceneObject* bg = s.scene.CreateObject("Background");
+    bg->localScale = {20, 20, 1};
+    bg->AddComponent<SpriteRenderer>()->color = Rgba::Hex(0x802020);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 450, 800, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        Ostrelle::Platform::SdlRenderer renderer(sdl);
+        SdlUiPainter ui(renderer);
+        renderer.SetOverlay([&](SDL_Renderer*, int w, int h) { ui.Paint(s.scene, w, h); });
+        renderer.Render(s.scene);
+        const auto* px = static_cast<const Uint8*>(surface->pixels);
+        auto at = [&](int x, int y) { return px + y * surface->pitch + x * 4; };
+        EXPECT_EQ(at(225, 700)[0], 0x80) << "the world shows below the HUD band";
+        EXPECT_EQ(at(10, 110)[0], 0x1E) << "the HUD band covers the world";
+        EXPECT_GT(renderer.Text().CachedLines(), 2u);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace

@@ -1,17 +1,13 @@
 #include "platform/sdl/SdlUiPainter.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <map>
-#include <tuple>
+#include <string>
 #include <vector>
 
-#include "common/Log.h"
 #include "common/UiRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlText.h"
 
 namespace Ostrelle::Platform {
 
@@ -23,9 +19,6 @@ using Common::Vec2;
 
 namespace {
 
-constexpr int kProbeSize = 256;
-constexpr int kMaxPixelSize = 1024;
-constexpr std::uint64_t kKeepFrames = 120;
 constexpr float kFeather = 0.5f;  // half the soft edge, in pixels, each side of the true outline
 
 SDL_Color ToColor(const Rgba& c) {
@@ -112,97 +105,11 @@ void Normals(const std::vector<Vec2>& pts, Vec2 centre, std::vector<Vec2>& out) 
 }  // namespace
 
 struct SdlUiPainter::Impl {
-    struct Font {
-        TTF_Font* font = nullptr;
-        float capHeight = 0;
-        int ascent = 0;
-        int lineSkip = 0;
-    };
-    struct Line {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
-        std::uint64_t lastFrame = 0;
-    };
-
     SDL_Renderer* renderer;
-    std::string fontDir;
-    bool ttfReady = false;
-    bool fontFailed[2] = {false, false};
-    float capToDescender[2] = {0, 0};  // per point of font size; 0 until probed
-    std::map<std::pair<bool, int>, Font> fonts;
-    std::map<std::tuple<std::string, int, bool>, Line> lines;
-    std::uint64_t frame = 1;
+    SdlText& text;
     Mesh mesh;
     std::vector<Vec2> outline, normals;
-
-    std::string PathFor(bool bold) const { return fontDir + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf"); }
-
-    bool Probe(bool bold) {
-        if (capToDescender[bold] > 0) return true;
-        if (fontFailed[bold] || !ttfReady) return false;
-        TTF_Font* f = TTF_OpenFont(PathFor(bold).c_str(), kProbeSize);
-        if (!f) {
-            fontFailed[bold] = true;
-            Common::Log::Error("font {} cannot be opened ({}); layout text is not drawn", PathFor(bold),
-                               TTF_GetError());
-            return false;
-        }
-        int minx, maxx, miny, maxy, advance;
-        float cap = float(kProbeSize) * 0.73f;
-        if (TTF_GlyphMetrics32(f, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0) cap = float(maxy);
-        capToDescender[bold] = (cap - float(TTF_FontDescent(f))) / float(kProbeSize);
-        TTF_CloseFont(f);
-        return true;
-    }
-
-    Font* FontFor(int pixelSize, bool bold) {
-        if (pixelSize < 1 || !Probe(bold)) return nullptr;
-        const int pt = std::max(1, int(std::lround(float(std::min(pixelSize, kMaxPixelSize)) / capToDescender[bold])));
-        auto it = fonts.find({bold, pt});
-        if (it != fonts.end()) return &it->second;
-        Font font;
-        font.font = TTF_OpenFont(PathFor(bold).c_str(), pt);
-        if (!font.font) return nullptr;
-        int minx, maxx, miny, maxy, advance;
-        font.capHeight = TTF_GlyphMetrics32(font.font, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0
-                             ? float(maxy)
-                             : float(pt) * 0.73f;
-        font.ascent = TTF_FontAscent(font.font);
-        font.lineSkip = TTF_FontLineSkip(font.font);
-        return &fonts.emplace(std::make_pair(bold, pt), font).first->second;
-    }
-
-    const Line* LineFor(std::string_view text, int pixelSize, bool bold) {
-        auto key = std::make_tuple(std::string(text), pixelSize, bold);
-        if (auto it = lines.find(key); it != lines.end()) {
-            it->second.lastFrame = frame;
-            return &it->second;
-        }
-        Font* font = FontFor(pixelSize, bold);
-        if (!font) return nullptr;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font->font, std::get<0>(key).c_str(), SDL_Color{255, 255, 255, 255});
-        if (!surface) return nullptr;
-        Line line;
-        line.texture = SDL_CreateTextureFromSurface(renderer, surface);
-        line.width = surface->w;
-        line.height = surface->h;
-        line.lastFrame = frame;
-        SDL_FreeSurface(surface);
-        if (!line.texture) return nullptr;
-        SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
-        return &lines.emplace(std::move(key), line).first->second;
-    }
-
-    void Evict() {
-        for (auto it = lines.begin(); it != lines.end();) {
-            if (it->second.lastFrame + kKeepFrames < frame) {
-                SDL_DestroyTexture(it->second.texture);
-                it = lines.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
+    std::string scratch;  // SdlText takes std::string
 
     // Fills the convex outline with a soft edge straddling it.
     void FillConvex(SDL_Color c, bool soft) {
@@ -232,33 +139,18 @@ struct SdlUiPainter::Impl {
     }
 };
 
-std::string SdlUiPainter::DefaultFontDir() {
-    if (const char* env = std::getenv("TARVIX_FONT_DIR"); env && *env) return env;
-    return "/usr/share/fonts/truetype/dejavu";
-}
+SdlUiPainter::SdlUiPainter(SDL_Renderer* renderer, SdlText& text)
+    : impl_(std::make_unique<Impl>(Impl{renderer, text, {}, {}, {}, {}})) {}
 
-SdlUiPainter::SdlUiPainter(SDL_Renderer* renderer, std::string fontDir) : impl_(std::make_unique<Impl>()) {
-    impl_->renderer = renderer;
-    impl_->fontDir = std::move(fontDir);
-    impl_->ttfReady = TTF_Init() == 0;
-    if (!impl_->ttfReady) Common::Log::Error("SDL_ttf failed to start: {}", TTF_GetError());
-}
+SdlUiPainter::SdlUiPainter(SdlRenderer& renderer) : SdlUiPainter(renderer.Sdl(), renderer.Text()) {}
 
-SdlUiPainter::~SdlUiPainter() {
-    for (auto& [key, line] : impl_->lines) SDL_DestroyTexture(line.texture);
-    for (auto& [key, font] : impl_->fonts) TTF_CloseFont(font.font);
-    if (impl_->ttfReady) TTF_Quit();
-}
+SdlUiPainter::~SdlUiPainter() = default;
 
-std::size_t SdlUiPainter::CachedLines() const { return impl_->lines.size(); }
-
-bool SdlUiPainter::FontsOk() const { return impl_->Probe(false) && impl_->Probe(true); }
+bool SdlUiPainter::FontsOk() { return impl_->text.Measure("H", 20, false).x > 0 && impl_->text.Measure("H", 20, true).x > 0; }
 
 void SdlUiPainter::Paint(const Common::Scene& scene, int width, int height) {
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
     Common::UiRenderer::PaintScene(scene, *this, {float(width), float(height)});
-    ++impl_->frame;
-    impl_->Evict();
 }
 
 void SdlUiPainter::FillRect(const FloatRect& r, const Rgba& color, float cornerRadius) {
@@ -315,18 +207,16 @@ void SdlUiPainter::FillShape(const FloatRect& r, Shape shape, const Rgba& color,
 }
 
 Vec2 SdlUiPainter::MeasureText(std::string_view text, int pixelSize, bool bold) {
-    Impl::Font* font = impl_->FontFor(pixelSize, bold);
-    if (!font) return {float(text.size()) * float(pixelSize) * 0.5f, float(pixelSize) * 1.2f};
-    int w = 0, h = 0;
-    if (!text.empty()) TTF_SizeUTF8(font->font, std::string(text).c_str(), &w, &h);
-    return {float(w), float(font->lineSkip)};
+    impl_->scratch.assign(text);
+    const SDL_Point size = impl_->text.Measure(impl_->scratch, pixelSize, bold);
+    return {float(size.x), float(size.y)};
 }
 
 void SdlUiPainter::DrawText(std::string_view text, const FloatRect& r, int pixelSize, const Rgba& color, bool bold,
                             TextAlign alignment) {
     if (text.empty() || color.a <= 0) return;
-    Impl::Font* font = impl_->FontFor(pixelSize, bold);
-    const Impl::Line* line = font ? impl_->LineFor(text, pixelSize, bold) : nullptr;
+    impl_->scratch.assign(text);
+    const SdlText::Line* line = impl_->text.Get(impl_->scratch, pixelSize, bold, ToColor(color));
     if (!line) return;
     float x = r.x;
     switch (Common::HorizontalPart(alignment)) {
@@ -336,13 +226,10 @@ void SdlUiPainter::DrawText(std::string_view text, const FloatRect& r, int pixel
     }
     float y = r.y;
     switch (Common::VerticalPart(alignment)) {
-        case 1: y = r.y + r.height / 2 - (float(font->ascent) - font->capHeight / 2); break;
+        case 1: y = r.y + r.height / 2 - line->capMiddle; break;
         case 2: y = r.y + r.height - float(line->height); break;
         default: break;
     }
-    const SDL_Color c = ToColor(color);
-    SDL_SetTextureColorMod(line->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(line->texture, c.a);
     // Whole pixels keep the glyphs as sharp as SDL_ttf rendered them.
     const SDL_Rect dst{int(std::lround(x)), int(std::lround(y)), line->width, line->height};
     SDL_RenderCopy(impl_->renderer, line->texture, nullptr, &dst);

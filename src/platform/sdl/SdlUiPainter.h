@@ -1,13 +1,13 @@
 // Paints the screen layout with an SDL renderer: shapes as triangle fans with a soft one-pixel edge, text
-// through SDL_ttf (DejaVu Sans, regular and bold) as cached white line textures tinted at draw time.
-// Works on a window's renderer and on a software renderer over a surface alike.
+// from the renderer's line cache (SdlText), placed on whole pixels. Works on a window's renderer and on a
+// software renderer over a surface alike. As the overlay of the game's renderer:
+//   SdlUiPainter ui(app.Renderer());
+//   app.Renderer().SetOverlay([&](SDL_Renderer*, int w, int h) { ui.Paint(scene, w, h); });
 #pragma once
 
 #include <SDL.h>
 
-#include <cstddef>
 #include <memory>
-#include <string>
 
 #include "common/IUiPainter.h"
 
@@ -17,19 +17,20 @@ class Scene;
 
 namespace Ostrelle::Platform {
 
+class SdlRenderer;
+class SdlText;
+
 class SdlUiPainter : public Common::IUiPainter {
 public:
-    // The renderer must outlive the painter. fontDir holds DejaVuSans.ttf and DejaVuSans-Bold.ttf.
-    explicit SdlUiPainter(SDL_Renderer* renderer, std::string fontDir = DefaultFontDir());
+    // Both must outlive the painter. The text cache's passes (BeginPass/EndPass) belong to whoever draws
+    // the frame: SdlRenderer::Render runs the overlay inside its pass.
+    SdlUiPainter(SDL_Renderer* renderer, SdlText& text);
+    explicit SdlUiPainter(SdlRenderer& renderer);
     ~SdlUiPainter() override;
     SdlUiPainter(const SdlUiPainter&) = delete;
     SdlUiPainter& operator=(const SdlUiPainter&) = delete;
 
-    // $TARVIX_FONT_DIR if set, else Debian's DejaVu folder.
-    static std::string DefaultFontDir();
-
-    // Every canvas of the scene onto the renderer's current target of width x height pixels. Lines not
-    // drawn for a couple of seconds leave the cache afterwards.
+    // Every canvas of the scene onto the renderer's current target of width x height pixels.
     void Paint(const Common::Scene& scene, int width, int height);
 
     void FillRect(const Common::FloatRect& rect, const Common::Rgba& color, float cornerRadius) override;
@@ -39,9 +40,8 @@ public:
                   bool bold, Common::TextAlign alignment) override;
     Common::Vec2 MeasureText(std::string_view text, int pixelSize, bool bold) override;
 
-    std::size_t CachedLines() const;
-    // False when a font could not be opened (text is then skipped; logged once).
-    bool FontsOk() const;
+    // False when a font cannot be opened (text is then skipped; the cache logs it).
+    bool FontsOk();
 
 private:
     struct Impl;
