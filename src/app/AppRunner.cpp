@@ -18,6 +18,7 @@
 #include "common/Time.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlLinkOpener.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlUiPainter.h"
 
 namespace Ostrelle::Tarvix {
