@@ -19,6 +19,8 @@ struct AppOptions {
     std::string logLevel = "info";
     bool logLevelGiven = false;          // false: headless autoplay turns it down to warn
     std::string screenshot;              // PNG of the last frame, written when the run ends
+    int width = 450;                     // the window (or headless surface) in pixels
+    int height = 800;
     bool dumpScene = false;              // the scene tree as JSON on stdout at the end
     bool autoplay = false;
     int games = 1;

@@ -66,6 +66,8 @@ int RunWithOptions(const AppOptions& o, AppHooks& hooks) {
 
     Platform::SdlAppConfig config;
     config.headless = o.headless;
+    config.width = o.width;
+    config.height = o.height;
     std::string error;
     std::unique_ptr<SdlApp> app = SdlApp::Open(config, &error);
     if (!app) {

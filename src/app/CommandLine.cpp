@@ -8,6 +8,7 @@
 #include <charconv>
 #include <limits>
 #include <ostream>
+#include <string_view>
 
 namespace Ostrelle::Tarvix {
 
@@ -28,6 +29,19 @@ CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max) {
         },
         "");
 }
+// "WxH" with both sides whole numbers from 64 to 8192, e.g. 1080x2340.
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto side = [](std::string_view t, int& out) {
+        if (t.empty() || t[0] == '+' || t[0] == '-') return false;
+        const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+        return ec == std::errc{} && ptr == t.data() + t.size() && out >= 64 && out <= 8192;
+    };
+    const std::string_view all(text);
+    return side(all.substr(0, x), w) && side(all.substr(x + 1), h);
+}
+
 }  // namespace
 
 int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, std::ostream& err) {
@@ -51,6 +65,15 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
                                     .description(""));
     app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG file when the run ends")
         ->type_name("FILE");
+    std::string size;
+    app.add_option("--size", size, "Window or headless picture size in pixels (default 450x800)")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                int w = 0, h = 0;
+                return ParseSize(text, w, h) ? std::string() : text + " is not WxH with sides from 64 to 8192";
+            },
+            ""));
     app.add_flag("--dump-scene", o.dumpScene, "Print the scene tree as JSON on stdout when the run ends");
     app.add_flag("--autoplay", o.autoplay, "Let the bot play through the real input path");
     auto* gamesOpt = app.add_option("--games", o.games, "With --autoplay: play N games, then exit (default 1)")
@@ -72,6 +95,7 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         err << "tarvix: --games needs --autoplay (see --help)\n";
         return 2;
     }
+    if (!size.empty()) ParseSize(size, o.width, o.height);
     if (seedOpt->count()) o.seed = seed;
     if (framesOpt->count()) o.frames = frames;
     o.logLevelGiven = levelOpt->count() > 0;

@@ -1,5 +1,5 @@
 // The command line: tarvix [--headless] [--seed N] [--frames N] [--fixed-step] [--data-dir DIR]
-// [--log-level L] [--screenshot FILE] [--dump-scene] [--autoplay] [--games N].
+// [--log-level L] [--screenshot FILE] [--size WxH] [--dump-scene] [--autoplay] [--games N].
 #pragma once
 
 #include <iosfwd>

@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "app/ColliderLook.h"
+#include "app/GameScreens.h"
 #include "app/Templates.h"
 #include "common/Audio.h"
 #include "common/Localization.h"
@@ -126,6 +127,7 @@ void BuildGameScene(Scene& scene, const GameSettings& settings) {
     gm->bottomWall = floor;
     gm->background = background;
     gm->gridContainer = grid;
+    BuildGameScreens(scene, settings);
 }
 
 }  // namespace Ostrelle::Tarvix

@@ -7,7 +7,9 @@
 #include "common/Services.h"
 #include "common/Time.h"
 #include "flow/CameraTools.h"
+#include "flow/GameDataManager.h"
 #include "launcher/Player.h"
+#include "screens/RecallManager.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -85,14 +87,25 @@ Vec3 GameManager::GetPositionFromModel(int x, int y) const {
 }
 
 void GameManager::ReCall() {
-    const std::string saved = Services::Store().GetString("Tarvix_GameData", "");
+    GameDataManager* data = GameDataManager::instance;
+    const std::string saved = Services::Store().GetString(data ? data->dataName : "Tarvix_GameData", "");
     if (saved.empty()) {
         ReStartGame();
         return;
     }
-    // A stored game is offered by the resume prompt, which arrives with the screens; until then start afresh.
-    Log::Info("saved game found; starting a new game");
-    ReStartGame();
+    // A stored text that cannot be rebuilt counts as no saved game: offering it would lead nowhere.
+    std::string reason = "no saved-game holder in the scene";
+    if (!data || !data->IsValidSave(&reason, int(brickTemplates.size()), (numberOfRow + 1) * numberOfColumn)) {
+        Log::Warn("saved game not offered: {}; starting a new game", reason);
+        ReStartGame();
+        return;
+    }
+    if (!RecallManager::instance) {
+        Log::Warn("no resume prompt in the scene; starting a new game");
+        ReStartGame();
+        return;
+    }
+    RecallManager::instance->UIShow();
 }
 
 void GameManager::RemoveFromGrid(SceneObject* obj) {

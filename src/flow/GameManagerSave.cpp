@@ -9,6 +9,7 @@
 #include "launcher/AddDiamond.h"
 #include "launcher/Block.h"
 #include "launcher/Player.h"
+#include "screens/GameUIManager.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -95,7 +96,7 @@ void GameManager::ResetGameFromData() {
     }
 
     StartRoutine(TurnWithOutNewCoroutine());
-    // The HUD's ResetGameUI() is called here once the HUD exists.
+    if (GameUIManager::instance) GameUIManager::instance->ResetGameUI();
 }
 
 }  // namespace Ostrelle::Tarvix

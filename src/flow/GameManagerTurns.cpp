@@ -5,11 +5,14 @@
 #include "common/Physics2D.h"
 #include "common/Services.h"
 #include "flow/Constants.h"
+#include "flow/GameDataManager.h"
 #include "flow/GameManager.h"
 #include "flow/Recover.h"
 #include "flow/SimpleTween.h"
 #include "flow/Utils.h"
 #include "launcher/Player.h"
+#include "screens/GameOverUIManager.h"
+#include "screens/GameUIManager.h"
 #include "screens/Sound.h"
 
 namespace Ostrelle::Tarvix {
@@ -17,12 +20,14 @@ namespace Ostrelle::Tarvix {
 using namespace Common;
 
 void GameManager::ReStartGame() {
+    if (GameDataManager::instance) GameDataManager::instance->ResetGameData();
     nTurn = 1;
     nScore = 0;
     currentMinCellCount = currentMaxCellCount = startMinCellCount;
     StartPlayer();
     StartRoutine(NextTurnCoroutine());
     ballCost = 3;
+    if (GameUIManager::instance) GameUIManager::instance->ResetGameUI();
     NewEvent();
 }
 
@@ -95,19 +100,31 @@ bool GameManager::CheckLoose() {
 void GameManager::GameOver() {
     for (auto it = gameObjsList.rbegin(); it != gameObjsList.rend(); ++it) Recover::Instance->SetInPool(*it);
     gameObjsList.clear();
-    Services::Store().SetString("Tarvix_GameData", "");
+    const GameDataManager* data = GameDataManager::instance;
+    Services::Store().SetString(data ? data->dataName : "Tarvix_GameData", "");
     DisplayPlayer(false);
     Utils::SetBestScore(nScore);
+    if (GameOverUIManager* screen = GameOverUIManager::instance) {
+        screen->SetBestScore(Utils::GetBestScore());
+        screen->SetCurrentScore(nScore);
+        screen->UIShow();
+    }
 }
 
-void GameManager::AddScore() { nScore = nScore + 1; }
+void GameManager::AddScore() {
+    nScore = nScore + 1;
+    if (GameUIManager::instance) GameUIManager::instance->SetGameUICurrentScore(nScore);
+}
 
 void GameManager::AddBall() {
     if (Utils::GetCoins() < ballCost) return;
     player->AddBall();
     player->ResetAddBall();
     Utils::CostCoins(ballCost);
+    GameUIManager* hud = GameUIManager::instance;
+    if (hud) hud->SetGameUIDiamonds(Utils::GetCoins());
     ballCost = 2 * ballCost;
+    if (hud) hud->ResetCost(ballCost);
 }
 
 void GameManager::StartPlayer() {

@@ -5,6 +5,7 @@
 #include "flow/GameManager.h"
 #include "flow/Recover.h"
 #include "flow/Utils.h"
+#include "screens/GameUIManager.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -18,7 +19,7 @@ void AddDiamond::OnTriggerEnter(Collider2D& other) {
         if (gm) gm->RemoveFromGrid(&Object());
         if (Recover::Instance) Recover::Instance->SetInPool(&Object());
         Utils::AddCoins(1);
-        // HUD: GameUIManager::instance->SetGameUIDiamonds(Utils::GetCoins());
+        if (GameUIManager::instance) GameUIManager::instance->SetGameUIDiamonds(Utils::GetCoins());
     }
     if (tag == Constants::FLOOR_TAG) {
         if (gm) gm->RemoveFromGrid(&Object());

@@ -43,12 +43,14 @@ TEST(CommandLine_Parse, DefaultsWithNoArguments) {
     EXPECT_FALSE(p.options.dumpScene);
     EXPECT_FALSE(p.options.autoplay);
     EXPECT_EQ(p.options.games, 1);
+    EXPECT_EQ(p.options.width, 450);
+    EXPECT_EQ(p.options.height, 800);
 }
 
 TEST(CommandLine_Parse, EveryOptionLandsInItsField) {
     const Parsed p = Parse({"--headless", "--seed", "18446744073709551615", "--frames", "0", "--fixed-step",
                             "--data-dir", "/tmp/d", "--log-level", "trace", "--screenshot", "s.png", "--dump-scene",
-                            "--autoplay", "--games", "3"});
+                            "--autoplay", "--games", "3", "--size", "1080x2340"});
     ASSERT_EQ(p.code, -1) << p.err;
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.seed, 18446744073709551615ull);
@@ -61,6 +63,8 @@ TEST(CommandLine_Parse, EveryOptionLandsInItsField) {
     EXPECT_TRUE(p.options.dumpScene);
     EXPECT_TRUE(p.options.autoplay);
     EXPECT_EQ(p.options.games, 3);
+    EXPECT_EQ(p.options.width, 1080);
+    EXPECT_EQ(p.options.height, 2340);
 }
 
 TEST(CommandLine_Parse, HelpListsEachOptionOnOneLine) {
@@ -68,7 +72,7 @@ TEST(CommandLine_Parse, HelpListsEachOptionOnOneLine) {
     EXPECT_EQ(p.code, 0);
     EXPECT_TRUE(p.err.empty());
     for (const char* opt : {"--headless ", "--seed N ", "--frames N ", "--fixed-step ", "--data-dir DIR ",
-                            "--log-level L ", "--screenshot FILE ", "--dump-scene ", "--autoplay ", "--games N "}) {
+                            "--log-level L ", "--screenshot FILE ", "--size WxH ", "--dump-scene ", "--autoplay ", "--games N "}) {
         const auto at = p.out.find(std::string("  ") + opt);
         ASSERT_NE(at, std::string::npos) << opt << "\n" << p.out;
         // Name and explanation share the line.
@@ -91,6 +95,11 @@ TEST(CommandLine_Parse, BadArgumentsGiveOneLineAndCodeTwo) {
         {"--games", "0", "--autoplay"},
         {"--games", "2"},
         {"--data-dir"},
+        {"--size", "800"},
+        {"--size", "0x800"},
+        {"--size", "450x-800"},
+        {"--size", "450x800x2"},
+        {"--size", "99999x800"},
     };
     for (const auto& args : cases) {
         const Parsed p = Parse(args);

@@ -1,0 +1,41 @@
+// Fits the HUD into the strip above the playfield. The band runs from the top wall's upper edge to the top
+// of the screen (never lower than the top third, where the swipe input starts). The content has two
+// arrangements designed at fixed sizes: a tall one (two rows of buttons beside the score) and a wide one
+// (everything in one row) for short, wide bands. The one that can be drawn larger wins; it is scaled to the
+// band and widened to the band's width.
+#pragma once
+
+#include <vector>
+
+#include "common/Component.h"
+#include "common/Math.h"
+#include "common/Physics2D.h"
+#include "common/SceneObject.h"
+#include "common/UiRect.h"
+
+namespace Ostrelle::Tarvix {
+
+class HudFit : public Common::Component {
+public:
+    struct Slot {
+        Common::UiRect* rect;
+        Common::UiPlacement tall, wide;
+    };
+
+    const Common::BoxCollider2D* topWall = nullptr;  // nullptr: the band is the top third
+    Common::SceneObject* content = nullptr;          // a child of this object with a centred UiRect
+    Common::Vec2 tallSize{1080, 340};                // canvas units at scale 1; the widths are the least
+    Common::Vec2 wideSize{1660, 240};
+    std::vector<Slot> slots;                         // elements of the content that move between arrangements
+    float maxScale = 1.15f;
+
+    void Update() override;
+    // The band's lower edge as a fraction of the screen height (0 bottom, 1 top).
+    float BandBottom() const;
+    bool Wide() const { return wide_; }
+
+private:
+    bool wide_ = false;
+};
+
+}  // namespace Ostrelle::Tarvix

@@ -1,0 +1,66 @@
+#include "screens/GameOverUIManager.h"
+
+#include <string>
+
+#include "common/Log.h"
+#include "common/Services.h"
+#include "flow/GameManager.h"
+#include "screens/TextKeys.h"
+
+namespace Ostrelle::Tarvix {
+
+using namespace Common;
+
+namespace {
+void SetShown(SceneObject* obj, bool shown) {
+    if (obj) obj->SetActive(shown);
+}
+}  // namespace
+
+GameOverUIManager::~GameOverUIManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameOverUIManager::Awake() { instance = this; }
+
+void GameOverUIManager::SetBestScore(int score) {
+    if (BestScoreTxt) BestScoreTxt->SetFormat(Plus::TextKeys::TxtBestNum, score);
+}
+
+void GameOverUIManager::SetCurrentScore(int score) {
+    if (CurrentScoreTxt) CurrentScoreTxt->SetText(std::to_string(score));
+}
+
+void GameOverUIManager::UIShow() {
+    SetShown(ShareBtnAndroid, true);
+    SetShown(ShareBtniOS, false);
+    // The reward button needs the ad start-up to have completed and a loaded rewarded video; this build has
+    // neither service, so it stays hidden.
+    SetShown(RewardButton, false);
+    GameTime = GameTime + 1;
+    Services::Store().SetInt("GameTime", GameTime);
+    SetShown(UI, true);
+}
+
+void GameOverUIManager::UIHide() { SetShown(UI, false); }
+
+void GameOverUIManager::ShowRewardVideo() {
+    // The rewarded-video controller would play a mode-1 video and credit 20 diamonds through the HUD.
+    Log::Info("no rewarded-video service in this build; no reward");
+    SetShown(RewardButton, false);
+}
+
+void GameOverUIManager::Repaly() {
+    UIHide();
+    if (GameManager::instance) GameManager::instance->ReStartGame();
+}
+
+void GameOverUIManager::More() {
+    if (makerPage.empty()) {
+        Log::Warn("no web link set for the maker's page");
+        return;
+    }
+    Services::Links().OpenURL(makerPage);
+}
+
+}  // namespace Ostrelle::Tarvix

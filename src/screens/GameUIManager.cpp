@@ -1,0 +1,73 @@
+#include "screens/GameUIManager.h"
+
+#include <string>
+
+#include "common/Log.h"
+#include "flow/GameManager.h"
+#include "flow/Utils.h"
+#include "screens/TextKeys.h"
+
+namespace Ostrelle::Tarvix {
+
+using namespace Common;
+
+namespace {
+void Show(UiText* label, int value) {
+    if (label) label->SetText(std::to_string(value));
+}
+void SetShown(SceneObject* obj, bool shown) {
+    if (obj) obj->SetActive(shown);
+}
+}  // namespace
+
+GameUIManager::~GameUIManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameUIManager::Awake() { instance = this; }
+
+void GameUIManager::SetGameUICurrentScore(int score) { Show(CurrentScoreTxt, score); }
+
+void GameUIManager::SetGameUIBestScore(int score) {
+    if (BestScoreTxt) BestScoreTxt->SetFormat(Plus::TextKeys::TxtBestNum, score);
+}
+
+void GameUIManager::SetGameUIDiamonds(int diamonds) { Show(DiamondsNum, diamonds); }
+
+void GameUIManager::ResetCost(int num) { Show(itemDiamondsTxt, num); }
+
+void GameUIManager::ResetGameUI() {
+    SetGameUIDiamonds(Utils::GetCoins());
+    SetGameUIBestScore(Utils::GetBestScore());
+    const GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    SetGameUICurrentScore(gm->nScore);
+    ResetCost(gm->ballCost);
+}
+
+void GameUIManager::FreeDiamonds(int num) {
+    Utils::AddCoins(num);
+    // The stored count, not the old label plus num.
+    SetGameUIDiamonds(Utils::GetCoins());
+}
+
+void GameUIManager::ShowAddBallBtn() { SetShown(AddBallBtn, true); }
+void GameUIManager::HideAddBallBtn() { SetShown(AddBallBtn, false); }
+void GameUIManager::ShowFreeDiamondsBtn() { SetShown(FreeDiamondsBtn, true); }
+void GameUIManager::HideFreeDiamondsBtn() { SetShown(FreeDiamondsBtn, false); }
+
+void GameUIManager::AddBall() {
+    GameManager* gm = GameManager::instance;
+    if (gm && gm->canBuyBall) gm->AddBall();
+}
+
+void GameUIManager::PlayFreeDiamondsVideo() {
+    // The rewarded-video controller plays the video and credits FreeDiamonds(10); this build has none yet,
+    // so nothing is credited. The button hides either way and comes back with the next loaded video.
+    Log::Info("no rewarded-video service in this build; no free diamonds");
+    HideFreeDiamondsBtn();
+}
+
+void GameUIManager::ShowSettingUI() { Log::Info("no settings panel in this build"); }
+
+}  // namespace Ostrelle::Tarvix

@@ -1,0 +1,48 @@
+// The HUD over the playfield: score, best score, diamonds, the buy-ball button with its price, the
+// free-diamonds button and the settings button. It keeps no game state: values are pushed to it, or read from
+// the records and the controller when a game starts or is restored.
+#pragma once
+
+#include "common/Component.h"
+#include "common/SceneObject.h"
+#include "common/UiText.h"
+
+namespace Ostrelle::Tarvix {
+
+class GameUIManager : public Common::Component {
+public:
+    static inline GameUIManager* instance = nullptr;
+
+    // Set by the layout; the HUD never creates or replaces them.
+    Common::SceneObject* AddBallBtn = nullptr;
+    Common::SceneObject* FreeDiamondsBtn = nullptr;
+    Common::UiText* BestScoreTxt = nullptr;
+    Common::UiText* CurrentScoreTxt = nullptr;
+    Common::UiText* DiamondsNum = nullptr;
+    Common::UiText* itemDiamondsTxt = nullptr;
+
+    ~GameUIManager() override;
+    void Awake() override;
+
+    void SetGameUICurrentScore(int score);
+    // "TxtBestNum" with the score in {0}; empty when the language has no usable text for it.
+    void SetGameUIBestScore(int score);
+    void SetGameUIDiamonds(int diamonds);
+    void ResetCost(int num);
+    // Diamonds, best score, the controller's score and ball price, as they stand now.
+    void ResetGameUI();
+    // Credits num diamonds to the records and shows the stored count.
+    void FreeDiamonds(int num);
+
+    void ShowAddBallBtn();
+    void HideAddBallBtn();
+    void ShowFreeDiamondsBtn();
+    void HideFreeDiamondsBtn();
+
+    // Buttons.
+    void AddBall();
+    void PlayFreeDiamondsVideo();
+    void ShowSettingUI();
+};
+
+}  // namespace Ostrelle::Tarvix
