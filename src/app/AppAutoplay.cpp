@@ -11,7 +11,10 @@ void InstallAutoplay(const AppOptions& options, AppHooks& hooks) {
     const std::uint64_t seed = options.seed ? *options.seed : 1;
     auto bot = std::make_shared<AutoplayBot>(seed, options.games, std::cout);
     AppHooks* h = &hooks;
-    hooks.perFrameHook = [bot, h](Common::Scene& scene) {
+    // A driver's own hook (a test watching the run) keeps running, before the bot's move.
+    hooks.perFrameHook = [bot, h, before = std::move(hooks.perFrameHook)](Common::Scene& scene) {
+        if (before) before(scene);
+        if (h->shouldQuit) return;
         bot->Tick(scene);
         if (bot->Done()) h->shouldQuit = true;
     };

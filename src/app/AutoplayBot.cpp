@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/Log.h"
 #include "common/Physics2D.h"
+#include "common/UiLayout.h"
 #include "flow/Constants.h"
 #include "flow/GameManager.h"
+#include "flow/Utils.h"
 #include "launcher/Player.h"
+#include "screens/GameOverUIManager.h"
+#include "screens/GameUIManager.h"
+#include "screens/RecallManager.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -17,6 +23,8 @@ constexpr int kThinkFrames = 12;     // a short look before each shot
 constexpr int kDragFrames = 8;       // the drag is spread over a few frames, like a finger
 constexpr int kRetryFrames = 20;     // a refused release shows as "still aiming" after this
 constexpr int kGameOverFrames = 90;  // a look at the game-over screen before replaying
+constexpr int kPromptFrames = 30;    // reading the resume prompt
+constexpr int kAfterTapFrames = 6;
 constexpr float kMaxAngle = 72;      // degrees from straight up; the launcher refuses flatter shots
 }  // namespace
 
@@ -84,15 +92,71 @@ void AutoplayBot::BeginSwipe(Scene& scene) {
     state_ = State::Dragging;
 }
 
-void AutoplayBot::StartNextGame() {
-    GameManager::instance->ReStartGame();
+bool AutoplayBot::CentreOf(const SceneObject* obj, Vec2& at) {
+    if (!obj || !obj->ActiveInHierarchy()) return false;
+    const std::optional<FloatRect> r = UiLayout::ScreenRect(*obj);
+    if (!r || r->width <= 0 || r->height <= 0) return false;
+    at = {r->x + r->width * 0.5f, r->y + r->height * 0.5f};
+    return true;
+}
+
+SceneObject* AutoplayBot::FindBelow(SceneObject* root, std::string_view name) {
+    if (!root) return nullptr;
+    for (const auto& child : root->Children()) {
+        if (child->name == name) return child.get();
+        if (SceneObject* found = FindBelow(child.get(), name)) return found;
+    }
+    return nullptr;
+}
+
+bool AutoplayBot::GameOverShown() const {
+    const GameOverUIManager* screen = GameOverUIManager::instance;
+    return screen && screen->UI && screen->UI->ActiveInHierarchy();
+}
+
+bool AutoplayBot::Tap(Scene& scene, SceneObject* button, int waitAfter) {
+    Vec2 at;
+    if (!CentreOf(button, at)) return false;
+    scene.input.PushDown(at);
+    pressAt_ = releaseAt_ = at;
+    state_ = State::Tapping;
+    wait_ = waitAfter;
+    return true;
+}
+
+bool AutoplayBot::TryBuyBall(Scene& scene) {
+    const GameManager& gm = *GameManager::instance;
+    const GameUIManager* hud = GameUIManager::instance;
+    if (!hud || !gm.canBuyBall || Utils::GetCoins() < gm.ballCost) return false;
+    if (!Tap(scene, hud->AddBallBtn, kAfterTapFrames)) return false;
+    Log::Debug("bot: buying a ball for {} of {} diamonds", gm.ballCost, Utils::GetCoins());
+    ++bought_;
+    return true;
 }
 
 void AutoplayBot::Tick(Scene& scene) {
     GameManager* gm = GameManager::instance;
     if (!gm || !gm->player || Done()) return;
 
-    if (state_ != State::GameOver && !gm->player->Object().ActiveSelf() && gm->nTurn > 0) {
+    if (state_ == State::Tapping) {
+        // The release, over the same button, a frame after the press.
+        scene.input.PushUp(releaseAt_);
+        state_ = State::Watching;
+        return;
+    }
+
+    const RecallManager* prompt = RecallManager::instance;
+    if (prompt && prompt->UI && prompt->UI->ActiveInHierarchy()) {
+        if (state_ != State::Prompt) {
+            state_ = State::Prompt;
+            wait_ = kPromptFrames;
+        }
+        if (--wait_ > 0) return;
+        if (!Tap(scene, FindBelow(prompt->UI, "Continue"), kThinkFrames)) wait_ = kPromptFrames;
+        return;
+    }
+
+    if (state_ != State::GameOver && GameOverShown()) {
         out_ << "game " << (finished_ + 1) << ": turns=" << gm->nTurn << " score=" << gm->nScore
              << " balls=" << gm->player->balls.size() << "\n";
         out_.flush();
@@ -103,20 +167,23 @@ void AutoplayBot::Tick(Scene& scene) {
     }
 
     switch (state_) {
+        case State::Tapping:
+        case State::Prompt:
+            state_ = State::Watching;
+            wait_ = kThinkFrames;
+            return;
         case State::GameOver:
-            if (Done()) return;
-            if (--wait_ <= 0) {
-                StartNextGame();
-                state_ = State::Watching;
+            if (Done() || --wait_ > 0) return;
+            if (!Tap(scene, FindBelow(GameOverUIManager::instance->UI, "Repaly"), kThinkFrames))
                 wait_ = kThinkFrames;
-            }
             return;
         case State::Watching:
             if (!ReadyToAim()) {
                 wait_ = kThinkFrames;
                 return;
             }
-            if (--wait_ <= 0) BeginSwipe(scene);
+            if (--wait_ > 0) return;
+            if (!TryBuyBall(scene)) BeginSwipe(scene);
             return;
         case State::Dragging: {
             ++dragFrame_;

@@ -1,10 +1,12 @@
 // A bot that plays through the real input path: it presses, drags and releases the pointer as a person would,
-// aiming from what it sees on the playfield, and starts the next game after each game over.
+// aiming from what it sees on the playfield, buys a ball between volleys when it has the diamonds, taps
+// "continue" on the resume prompt and "play again" on the game-over screen.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
 #include <random>
+#include <string_view>
 
 #include "common/Math.h"
 #include "common/Scene.h"
@@ -20,19 +22,29 @@ public:
     void Tick(Common::Scene& scene);
     bool Done() const { return games_ > 0 && finished_ >= games_; }
     int FinishedGames() const { return finished_; }
+    int BallsBought() const { return bought_; }
+
+    // The middle of a shown layout object, in pointer coordinates (pixels, y up); false when it is hidden.
+    static bool CentreOf(const Common::SceneObject* obj, Common::Vec2& at);
+    // The first object of this name below root (depth first), or nullptr.
+    static Common::SceneObject* FindBelow(Common::SceneObject* root, std::string_view name);
 
 private:
-    enum class State { Watching, Dragging, Released, GameOver };
+    enum class State { Watching, Dragging, Released, Tapping, Prompt, GameOver };
 
     bool ReadyToAim() const;
+    bool GameOverShown() const;
     Common::Vec3 ChooseAim();
     void BeginSwipe(Common::Scene& scene);
-    void StartNextGame();
+    // Presses the button now and releases it on the next tick; false when it is not on screen.
+    bool Tap(Common::Scene& scene, Common::SceneObject* button, int waitAfter);
+    bool TryBuyBall(Common::Scene& scene);
 
     std::mt19937 rng_;
     int games_;
     std::ostream& out_;
     int finished_ = 0;
+    int bought_ = 0;
     State state_ = State::Watching;
     int wait_ = 0;
     int dragFrame_ = 0;

@@ -101,10 +101,10 @@ void BuildHud(Scene& scene, UiBuilder& ui) {
     Gem(b, At({1, 0.5f}, {-24, 0}, {58, 58}));
 
     // Centre: the score and the best score.
-    hud->CurrentScoreTxt = c.Label("CurrentScoreTxt", At({0.5f, 1}, {0, -16}, {400, 196}), "",
+    hud->CurrentScoreTxt = c.Label("CurrentScoreTxt", At({0.5f, 1}, {0, -16}, {370, 196}), "",
                                    {.size = 176, .bold = true});
-    slot(hud->CurrentScoreTxt, At({0.5f, 1}, {0, -4}, {360, 170}));
-    hud->BestScoreTxt = c.Label("BestScoreTxt", At({0.5f, 1}, {0, -222}, {400, 70}), "",
+    slot(hud->CurrentScoreTxt, At({0.5f, 1}, {0, -4}, {360, 164}));
+    hud->BestScoreTxt = c.Label("BestScoreTxt", At({0.5f, 1}, {0, -222}, {370, 70}), "",
                                 {.size = 50, .color = kMuted, .bold = true});
     slot(hud->BestScoreTxt, At({0.5f, 0}, {0, 6}, {360, 64}));
 

@@ -1,0 +1,117 @@
+// The game-over screen in the real game scene: what game over shows, the per-run count, replay and the links.
+#include "screens/GameOverUIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Services.h"
+#include "flow/GameManager.h"
+#include "flow/Utils.h"
+#include "screens/GameUIManager.h"
+#include "support/GameFixture.h"
+#include "support/LogCapture.h"
+#include "support/UiTap.h"
+
+using namespace Ostrelle::Tarvix;
+using namespace Ostrelle::Common;
+using Testing::GameFixture;
+
+namespace {
+
+struct RecordingLinks : ILinkOpener {
+    std::vector<std::string> opened;
+    void OpenURL(const std::string& url) override { opened.push_back(url); }
+};
+
+GameOverUIManager& Screen() { return *GameOverUIManager::instance; }
+
+// Ends the running game with this score, as the turn routine's delayed call does.
+void LoseWith(GameFixture& f, int score) {
+    f.gm().nScore = score;
+    f.gm().GameOver();
+}
+
+TEST(GameOverUIManager, GameOverShowsTheFinalScoreAndTheUpdatedBest) {
+    struct Case {
+        int oldBest, final;
+        const char* finalText;
+        const char* bestText;
+    };
+    const Case cases[] = {
+        {50, 20, "20", "BEST 50"},  // lower: the stored best
+        {50, 80, "80", "BEST 80"},  // higher: both lines show the new best
+        {1, 0, "0", "BEST 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.final);
+        auto store = std::make_shared<MemoryKeyValueStore>();
+        store->SetInt("BEST_SCORE", c.oldBest);
+        GameFixture f(450, 800, store);
+        EXPECT_FALSE(Screen().UI->ActiveSelf()) << "hidden until game over";
+        LoseWith(f, c.final);
+        EXPECT_TRUE(Screen().UI->ActiveInHierarchy());
+        EXPECT_EQ(Screen().CurrentScoreTxt->Text(), c.finalText);
+        EXPECT_EQ(Screen().BestScoreTxt->Text(), c.bestText);
+        EXPECT_TRUE(Screen().ShareBtnAndroid->ActiveSelf());
+        EXPECT_FALSE(Screen().ShareBtniOS->ActiveSelf());
+        EXPECT_FALSE(Screen().RewardButton->ActiveSelf()) << "no ad start-up, so never a reward button";
+        EXPECT_EQ(store->GetString("Tarvix_GameData", "absent"), "");
+        EXPECT_FALSE(f.player().Object().ActiveSelf());
+    }
+}
+
+TEST(GameOverUIManager, GameTimeCountsTheGameOversOfThisRunOnly) {
+    auto store = std::make_shared<MemoryKeyValueStore>();
+    store->SetInt("GameTime", 41);  // from an earlier run
+    GameFixture f(450, 800, store);
+    LoseWith(f, 3);
+    EXPECT_EQ(store->GetInt("GameTime"), 1);
+
+    ASSERT_TRUE(Testing::Tap(f.scene, Testing::FindBelow(Screen().UI, "Repaly")));
+    EXPECT_FALSE(Screen().UI->ActiveSelf());
+    EXPECT_EQ(f.gm().nTurn, 1) << "replay starts a new game";
+    EXPECT_EQ(f.gm().nScore, 0);
+    EXPECT_TRUE(f.player().Object().ActiveSelf());
+    EXPECT_EQ(GameUIManager::instance->CurrentScoreTxt->Text(), "0");
+    f.Frame(40);
+    LoseWith(f, 5);
+    EXPECT_EQ(store->GetInt("GameTime"), 2);
+}
+
+TEST(GameOverUIManager, MoreOpensTheMakersPageOnlyWhenItIsAWebLink) {
+    struct Case {
+        const char* page;
+        bool opens;
+    };
+    for (const Case c : {Case{"https://example.org/studio", true}, Case{"javascript:alert(1)", false}}) {
+        SCOPED_TRACE(c.page);
+        GameSettings settings;
+        settings.makerPage = c.page;
+        GameFixture f(450, 800, nullptr, settings);
+        auto links = std::make_shared<RecordingLinks>();
+        Services::SetLinks(links);
+        LoseWith(f, 1);
+        Testing::Tap(f.scene, Testing::FindBelow(Screen().UI, "More"));
+        EXPECT_EQ(links->opened, c.opens ? std::vector<std::string>{c.page} : std::vector<std::string>{});
+    }
+}
+
+TEST(GameOverUIManager, TheRewardAndShareButtonsPayNothingWithoutTheirServices) {
+    GameFixture f;
+    f.store().SetInt("COINS", 5);
+    LoseWith(f, 1);
+    TestSupport::LogCapture log;
+    Screen().RewardButton->SetActive(true);  // as a loaded video would have it
+    ASSERT_TRUE(Testing::Tap(f.scene, Screen().RewardButton));
+    EXPECT_FALSE(Screen().RewardButton->ActiveSelf());
+    EXPECT_EQ(Utils::GetCoins(), 5);
+    EXPECT_TRUE(log.Contains("no rewarded-video service")) << log.Text();
+    ASSERT_TRUE(Testing::Tap(f.scene, Screen().ShareBtnAndroid));
+    EXPECT_TRUE(log.Contains("no share service")) << log.Text();
+    EXPECT_TRUE(Screen().UI->ActiveSelf()) << "only replay closes the screen";
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The HUD in the real game scene: what it shows, and the buy button through the pointer.
+#include "screens/GameUIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flow/GameManager.h"
+#include "flow/Recover.h"
+#include "flow/Utils.h"
+#include "launcher/AddDiamond.h"
+#include "launcher/Ball.h"
+#include "launcher/Player.h"
+#include "support/GameFixture.h"
+#include "support/LogCapture.h"
+#include "support/UiTap.h"
+
+using namespace Ostrelle::Tarvix;
+using namespace Ostrelle::Common;
+using Testing::GameFixture;
+
+namespace {
+
+// A new game, with the launcher handed over and the given diamonds in the records.
+struct Hud {
+    GameFixture f;
+    GameUIManager& hud;
+    explicit Hud(int coins) : hud(*GameUIManager::instance) {
+        f.store().SetInt("COINS", coins);
+        hud.ResetGameUI();
+        EXPECT_TRUE(f.RunUntil([&] { return f.gm().canBuyBall; }, 60));
+    }
+    std::string Price() const { return hud.itemDiamondsTxt->Text(); }
+    std::string Diamonds() const { return hud.DiamondsNum->Text(); }
+    void TapBuy() { Testing::Tap(f.scene, hud.AddBallBtn); }
+};
+
+TEST(GameUIManager, ANewGameShowsScoreZeroPriceThreeTheRecordsAndTheBestLine) {
+    auto store = std::make_shared<MemoryKeyValueStore>();
+    store->SetInt("COINS", 42);
+    store->SetInt("BEST_SCORE", 1234);
+    GameFixture f(450, 800, store);
+    const GameUIManager& hud = *GameUIManager::instance;
+    EXPECT_EQ(hud.CurrentScoreTxt->Text(), "0");
+    EXPECT_EQ(hud.itemDiamondsTxt->Text(), "3");
+    EXPECT_EQ(hud.DiamondsNum->Text(), "42");
+    EXPECT_EQ(hud.BestScoreTxt->Text(), "BEST 1234") << "plain decimal, no grouping";
+    EXPECT_TRUE(hud.AddBallBtn->ActiveInHierarchy());
+    EXPECT_TRUE(hud.FreeDiamondsBtn->ActiveInHierarchy());
+}
+
+// The button buys only from the hand-over until a swipe begins, and only with the price in diamonds.
+TEST(GameUIManager, TheBuyButtonBuysOnlyWhileBuyingIsAllowed) {
+    struct Case {
+        const char* name;
+        int coins;
+        bool swipeFirst;  // a press in the playfield (released on the spot, so refused) before the tap
+        bool buys;
+    };
+    const Case cases[] = {
+        {"allowed, exactly the price", 3, false, true},
+        {"allowed, one diamond short", 2, false, false},
+        {"after a swipe began", 50, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hud h(c.coins);
+        Player& player = h.f.player();
+        if (c.swipeFirst) {
+            Testing::TapAt(h.f.scene, {225, 250});
+            ASSERT_FALSE(h.f.gm().canBuyBall);
+        }
+        const std::size_t balls = player.balls.size();
+        h.TapBuy();
+        EXPECT_EQ(player.balls.size(), balls + (c.buys ? 1 : 0));
+        EXPECT_EQ(Utils::GetCoins(), c.buys ? c.coins - 3 : c.coins);
+        EXPECT_EQ(h.Diamonds(), std::to_string(Utils::GetCoins()));
+        EXPECT_EQ(h.Price(), c.buys ? "6" : "3");
+        EXPECT_EQ(h.f.gm().ballCost, c.buys ? 6 : 3);
+    }
+}
+
+TEST(GameUIManager, ThePriceDoublesWithEachPurchaseAndANewGameResetsIt) {
+    Hud h(3 + 6 + 5);
+    h.TapBuy();
+    EXPECT_EQ(h.Price(), "6");
+    h.TapBuy();
+    EXPECT_EQ(h.Price(), "12");
+    EXPECT_EQ(h.Diamonds(), "5");
+    h.TapBuy();  // 5 < 12
+    EXPECT_EQ(h.Price(), "12");
+    EXPECT_EQ(h.f.player().balls.size(), 3u);
+    EXPECT_EQ(h.f.player().nRemainingBalls->text, "x3") << "a bought ball joins the launcher at once";
+
+    h.f.gm().ReStartGame();
+    EXPECT_EQ(h.Price(), "3");
+    EXPECT_EQ(h.Diamonds(), "5");
+}
+
+TEST(GameUIManager, TheBestLineKeepsTheBestFromTheStartWhileTheScorePassesIt) {
+    auto store = std::make_shared<MemoryKeyValueStore>();
+    store->SetInt("BEST_SCORE", 3);
+    GameFixture f(450, 800, store);
+    const GameUIManager& hud = *GameUIManager::instance;
+    for (int i = 0; i < 5; ++i) f.gm().AddScore();
+    EXPECT_EQ(hud.CurrentScoreTxt->Text(), "5");
+    EXPECT_EQ(hud.BestScoreTxt->Text(), "BEST 3");
+    Utils::SetBestScore(5);  // as game over does; the HUD is not told
+    EXPECT_EQ(hud.BestScoreTxt->Text(), "BEST 3");
+    f.gm().ReStartGame();
+    EXPECT_EQ(hud.BestScoreTxt->Text(), "BEST 5");
+    EXPECT_EQ(hud.CurrentScoreTxt->Text(), "0");
+}
+
+TEST(GameUIManager, FreeDiamondsShowTheStoredCount) {
+    Hud h(7);
+    h.hud.DiamondsNum->SetText("stale");
+    h.hud.FreeDiamonds(10);
+    EXPECT_EQ(Utils::GetCoins(), 17);
+    EXPECT_EQ(h.Diamonds(), "17");
+    h.hud.FreeDiamonds(20);
+    EXPECT_EQ(h.Diamonds(), "37");
+}
+
+// No rewarded-video service yet: the button hides, says so, and pays nothing.
+TEST(GameUIManager, TheFreeDiamondsButtonHidesAndCreditsNothingWithoutAVideoService) {
+    Hud h(4);
+    TestSupport::LogCapture log;
+    Testing::Tap(h.f.scene, h.hud.FreeDiamondsBtn);
+    EXPECT_FALSE(h.hud.FreeDiamondsBtn->ActiveSelf());
+    EXPECT_EQ(Utils::GetCoins(), 4);
+    EXPECT_EQ(h.Diamonds(), "4");
+    EXPECT_TRUE(log.Contains("no rewarded-video service")) << log.Text();
+    // The settings button has no panel to open yet either.
+    Testing::Tap(h.f.scene, Testing::FindBelow(&h.hud.Object(), "SettingBtn"));
+    EXPECT_TRUE(log.Contains("no settings panel")) << log.Text();
+}
+
+TEST(GameUIManager, ADiamondPickupShowsTheNewCount) {
+    Hud h(2);
+    SceneObject* gem = h.f.gm().GetAddDiamondFromPool();
+    Ball* ball = h.f.player().balls.at(0);
+    gem->GetComponent<AddDiamond>()->OnTriggerEnter(*ball->Object().GetComponent<Collider2D>());
+    EXPECT_EQ(Utils::GetCoins(), 3);
+    EXPECT_EQ(h.Diamonds(), "3");
+}
+
+}  // namespace
