@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/Physics2D.h"
 #include "flow/Constants.h"
 #include "flow/GameManager.h"
 #include "launcher/Player.h"
@@ -36,19 +37,30 @@ Vec3 AutoplayBot::ChooseAim() {
     const Vec3 from = gm.player->Object().WorldPosition();
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
 
-    // Mostly go for the lowest brick, the one that threatens the launcher; sometimes try a random angle.
-    const SceneObject* lowest = nullptr;
-    for (const SceneObject* o : gm.gameObjsList)
-        if (o->tag == Constants::HITABLE_TAG && (!lowest || o->WorldPosition().y < lowest->WorldPosition().y))
-            lowest = o;
-    float angle;
-    if (lowest && unit(rng_) < 0.75f) {
-        const Vec3 d = lowest->WorldPosition() - from;
-        angle = std::atan2(d.x, d.y) * kRad2Deg + (unit(rng_) - 0.5f) * 10;
-    } else {
-        angle = (unit(rng_) * 2 - 1) * kMaxAngle;
+    // Look along a fan of shots: a path that reaches the top wall gets the ball behind the bricks, where it
+    // bounces for many hits; a path through pickups collects them; a brick straight ahead is one hit.
+    struct Candidate {
+        float angle, score;
+    };
+    Candidate best[64];
+    int n = 0;
+    const std::uint32_t solid = ~(LayerBit(BALL_LAYER) | LayerBit(PICKUP_LAYER));
+    for (float a = -kMaxAngle; a <= kMaxAngle + 0.01f && n < 64; a += 4) {
+        const Vec2 d{std::sin(a * kDeg2Rad), std::cos(a * kDeg2Rad)};
+        const Vec2 o{from.x, from.y + gm.stepX * 0.2f};
+        const RaycastHit2D wall = Physics2D::Raycast(o, d, 30, solid);
+        const float reach = wall ? wall.distance : 30;
+        float score = unit(rng_) * 0.5f;
+        if (wall && wall.object->tag != Constants::HITABLE_TAG) score += 3;  // open path to a wall
+        else score += 1;
+        const RaycastHit2D pickup = Physics2D::Raycast(o, d, reach, LayerBit(PICKUP_LAYER));
+        if (pickup) score += 1.5f;
+        best[n++] = {a, score};
     }
-    angle = std::clamp(angle, -kMaxAngle, kMaxAngle) * kDeg2Rad;
+    Candidate pick{0, -1};
+    for (int i = 0; i < n; ++i)
+        if (best[i].score > pick.score) pick = best[i];
+    const float angle = std::clamp(pick.angle + (unit(rng_) - 0.5f) * 2, -kMaxAngle, kMaxAngle) * kDeg2Rad;
     return {std::sin(angle), std::cos(angle), 0};
 }
 

@@ -1,16 +1,129 @@
 #include "app/GameScene.h"
 
+#include "app/ColliderLook.h"
+#include "app/Templates.h"
+#include "common/Audio.h"
+#include "common/Physics2D.h"
 #include "common/Sprite.h"
+#include "flow/Constants.h"
+#include "flow/GameDataManager.h"
+#include "flow/GameManager.h"
+#include "flow/Recover.h"
+#include "launcher/InputManager.h"
+#include "launcher/Player.h"
+#include "screens/Music.h"
+#include "screens/Sound.h"
+#include "screens/SoundBank.h"
 
 namespace Ostrelle::Tarvix {
 
 using namespace Common;
 
-void BuildGameScene(Scene& scene) {
-    // The playfield is assembled here as the controllers land; for now only the camera and background.
-    SceneObject* bg = scene.CreateObject("Background");
-    bg->localScale = {6.225f, 6.225f, 0};
-    bg->AddComponent<SpriteRenderer>()->color = Rgba::Hex(0x1E2233);
+namespace {
+
+const Rgba kBackdrop = Rgba::Hex(0x141722);
+const Rgba kPlayfield = Rgba::Hex(0x1D2233);
+const Rgba kWall = Rgba::Hex(0x3A4366);
+
+BoxCollider2D* Wall(Scene& scene, const char* name, const std::string& tag) {
+    SceneObject* o = scene.CreateObject(name);
+    o->tag = tag;
+    auto* box = o->AddComponent<BoxCollider2D>();
+    box->bodyType = BodyType::Static;
+    SceneObject* look = scene.CreateObject("Look", o);
+    auto* sprite = look->AddComponent<SpriteRenderer>();
+    sprite->color = kWall;
+    sprite->order = -50;
+    auto* fit = o->AddComponent<ColliderLook>();
+    fit->box = box;
+    fit->look = look;
+    return box;
+}
+
+SceneObject* Holder(Scene& scene, const char* name, SceneObject* parent) { return scene.CreateObject(name, parent); }
+
+void BuildPools(Scene& scene) {
+    SceneObject* pools = scene.CreateObject("Pools");
+    auto* recover = pools->AddComponent<Recover>();
+    recover->AddBallsPool = Holder(scene, "AddBallsPool", pools);
+    recover->AddDiamondsPool = Holder(scene, "AddDiamondsPool", pools);
+    // Child i of BrickPools is the holder of brick template i.
+    recover->BrickPools = Holder(scene, "BrickPools", pools);
+    recover->SquarePool = Holder(scene, "SquarePool", recover->BrickPools);
+    recover->TrianglePool = Holder(scene, "TrianglePool", recover->BrickPools);
+    recover->Triangle90Pool = Holder(scene, "Triangle90Pool", recover->BrickPools);
+    recover->Triangle180Pool = Holder(scene, "Triangle180Pool", recover->BrickPools);
+    recover->Triangle270Pool = Holder(scene, "Triangle270Pool", recover->BrickPools);
+}
+
+void BuildAudio(Scene& scene) {
+    SceneObject* s = scene.CreateObject("Sound");
+    auto* sound = s->AddComponent<Sound>();
+    sound->audioSource = s->AddComponent<AudioSource>();
+    sound->audioSource->loop = false;
+    sound->hit_sound = SoundBank::Hit();
+    sound->coin_sound = SoundBank::Coin();
+    sound->over_sound = SoundBank::Over();
+
+    SceneObject* m = scene.CreateObject("Music");
+    auto* music = m->AddComponent<Music>();
+    music->audioSource = m->AddComponent<AudioSource>();
+    music->audioSource->loop = true;
+    music->BGM = SoundBank::Tracks();
+}
+
+}  // namespace
+
+void BuildGameScene(Scene& scene, const GameSettings& settings) {
+    scene.camera.orthographicSize = 5;
+    scene.camera.position = {0, 0, 0};
+    scene.camera.background = kBackdrop;
+
+    SceneObject* background = scene.CreateObject("Background");
+    auto* bgSprite = background->AddComponent<SpriteRenderer>();
+    bgSprite->shape = Shape::Rect;
+    bgSprite->color = kPlayfield;
+    bgSprite->order = -100;
+
+    BoxCollider2D* left = Wall(scene, "LeftWall", "");
+    BoxCollider2D* right = Wall(scene, "RightWall", "");
+    BoxCollider2D* top = Wall(scene, "TopWall", "");
+    BoxCollider2D* floor = Wall(scene, "Floor", Constants::FLOOR_TAG);
+
+    scene.CreateObject("GameDataManager")->AddComponent<GameDataManager>();
+    SceneObject* grid = scene.CreateObject("GridContainer");
+    BuildPools(scene);
+    BuildAudio(scene);
+    scene.CreateObject("InputManager")->AddComponent<InputManager>();
+
+    SceneObject* gmObj = scene.CreateObject("GameManager");
+    auto* gm = gmObj->AddComponent<GameManager>();
+    gm->colorStep = settings.colorStep;
+    gm->cellColors = settings.cellColors;
+    gm->speed = settings.speed;
+    gm->spawnFrequency = settings.spawnFrequency;
+    gm->numberOfRow = settings.numberOfRow;
+    gm->numberOfColumn = settings.numberOfColumn;
+    gm->startMinCellCount = settings.startMinCellCount;
+    gm->nTurnToUpgradeMaxCellCount = settings.nTurnToUpgradeMaxCellCount;
+    gm->upgradeMaxCellCount = settings.upgradeMaxCellCount;
+    gm->nTurnToUpgradeMinCellCount = settings.nTurnToUpgradeMinCellCount;
+    gm->upgradeMinCellCount = settings.upgradeMinCellCount;
+    gm->brickProbability = settings.brickProbability;
+    gm->powerUpProbability = settings.powerUpProbability;
+    gm->emptyProbabilty = settings.emptyProbabilty;
+    gm->addBallProbability = settings.addBallProbability;
+    gm->brickProbabilities = settings.brickProbabilities;
+    gm->brickTemplates = MakeBrickTemplates();
+    gm->addBallTemplate = MakeAddBallTemplate();
+    gm->addCoinTemplate = MakeAddDiamondTemplate();
+    gm->player = MakeLauncher(scene);
+    gm->leftWall = left;
+    gm->rightWall = right;
+    gm->topWall = top;
+    gm->bottomWall = floor;
+    gm->background = background;
+    gm->gridContainer = grid;
 }
 
 }  // namespace Ostrelle::Tarvix

@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "app/AppRunner.h"
+
+int main(int argc, char** argv) { return Ostrelle::Tarvix::RunApp(argc, argv); }

@@ -14,6 +14,8 @@ public:
     static inline Music* instance = nullptr;
 
     Common::AudioSource* audioSource = nullptr;
+    // Kept across scene changes; the runtime has one scene, so this records the intent for a second one.
+    bool dontDestroyOnLoad = false;
     std::vector<std::shared_ptr<const Common::AudioClip>> BGM;
 
     ~Music() override;

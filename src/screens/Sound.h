@@ -13,6 +13,8 @@ public:
     static inline Sound* instance = nullptr;
 
     Common::AudioSource* audioSource = nullptr;
+    // Kept across scene changes; the runtime has one scene, so this records the intent for a second one.
+    bool dontDestroyOnLoad = false;
     std::shared_ptr<const Common::AudioClip> hit_sound;
     std::shared_ptr<const Common::AudioClip> coin_sound;
     std::shared_ptr<const Common::AudioClip> over_sound;

@@ -1,0 +1,12 @@
+#include "app/AppServices.h"
+#include "common/Services.h"
+#include "platform/sdl/SdlAudio.h"
+
+namespace Ostrelle::Tarvix {
+
+void InstallAudio(bool headless) {
+    // Headless runs stay on the silent device: no sound card is needed or touched.
+    if (!headless) Common::Services::SetAudio(Platform::SdlAudio::Open());
+}
+
+}  // namespace Ostrelle::Tarvix

@@ -1,0 +1,36 @@
+// What the command line asks of a run, and the hook through which a driver (the autoplay bot) steers it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "common/Scene.h"
+
+namespace Ostrelle::Tarvix {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<std::uint64_t> seed;   // none: from the clock
+    std::optional<std::uint64_t> frames; // none: until quit
+    bool fixedStep = false;              // every frame exactly 1/60 s
+    std::string dataDir;                 // empty: SDL's per-user folder
+    std::string logLevel = "info";
+    bool logLevelGiven = false;          // false: headless autoplay turns it down to warn
+    std::string screenshot;              // PNG of the last frame, written when the run ends
+    bool dumpScene = false;              // the scene tree as JSON on stdout at the end
+    bool autoplay = false;
+    int games = 1;
+};
+
+// Set up before the first frame; the runner calls perFrameHook (if set) before every frame and ends the run
+// before the next frame once shouldQuit is raised.
+struct AppHooks {
+    std::function<void(Common::Scene&)> perFrameHook;
+    bool shouldQuit = false;
+    // 0 unless the driver wants the process to end with another code.
+    int exitCode = 0;
+};
+
+}  // namespace Ostrelle::Tarvix

@@ -1,0 +1,147 @@
+#include "app/AppRunner.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "app/AppServices.h"
+#include "app/CommandLine.h"
+#include "app/FramePacer.h"
+#include "app/GameScene.h"
+#include "app/SceneJson.h"
+#include "common/Log.h"
+#include "common/Random.h"
+#include "common/Services.h"
+#include "common/Time.h"
+#include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlLinkOpener.h"
+
+namespace Ostrelle::Tarvix {
+
+using namespace Common;
+using Platform::SdlApp;
+
+namespace {
+
+void ConfigureLogging(const AppOptions& o) {
+    // stdout carries --dump-scene, so log lines go to stderr.
+    auto logger = std::make_shared<spdlog::logger>("tarvix", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    logger->set_pattern("[%l] %v");
+    std::string level = o.logLevel;
+    if (!o.logLevelGiven && o.headless && o.autoplay) level = "warn";
+    logger->set_level(spdlog::level::from_str(level));
+    spdlog::set_default_logger(logger);
+}
+
+std::string ResolveDataDir(const AppOptions& o) {
+    if (o.dataDir.empty()) {
+        std::string dir = SdlApp::PrefPath("Ostrelle", "Tarvix");
+        if (dir.empty()) Log::Warn("no per-user data folder; nothing is kept between runs");
+        return dir;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
+    if (ec) Log::Error("data folder {} cannot be made: {}", o.dataDir, ec.message());
+    return o.dataDir;
+}
+
+}  // namespace
+
+int RunWithOptions(const AppOptions& options) {
+    AppHooks hooks;
+    return RunWithOptions(options, hooks);
+}
+
+int RunWithOptions(const AppOptions& o, AppHooks& hooks) {
+    ConfigureLogging(o);
+    const std::uint64_t seed =
+        o.seed ? *o.seed : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    Random::Seed(seed);
+    Log::Info("seed {}", seed);
+
+    Platform::SdlAppConfig config;
+    config.headless = o.headless;
+    std::string error;
+    std::unique_ptr<SdlApp> app = SdlApp::Open(config, &error);
+    if (!app) {
+        std::cerr << "tarvix: " << error << "\n";
+        return 1;
+    }
+    const bool headless = app->Headless();
+    if (!o.headless && headless)
+        std::cerr << "tarvix: no display found; running headless (--headless): " << app->FallbackReason()
+                  << (o.frames || o.autoplay ? "" : "; Ctrl+C ends the run") << "\n";
+
+    AppOptions effective = o;
+    effective.headless = headless;
+    InstallStore(ResolveDataDir(o));
+    InstallAudio(headless);
+    if (!headless) Services::SetLinks(std::make_shared<Platform::SdlLinkOpener>());
+
+    int code = 0;
+    {
+        Scene scene;
+        scene.camera.Resize(app->Width(), app->Height());
+        BuildGameScene(scene);
+        InstallAutoplay(effective, hooks);
+
+        // Headless frames are drawn only when one has to be saved; a window shows every frame.
+        const bool wantShot = !o.screenshot.empty();
+        bool renderThis = false;
+        scene.SetRenderHook([&] {
+            if (renderThis) app->Render(scene);
+        });
+
+        Platform::RgbaImage shot;
+        bool lastRendered = false;
+        std::uint64_t done = 0;
+        FramePacer pacer(o.fixedStep);
+        while (!(o.frames && done >= *o.frames)) {
+            if (!app->PumpEvents(scene)) break;
+            if (hooks.perFrameHook) hooks.perFrameHook(scene);
+            if (hooks.shouldQuit) break;
+            const bool knownLast = o.frames && done + 1 == *o.frames;
+            renderThis = !headless || (wantShot && knownLast);
+            scene.RunFrame(pacer.NextDelta());
+            ++done;
+            lastRendered = renderThis;
+            // A window's back buffer is gone after Present; without a known last frame keep each one.
+            if (!headless && wantShot && (knownLast || !o.frames)) shot = app->ReadFrame();
+            if (!headless) {
+                app->Present();
+                pacer.Wait(Time::targetFrameRate());
+            }
+        }
+        Log::Info("ran {} frame(s), game time {:.3f} s", done, Time::time());
+
+        if (wantShot) {
+            if (headless || shot.Empty()) {
+                if (!lastRendered || !headless) app->Render(scene);
+                shot = app->ReadFrame();
+            }
+            if (shot.SavePng(o.screenshot))
+                Log::Info("saved {} ({}x{})", o.screenshot, shot.width, shot.height);
+            else
+                code = 1;
+        }
+        if (o.dumpScene) std::cout << SceneJson::Write(scene) << std::flush;
+        scene.SetRenderHook(nullptr);
+        if (hooks.exitCode != 0 && code == 0) code = hooks.exitCode;
+    }
+    Services::Reset();
+    return code;
+}
+
+int RunApp(int argc, char** argv) {
+    AppOptions options;
+    const int parsed = CommandLine::Parse(argc, argv, options, std::cout, std::cerr);
+    if (parsed >= 0) return parsed;
+    const int code = RunWithOptions(options);
+    SdlApp::ShutdownSdl();
+    return code;
+}
+
+}  // namespace Ostrelle::Tarvix

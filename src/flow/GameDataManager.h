@@ -1,0 +1,92 @@
+// Holds the saved-game document: the score, turn, ball price, brick-number range and every grid object of the
+// game in progress, stored as XML text under one key of the key-value store.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "common/Component.h"
+
+namespace Ostrelle::Tarvix {
+
+class GameDataManager : public Common::Component {
+public:
+    static inline GameDataManager* instance = nullptr;
+
+    // The seven elements that open the document, in document order; each has one integer attribute.
+    enum class Fixed { GameScore, GameTurn, BallCost, ObjCount, PlayerBallCount, MinCellCount, MaxCellCount };
+    static constexpr int kFixedCount = 7;
+    static const char* FixedElement(Fixed f);
+    static const char* FixedAttribute(Fixed f);
+
+    // "obj_type" values.
+    static constexpr const char* kBlock = "Block";
+    static constexpr const char* kAddBall = "AddBall";
+    static constexpr const char* kAddCoin = "AddCoin";
+
+    // A stored text longer than this is not parsed at all (a real save is a few kilobytes).
+    static constexpr std::size_t kMaxTextBytes = 1024 * 1024;
+    // Upper bound on "objCount" when the caller knows no tighter one.
+    static constexpr int kMaxObjects = 1000;
+    // Upper bound on the balls beyond the first; the restore adds them one by one.
+    static constexpr int kMaxExtraBalls = 100000;
+
+    pugi::xml_document GameRecord;
+    std::string dataName = "Tarvix_GameData";
+
+    GameDataManager();
+    ~GameDataManager() override;
+    void Awake() override;
+    // The first activation loads the stored document, before any component's Start.
+    void OnEnable() override;
+
+    // A fresh document, and the stored entry deleted.
+    void ResetGameData();
+    // Appends a "Game_obj" element as the last child of the root and returns it.
+    pugi::xml_node createObjElement(int Tran_ID, float Tran_x, float Tran_y, const std::string& Tran_type,
+                                    int blockType, int blockNum);
+    // Removes every "Game_obj" element whose "Tran_ID" text is Tran_ID in decimal.
+    void removeObjElement(int Tran_ID);
+    // The first "Game_obj" element whose "Tran_ID" text is Tran_ID in decimal; empty if there is none.
+    pugi::xml_node FindObjElement(int Tran_ID) const;
+
+    void SetFixed(Fixed f, int value);
+    // The value of a fixed attribute; 0 when it is missing or not a number (IsValidSave tells those apart).
+    int ReadFixed(Fixed f) const;
+
+    // The stored form: the root element and everything below it, indented by two spaces, no declaration.
+    std::string Text() const;
+    // Writes Text() under dataName. The store commits the write before returning.
+    void Store();
+    // Replaces the document by the parse of text (empty text: a fresh document). Loading uses this.
+    void LoadText(const std::string& text);
+
+    // Whether the document holds a game that can be resumed. It must have come from the store (a non-empty
+    // text under the size cap that is well-formed XML) or have been stored since; every fixed element and
+    // attribute is there and numeric; 0 <= objCount <= maxObjects; 0 <= playerBallCount <= kMaxExtraBalls;
+    // every index below objCount has its object element with six attributes, finite coordinates, numeric
+    // blockType and blockNum and a known "obj_type"; a brick names a template in [0, brickTemplateCount) and
+    // has a number of at least 1. On false, reason (if given) says what is wrong.
+    bool IsValidSave(std::string* reason, int brickTemplateCount, int maxObjects = kMaxObjects) const;
+
+    // Numbers in the document: C-locale text whatever the process locale, floats in the shortest form that
+    // reads back to the same value; the parses take the whole string or nothing.
+    static std::string FormatInt(int value);
+    static std::string FormatFloat(float value);
+    static std::optional<int> ParseInt(std::string_view text);
+    static std::optional<float> ParseFloat(std::string_view text);  // finite values only
+
+private:
+    void MakeFresh();
+
+    bool loaded_ = false;
+    // Why the document is no saved game (nothing stored, too large, not well-formed); empty once it is stored
+    // or was loaded from a well-formed text.
+    std::string notSaved_;
+};
+
+}  // namespace Ostrelle::Tarvix

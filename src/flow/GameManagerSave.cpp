@@ -1,0 +1,101 @@
+// The saved game: writing the grid into the document after a turn, and rebuilding a game from it.
+#include <algorithm>
+#include <string>
+
+#include "common/Log.h"
+#include "flow/GameDataManager.h"
+#include "flow/GameManager.h"
+#include "launcher/AddBall.h"
+#include "launcher/AddDiamond.h"
+#include "launcher/Block.h"
+#include "launcher/Player.h"
+
+namespace Ostrelle::Tarvix {
+
+using namespace Common;
+using Fixed = GameDataManager::Fixed;
+
+void GameManager::SaveData() {
+    GameDataManager* data = GameDataManager::instance;
+    if (!data) {
+        Log::Warn("no saved-game holder in the scene; the turn is not saved");
+        return;
+    }
+    for (int i = 0; i < objCount; ++i) data->removeObjElement(i);
+    objCount = int(gameObjsList.size());
+    for (int i = 0; i < objCount; ++i) {
+        SceneObject* o = gameObjsList[std::size_t(i)];
+        const Vec3 p = o->WorldPosition();
+        if (const Block* b = o->GetComponent<Block>())
+            data->createObjElement(i, p.x, p.y, GameDataManager::kBlock, b->Type, b->_count);
+        else if (o->GetComponent<Ostrelle::Tarvix::AddBall>())
+            data->createObjElement(i, p.x, p.y, GameDataManager::kAddBall, 0, 0);
+        else if (o->GetComponent<AddDiamond>())
+            data->createObjElement(i, p.x, p.y, GameDataManager::kAddCoin, 0, 0);
+    }
+    // The balls beyond the first: the restore starts the launcher with one and adds this many.
+    playerBallCount = std::max(0, int(player->balls.size()) - 1);
+
+    data->SetFixed(Fixed::GameScore, nScore);
+    data->SetFixed(Fixed::GameTurn, nTurn);
+    data->SetFixed(Fixed::BallCost, ballCost);
+    data->SetFixed(Fixed::ObjCount, objCount);
+    data->SetFixed(Fixed::PlayerBallCount, playerBallCount);
+    data->SetFixed(Fixed::MinCellCount, currentMinCellCount);
+    data->SetFixed(Fixed::MaxCellCount, currentMaxCellCount);
+    data->Store();
+}
+
+void GameManager::ResetGameFromData() {
+    GameDataManager* data = GameDataManager::instance;
+    std::string reason = "no saved-game holder in the scene";
+    // The resume check has judged the document already; this only keeps a bad one from reaching the pools.
+    if (!data || !data->IsValidSave(&reason, int(brickTemplates.size()), (numberOfRow + 1) * numberOfColumn)) {
+        Log::Warn("saved game not resumed: {}; starting a new game", reason);
+        ReStartGame();
+        return;
+    }
+
+    nScore = data->ReadFixed(Fixed::GameScore);
+    nTurn = data->ReadFixed(Fixed::GameTurn);
+    ballCost = data->ReadFixed(Fixed::BallCost);
+    objCount = data->ReadFixed(Fixed::ObjCount);
+    playerBallCount = data->ReadFixed(Fixed::PlayerBallCount);
+    currentMinCellCount = data->ReadFixed(Fixed::MinCellCount);
+    currentMaxCellCount = data->ReadFixed(Fixed::MaxCellCount);
+
+    StartPlayer();
+    for (int i = 0; i < playerBallCount; ++i) {
+        player->AddBall();
+        player->ResetAddBall();
+    }
+
+    for (int i = 0; i < objCount; ++i) {
+        const pugi::xml_node e = data->FindObjElement(i);
+        const std::string type = e.attribute("obj_type").value();
+        Log::Debug("{}", type);
+        SceneObject* obj = nullptr;
+        if (type == GameDataManager::kBlock) {
+            obj = GetBlockFromPool(GameDataManager::ParseInt(e.attribute("blockType").value()).value_or(0));
+            Block* b = obj->GetComponent<Block>();
+            b->_count = GameDataManager::ParseInt(e.attribute("blockNum").value()).value_or(1);
+            b->SetColors(cellColors, colorStep);
+            b->SetCount(b->_count);
+        } else if (type == GameDataManager::kAddBall) {
+            obj = GetAddBallFromPool();
+        } else if (type == GameDataManager::kAddCoin) {
+            obj = GetAddDiamondFromPool();
+        }
+        if (!obj) continue;
+        obj->SetParent(gridContainer);
+        obj->SetWorldPosition({GameDataManager::ParseFloat(e.attribute("Tran_x").value()).value_or(0),
+                               GameDataManager::ParseFloat(e.attribute("Tran_y").value()).value_or(0), 0});
+        obj->localScale = Vec3::Scale(obj->localScale, {stepX, stepX, stepX});
+        gameObjsList.push_back(obj);
+    }
+
+    StartRoutine(TurnWithOutNewCoroutine());
+    // The HUD's ResetGameUI() is called here once the HUD exists.
+}
+
+}  // namespace Ostrelle::Tarvix

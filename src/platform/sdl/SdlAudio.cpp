@@ -1,0 +1,169 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "common/Log.h"
+
+namespace Ostrelle::Platform {
+
+namespace {
+constexpr int kChannels = SdlAudio::kLoopChannels + SdlAudio::kEffectChannels;
+
+void ReportSilent(const char* what, const char* why) {
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true)) Common::Log::Warn("audio: {} failed ({}); playing without sound", what, why);
+}
+}  // namespace
+
+std::shared_ptr<Common::IAudioDevice> SdlAudio::Open() { return std::make_shared<SdlAudio>(); }
+
+SdlAudio::SdlAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        ReportSilent("SDL audio init", SDL_GetError());
+        return;
+    }
+    subsystem_ = true;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        ReportSilent("opening the audio device", Mix_GetError());
+        return;
+    }
+    open_ = true;
+    Mix_QuerySpec(&frequency_, &format_, &channels_);
+    Mix_AllocateChannels(kChannels);
+    // Channels 0..kLoopChannels-1 are only ever started by number, never by Mix_PlayChannel(-1).
+    Mix_ReserveChannels(kLoopChannels);
+    owner_.assign(kChannels, -1);
+    Common::Log::Debug("audio: {} Hz, {} channels out, {} mixer channels", frequency_, channels_, kChannels);
+}
+
+SdlAudio::~SdlAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);  // the chunk does not own pcm
+        chunks_.clear();
+        Mix_CloseAudio();
+    }
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SdlAudio::CreateSource() {
+    sources_.emplace_back();
+    return int(sources_.size()) - 1;
+}
+
+SdlAudio::Source* SdlAudio::Find(int source) {
+    if (source < 0 || source >= int(sources_.size())) return nullptr;
+    return &sources_[std::size_t(source)];
+}
+
+Mix_Chunk* SdlAudio::ChunkFor(const std::shared_ptr<const Common::AudioClip>& clip) {
+    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return nullptr;
+    if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk;
+
+    const int bytes = int(clip->samples.size() * sizeof(std::int16_t));
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip->sampleRate, format_, Uint8(channels_), frequency_) < 0) {
+        Common::Log::Warn("audio: cannot convert clip \"{}\": {}", clip->name, SDL_GetError());
+        return nullptr;
+    }
+    Converted c;
+    c.clip = clip;
+    c.pcm.resize(std::size_t(bytes) * std::size_t(cvt.len_mult > 0 ? cvt.len_mult : 1));
+    std::memcpy(c.pcm.data(), clip->samples.data(), std::size_t(bytes));
+    int length = bytes;
+    if (cvt.needed) {
+        cvt.buf = c.pcm.data();
+        cvt.len = bytes;
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            Common::Log::Warn("audio: cannot convert clip \"{}\": {}", clip->name, SDL_GetError());
+            return nullptr;
+        }
+        length = cvt.len_cvt;
+    }
+    c.pcm.resize(std::size_t(length));
+    c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), Uint32(length));
+    if (!c.chunk) return nullptr;
+    Mix_Chunk* chunk = c.chunk;
+    chunks_.emplace(clip.get(), std::move(c));  // moving the vector keeps its buffer where the chunk points
+    return chunk;
+}
+
+void SdlAudio::PlayOneShot(int source, std::shared_ptr<const Common::AudioClip> clip) {
+    Source* s = Find(source);
+    if (!open_ || !s || s->mute) return;  // muted one-shots are dropped, not queued
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk || !BurstAllows(source, clip.get())) return;
+    const int ch = Mix_PlayChannel(-1, chunk, 0);  // -1 when every effect channel is busy: drop it
+    if (ch >= 0) owner_[std::size_t(ch)] = source;
+}
+
+bool SdlAudio::BurstAllows(int source, const Common::AudioClip* clip) {
+    Burst& b = bursts_[{source, clip}];
+    const unsigned long long now = SDL_GetTicks64();
+    if (b.count == 0 || now - b.since >= kBurstWindowMs) {
+        b.since = now;
+        b.count = 0;
+    }
+    if (b.count == kBurstMax) return false;
+    ++b.count;
+    return true;
+}
+
+void SdlAudio::Play(int source, std::shared_ptr<const Common::AudioClip> clip, bool loop) {
+    Source* s = Find(source);
+    if (!open_ || !s) return;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) {  // nothing to play: what ran before stops, as it would for a new clip
+        if (s->loopChannel >= 0) Mix_HaltChannel(s->loopChannel);
+        return;
+    }
+    if (s->loopChannel < 0) {
+        if (nextLoopChannel_ == kLoopChannels) {
+            Common::Log::Warn("audio: no channel left for continuous playback of source {}", source);
+            return;
+        }
+        s->loopChannel = nextLoopChannel_++;
+        owner_[std::size_t(s->loopChannel)] = source;
+    }
+    // A muted source keeps its track running at volume 0, so unmuting picks it up where it is.
+    Mix_Volume(s->loopChannel, s->mute ? 0 : MIX_MAX_VOLUME);
+    Mix_PlayChannel(s->loopChannel, chunk, loop ? -1 : 0);
+}
+
+void SdlAudio::HaltOneShots(int source) {
+    for (int ch = kLoopChannels; ch < kChannels; ++ch) {
+        if (owner_[std::size_t(ch)] != source) continue;
+        if (Mix_Playing(ch)) Mix_HaltChannel(ch);
+        owner_[std::size_t(ch)] = -1;
+    }
+}
+
+void SdlAudio::Stop(int source) {
+    Source* s = Find(source);
+    if (!open_ || !s) return;
+    if (s->loopChannel >= 0) Mix_HaltChannel(s->loopChannel);
+    HaltOneShots(source);
+}
+
+void SdlAudio::SetMute(int source, bool mute) {
+    Source* s = Find(source);
+    if (!s) return;
+    s->mute = mute;
+    if (!open_) return;
+    if (mute) HaltOneShots(source);
+    if (s->loopChannel >= 0) Mix_Volume(s->loopChannel, mute ? 0 : MIX_MAX_VOLUME);
+}
+
+int SdlAudio::Sounding(int source) const {
+    if (!open_) return 0;
+    int n = 0;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (owner_[std::size_t(ch)] == source && Mix_Playing(ch)) ++n;
+    return n;
+}
+
+}  // namespace Ostrelle::Platform

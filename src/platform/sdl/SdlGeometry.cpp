@@ -1,0 +1,131 @@
+#include "platform/sdl/SdlGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/Log.h"
+
+namespace Ostrelle::Platform {
+
+using Common::Vec2;
+
+SDL_Color ToSdlColor(const Common::Rgba& c) {
+    auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+int SdlGeometry::CircleSegments(float radiusPixels) {
+    constexpr float kMaxError = 0.25f;  // pixels between the chord and the true circle
+    if (!(radiusPixels > kMaxError)) return 12;
+    const float step = 2.0f * std::acos(1.0f - kMaxError / radiusPixels);
+    const int n = int(std::ceil(2.0f * Common::kPi / step));
+    return std::clamp(n, 12, 512);
+}
+
+void SdlGeometry::EllipseOutline(Vec2 centre, float rx, float ry, int segments, std::vector<Vec2>& out) {
+    for (int i = 0; i < segments; ++i) {
+        const float a = 2.0f * Common::kPi * float(i) / float(segments);
+        out.push_back({centre.x + rx * std::cos(a), centre.y + ry * std::sin(a)});
+    }
+}
+
+void SdlGeometry::RoundedRectOutline(Vec2 centre, float halfWidth, float halfHeight, float rx, float ry,
+                                     int segmentsPerCorner, std::vector<Vec2>& out) {
+    rx = std::clamp(rx, 0.0f, halfWidth);
+    ry = std::clamp(ry, 0.0f, halfHeight);
+    const Vec2 corners[4] = {{halfWidth - rx, halfHeight - ry},
+                             {-(halfWidth - rx), halfHeight - ry},
+                             {-(halfWidth - rx), -(halfHeight - ry)},
+                             {halfWidth - rx, -(halfHeight - ry)}};
+    const int steps = std::max(segmentsPerCorner, 1);
+    for (int c = 0; c < 4; ++c) {
+        for (int i = 0; i <= steps; ++i) {
+            const float a = (float(c) + float(i) / float(steps)) * Common::kPi / 2;
+            out.push_back({centre.x + corners[c].x + rx * std::cos(a), centre.y + corners[c].y + ry * std::sin(a)});
+        }
+    }
+}
+
+void SdlGeometry::Clear() {
+    vertices_.clear();
+    indices_.clear();
+}
+
+bool SdlGeometry::Flush(SDL_Renderer* renderer) {
+    if (indices_.empty()) {
+        Clear();
+        return true;
+    }
+    const int rc = SDL_RenderGeometry(renderer, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
+                                      int(indices_.size()));
+    if (rc != 0) Common::Log::Error("SDL_RenderGeometry failed: {}", SDL_GetError());
+    Clear();
+    return rc == 0;
+}
+
+int SdlGeometry::Push(SDL_FPoint p, SDL_Color c) {
+    vertices_.push_back({p, c, {0, 0}});
+    return int(vertices_.size()) - 1;
+}
+
+void SdlGeometry::AddConvex(const SDL_FPoint* points, int count, SDL_Color color) {
+    if (count < 3) return;
+    const int first = Push(points[0], color);
+    for (int i = 1; i < count; ++i) Push(points[i], color);
+    for (int i = 1; i + 1 < count; ++i) indices_.insert(indices_.end(), {first, first + i, first + i + 1});
+}
+
+void SdlGeometry::AddFan(SDL_FPoint centre, const SDL_FPoint* outline, int count, SDL_Color color) {
+    if (count < 3) return;
+    const int c = Push(centre, color);
+    for (int i = 0; i < count; ++i) Push(outline[i], color);
+    for (int i = 0; i < count; ++i) indices_.insert(indices_.end(), {c, c + 1 + i, c + 1 + (i + 1) % count});
+}
+
+void SdlGeometry::AddBand(const SDL_FPoint* outer, const SDL_FPoint* inner, int count, SDL_Color color) {
+    if (count < 3) return;
+    const int o = int(vertices_.size());
+    for (int i = 0; i < count; ++i) Push(outer[i], color);
+    const int in = int(vertices_.size());
+    for (int i = 0; i < count; ++i) Push(inner[i], color);
+    for (int i = 0; i < count; ++i) {
+        const int j = (i + 1) % count;
+        indices_.insert(indices_.end(), {o + i, o + j, in + i, in + i, o + j, in + j});
+    }
+}
+
+void SdlGeometry::AddRect(const SDL_FRect& r, SDL_Color color) {
+    const SDL_FPoint p[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    AddConvex(p, 4, color);
+}
+
+void SdlGeometry::AddRoundedRect(const SDL_FRect& r, float radius, SDL_Color color) {
+    if (radius <= 0) return AddRect(r, color);
+    outline_.clear();
+    const int perCorner = std::max(2, CircleSegments(radius) / 4);
+    RoundedRectOutline({r.x + r.w / 2, r.y + r.h / 2}, r.w / 2, r.h / 2, radius, radius, perCorner, outline_);
+    scratch_.clear();
+    for (const Vec2& p : outline_) scratch_.push_back({p.x, p.y});
+    AddFan({r.x + r.w / 2, r.y + r.h / 2}, scratch_.data(), int(scratch_.size()), color);
+}
+
+void SdlGeometry::AddCircle(SDL_FPoint centre, float radius, SDL_Color color) {
+    outline_.clear();
+    EllipseOutline({centre.x, centre.y}, radius, radius, CircleSegments(radius), outline_);
+    scratch_.clear();
+    for (const Vec2& p : outline_) scratch_.push_back({p.x, p.y});
+    AddFan(centre, scratch_.data(), int(scratch_.size()), color);
+}
+
+void SdlGeometry::AddRing(SDL_FPoint centre, float outerRadius, float innerRadius, SDL_Color color) {
+    if (innerRadius <= 0) return AddCircle(centre, outerRadius, color);
+    const int n = CircleSegments(outerRadius);
+    outline_.clear();
+    EllipseOutline({centre.x, centre.y}, outerRadius, outerRadius, n, outline_);
+    EllipseOutline({centre.x, centre.y}, innerRadius, innerRadius, n, outline_);
+    scratch_.clear();
+    for (const Vec2& p : outline_) scratch_.push_back({p.x, p.y});
+    AddBand(scratch_.data(), scratch_.data() + n, n, color);
+}
+
+}  // namespace Ostrelle::Platform

@@ -1,0 +1,54 @@
+// A batch of coloured triangles in screen pixels (y down), drawn with one SDL_RenderGeometry call.
+// The world pass and the screen-layout pass both fill shapes through it. Flush before drawing a texture,
+// so that what was added earlier stays underneath.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "common/Math.h"
+
+namespace Ostrelle::Platform {
+
+SDL_Color ToSdlColor(const Common::Rgba& c);
+
+class SdlGeometry {
+public:
+    // Segments for a circle of this radius in pixels: the outline stays within a quarter pixel of round.
+    static int CircleSegments(float radiusPixels);
+    // Closed outlines, counter-clockwise in a y-up frame, appended to out. segments counts the whole turn.
+    static void EllipseOutline(Common::Vec2 centre, float rx, float ry, int segments, std::vector<Common::Vec2>& out);
+    // Corners of radius (rx, ry), each with segmentsPerCorner steps.
+    static void RoundedRectOutline(Common::Vec2 centre, float halfWidth, float halfHeight, float rx, float ry,
+                                   int segmentsPerCorner, std::vector<Common::Vec2>& out);
+
+    bool Empty() const { return indices_.empty(); }
+    void Clear();
+    // Draws what was added (nothing when empty) and clears. Returns false if SDL refused.
+    bool Flush(SDL_Renderer* renderer);
+
+    // A convex polygon, points in order (either winding).
+    void AddConvex(const SDL_FPoint* points, int count, SDL_Color color);
+    // A fan around centre over a closed outline (centre must see every edge: circles, rounded rectangles).
+    void AddFan(SDL_FPoint centre, const SDL_FPoint* outline, int count, SDL_Color color);
+    // The band between two closed outlines with the same number of points (rings).
+    void AddBand(const SDL_FPoint* outer, const SDL_FPoint* inner, int count, SDL_Color color);
+
+    // Screen-space conveniences for layout drawing.
+    void AddRect(const SDL_FRect& rect, SDL_Color color);
+    void AddRoundedRect(const SDL_FRect& rect, float radius, SDL_Color color);
+    void AddCircle(SDL_FPoint centre, float radius, SDL_Color color);
+    void AddRing(SDL_FPoint centre, float outerRadius, float innerRadius, SDL_Color color);
+
+    std::size_t VertexCount() const { return vertices_.size(); }
+
+private:
+    int Push(SDL_FPoint p, SDL_Color c);
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Common::Vec2> outline_;
+    std::vector<SDL_FPoint> scratch_;
+};
+
+}  // namespace Ostrelle::Platform

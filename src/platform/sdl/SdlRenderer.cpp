@@ -1,0 +1,162 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/Log.h"
+
+namespace Ostrelle::Platform {
+
+using namespace Common;
+
+namespace {
+float Len(float x, float y) { return std::sqrt(x * x + y * y); }
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {}
+
+void SdlRenderer::Render(const Scene& scene) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
+        Log::Error("renderer has no output size: {}", SDL_GetError());
+        return;
+    }
+    const SDL_Color bg = ToSdlColor(scene.camera.background);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    text_.BeginPass();
+    DrawWorld(scene, w, h);
+    if (overlay_) {
+        overlay_(renderer_, w, h);
+        geometry_.Flush(renderer_);
+    }
+    text_.EndPass();
+}
+
+void SdlRenderer::Collect(const SceneObject& obj) {
+    if (!obj.ActiveSelf()) return;
+    for (const auto& c : obj.Components()) {
+        if (!c->enabled) continue;
+        if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
+            sprites_.push_back(s);
+        else if (auto* l = dynamic_cast<const TextLabel*>(c.get()))
+            labels_.push_back(l);
+    }
+    for (const auto& child : obj.Children()) Collect(*child);
+}
+
+void SdlRenderer::DrawWorld(const Scene& scene, int width, int height) {
+    sprites_.clear();
+    labels_.clear();
+    for (const auto& root : scene.Roots()) Collect(*root);
+    // Collected in tree order, so a stable sort keeps tree order among equal orders.
+    std::stable_sort(sprites_.begin(), sprites_.end(), [](auto* a, auto* b) { return a->order < b->order; });
+    std::stable_sort(labels_.begin(), labels_.end(), [](auto* a, auto* b) { return a->order < b->order; });
+
+    view_ = scene.camera.VisibleRect();
+    if (view_.width <= 0 || view_.height <= 0 || width <= 0 || height <= 0) return;
+    sx_ = float(width) / view_.width;
+    sy_ = float(height) / view_.height;
+
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    geometry_.Clear();
+    for (const SpriteRenderer* s : sprites_) AddSprite(*s);
+    geometry_.Flush(renderer_);
+    for (const TextLabel* l : labels_) DrawLabel(*l);
+    stats_ = {int(sprites_.size()), int(labels_.size())};
+}
+
+void SdlRenderer::AddSprite(const SpriteRenderer& sprite) {
+    const SDL_Color color = ToSdlColor(sprite.color);
+    if (color.a == 0) return;
+    const SceneObject& obj = sprite.Object();
+    auto toScreen = [this](const Vec3& w) {
+        return SDL_FPoint{(w.x - view_.x) * sx_, (view_.y + view_.height - w.y) * sy_};
+    };
+    auto corner = [&](float x, float y) { return toScreen(obj.TransformPoint({x, y, 0})); };
+
+    switch (sprite.shape) {
+        case Shape::Rect: {
+            const SDL_FPoint p[4] = {corner(-0.5f, -0.5f), corner(0.5f, -0.5f), corner(0.5f, 0.5f), corner(-0.5f, 0.5f)};
+            geometry_.AddConvex(p, 4, color);
+            return;
+        }
+        case Shape::RightTriangle: {
+            const SDL_FPoint p[3] = {corner(-0.5f, -0.5f), corner(0.5f, -0.5f), corner(-0.5f, 0.5f)};
+            geometry_.AddConvex(p, 3, color);
+            return;
+        }
+        case Shape::Diamond: {
+            const SDL_FPoint p[4] = {corner(0, -0.5f), corner(0.5f, 0), corner(0, 0.5f), corner(-0.5f, 0)};
+            geometry_.AddConvex(p, 4, color);
+            return;
+        }
+        default: break;
+    }
+
+    // Curved shapes: the object's transform is affine, so map outline points through its basis.
+    const Vec3 origin = obj.TransformPoint({0, 0, 0});
+    const Vec3 ex = obj.TransformPoint({1, 0, 0}) - origin;
+    const Vec3 ey = obj.TransformPoint({0, 1, 0}) - origin;
+    const float worldX = Len(ex.x, ex.y), worldY = Len(ey.x, ey.y);
+    if (worldX <= 0 || worldY <= 0) return;
+    const float pixelRadius = 0.5f * std::max(Len(ex.x * sx_, ex.y * sy_), Len(ey.x * sx_, ey.y * sy_));
+    auto mapOutline = [&]() {
+        points_.clear();
+        for (const Vec2& p : outline_) points_.push_back(toScreen(origin + ex * p.x + ey * p.y));
+    };
+    const SDL_FPoint centre = toScreen(origin);
+    outline_.clear();
+
+    switch (sprite.shape) {
+        case Shape::Circle: {
+            SdlGeometry::EllipseOutline({0, 0}, 0.5f, 0.5f, SdlGeometry::CircleSegments(pixelRadius), outline_);
+            mapOutline();
+            geometry_.AddFan(centre, points_.data(), int(points_.size()), color);
+            return;
+        }
+        case Shape::Ring: {
+            const int n = SdlGeometry::CircleSegments(pixelRadius);
+            const float inner = std::max(0.0f, 0.5f - sprite.ringWidth);
+            SdlGeometry::EllipseOutline({0, 0}, 0.5f, 0.5f, n, outline_);
+            if (inner <= 0) {
+                mapOutline();
+                geometry_.AddFan(centre, points_.data(), n, color);
+                return;
+            }
+            SdlGeometry::EllipseOutline({0, 0}, inner, inner, n, outline_);
+            mapOutline();
+            geometry_.AddBand(points_.data(), points_.data() + n, n, color);
+            return;
+        }
+        case Shape::RoundedRect: {
+            // The radius is a share of the shorter world side, so corners stay round under uneven scale.
+            const float radius = sprite.cornerRadius * std::min(worldX, worldY);
+            const float radiusPixels = radius * std::max(sx_, sy_);
+            const int perCorner = std::max(2, SdlGeometry::CircleSegments(radiusPixels) / 4);
+            SdlGeometry::RoundedRectOutline({0, 0}, 0.5f, 0.5f, radius / worldX, radius / worldY, perCorner, outline_);
+            mapOutline();
+            geometry_.AddFan(centre, points_.data(), int(points_.size()), color);
+            return;
+        }
+        default: return;
+    }
+}
+
+void SdlRenderer::DrawLabel(const TextLabel& label) {
+    if (label.text.empty()) return;
+    const SDL_Color color = ToSdlColor(label.color);
+    if (color.a == 0) return;
+    const SceneObject& obj = label.Object();
+    const float pixels = label.height * std::abs(obj.WorldScale().y) * sy_;
+    const int size = int(std::lround(pixels));
+    if (size < 1) return;
+    const Vec3 w = obj.WorldPosition();
+    const SDL_FPoint centre{(w.x - view_.x) * sx_, (view_.y + view_.height - w.y) * sy_};
+    // World angles turn counter-clockwise (y up); SDL's turn clockwise (y down).
+    text_.DrawCentred(label.text, size, label.bold, color, centre, -double(obj.WorldRotation()));
+}
+
+}  // namespace Ostrelle::Platform

@@ -1,0 +1,350 @@
+#include "platform/store/SqliteKeyValueStore.h"
+
+#include <SDL.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "common/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace Ostrelle::Platform {
+
+namespace {
+
+// "TRVX": marks the file as ours, so a database of another program is never taken over.
+constexpr int APPLICATION_ID = 0x54525658;
+constexpr int SCHEMA_VERSION = 1;
+constexpr int BUSY_TIMEOUT_MS = 1000;
+
+const char* const CREATE_SCHEMA =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS kv ("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    "  value"
+    ") WITHOUT ROWID;"
+    "PRAGMA application_id = 1414682200;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+static_assert(APPLICATION_ID == 1414682200);
+
+const char* const TYPE_NAMES[] = {"int", "float", "string"};
+
+// Resets a statement and drops its bindings when a call is done with it, whatever the path out.
+struct StatementUse {
+    sqlite3_stmt* stmt;
+    ~StatementUse() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string Describe(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if ((rc & 0xff) == SQLITE_BUSY) text += " (another process holds it; is the game running twice?)";
+    return text;
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+    return buf;
+}
+
+// Runs a one-column query of fixed text and collects its rows as text.
+int QueryColumn(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        rows.emplace_back(text ? text : "");
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+std::string SqliteKeyValueStore::DefaultDataDir() {
+    char* pref = SDL_GetPrefPath("Ostrelle", "Tarvix");
+    if (!pref) {
+        Common::Log::Warn("no per-user data folder ({}); keeping data in the current folder", SDL_GetError());
+        return "./";
+    }
+    std::string dir = pref;
+    SDL_free(pref);
+    return dir;
+}
+
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenInDir(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        Common::Log::Error("key-value store: cannot create folder {}: {}", dir, ec.message());
+        return nullptr;
+    }
+    auto store = std::make_unique<SqliteKeyValueStore>((fs::path(dir) / FILE_NAME).string());
+    if (!store->IsOpen()) return nullptr;
+    return store;
+}
+
+SqliteKeyValueStore::SqliteKeyValueStore(std::string path) : path_(std::move(path)) {
+    std::string problem;
+    OpenResult result = OpenOnce(problem);
+    if (result == OpenResult::NotOurs && MoveAside(problem)) result = OpenOnce(problem);
+    if (result == OpenResult::NotOurs) {
+        Common::Log::Error("key-value store {}: {}; nothing will be saved this session", path_, problem);
+    } else if (result == OpenResult::Failed) {
+        Common::Log::Error("key-value store {}: cannot open: {}; nothing will be saved this session", path_,
+                           problem);
+    }
+}
+
+SqliteKeyValueStore::~SqliteKeyValueStore() { Close(); }
+
+void SqliteKeyValueStore::Close() {
+    for (sqlite3_stmt** stmt : {&get_, &set_, &has_, &delete_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    // Closing the last connection checkpoints and removes the WAL file.
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::OpenOnce(std::string& problem) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code) {
+        problem = Describe(db_, code);
+        Close();
+        return IsDamage(code) ? OpenResult::NotOurs : OpenResult::Failed;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
+    // One game owns its store: holding the lock keeps the page cache between writes and needs no shared
+    // memory file, which makes writes and reads several times cheaper (see bench/StoreBench.cpp).
+    // A second process waits BUSY_TIMEOUT_MS and then gets no store.
+    if ((rc = sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return fail(rc);
+    }
+
+    bool fresh = false;
+    const OpenResult valid = Validate(fresh, problem);
+    if (valid != OpenResult::Ok) {
+        Close();
+        return valid;
+    }
+
+    std::vector<std::string> mode;
+    if ((rc = QueryColumn(db_, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) return fail(rc);
+    if (mode.empty() || mode[0] != "wal") {
+        Common::Log::Warn("key-value store {}: journal mode is {}, not WAL", path_, mode.empty() ? "?" : mode[0]);
+    }
+    if ((rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return fail(rc);
+    }
+    if (fresh && (rc = sqlite3_exec(db_, CREATE_SCHEMA, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+
+    const struct {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } statements[] = {
+        {&get_, "SELECT type, value FROM kv WHERE key = ?1"},
+        {&set_,
+         "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
+         "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&has_, "SELECT 1 FROM kv WHERE key = ?1"},
+        {&delete_, "DELETE FROM kv WHERE key = ?1"},
+    };
+    for (const auto& s : statements) {
+        rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+    return OpenResult::Ok;
+}
+
+// Reads the whole file once now, so a damaged or foreign file shows at start and not on the first write.
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::Validate(bool& fresh, std::string& problem) {
+    auto failed = [&](int rc) {
+        problem = Describe(db_, rc);
+        return IsDamage(rc) ? OpenResult::NotOurs : OpenResult::Failed;
+    };
+    std::vector<std::string> rows;
+    int rc = QueryColumn(db_, "PRAGMA quick_check(1)", rows);
+    if (rc != SQLITE_OK) return failed(rc);
+    if (rows.empty() || rows[0] != "ok") {
+        problem = "integrity check failed: " + (rows.empty() ? std::string("no result") : rows[0]);
+        return OpenResult::NotOurs;
+    }
+
+    rows.clear();
+    if ((rc = QueryColumn(db_, "PRAGMA application_id", rows)) != SQLITE_OK) return failed(rc);
+    const std::string appId = rows.empty() ? "0" : rows[0];
+    std::vector<std::string> tables;
+    rc = QueryColumn(db_, "SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name",
+                     tables);
+    if (rc != SQLITE_OK) return failed(rc);
+
+    if (appId == "0") {
+        if (tables.empty()) {
+            fresh = true;
+            return OpenResult::Ok;
+        }
+        std::string names;
+        for (const auto& t : tables) names += (names.empty() ? "" : ", ") + t;
+        problem = "a database of another program (tables: " + names + ")";
+        return OpenResult::NotOurs;
+    }
+    if (appId != std::to_string(APPLICATION_ID)) {
+        problem = "a database of another program (application id " + appId + ")";
+        return OpenResult::NotOurs;
+    }
+
+    std::vector<std::string> columns;
+    if ((rc = QueryColumn(db_, "SELECT name FROM pragma_table_info('kv') ORDER BY cid", columns)) != SQLITE_OK) {
+        return failed(rc);
+    }
+    if (columns != std::vector<std::string>{"key", "type", "value"}) {
+        problem = "its schema is not ours (no table kv with columns key, type, value)";
+        return OpenResult::NotOurs;
+    }
+    rows.clear();
+    if ((rc = QueryColumn(db_, "PRAGMA user_version", rows)) != SQLITE_OK) return failed(rc);
+    if (rows.empty() || std::stoi(rows[0]) > SCHEMA_VERSION) {
+        // Written by a newer build: leave it alone rather than lose what it holds.
+        problem = "written by a newer version (schema " + (rows.empty() ? std::string("?") : rows[0]) + ")";
+        return OpenResult::Failed;
+    }
+    return OpenResult::Ok;
+}
+
+bool SqliteKeyValueStore::MoveAside(const std::string& problem) {
+    std::string aside = path_ + ".corrupt-" + UtcStamp();
+    std::error_code ec;
+    for (int n = 1; fs::exists(aside, ec); ++n) aside = path_ + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        Common::Log::Error("key-value store {}: {}; cannot move it aside to {} ({}), leaving it untouched", path_,
+                           problem, aside, ec.message());
+        return false;
+    }
+    // The side files belong to the bad file; a stale WAL would otherwise be replayed into the new store.
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
+        std::error_code sideEc;
+        if (fs::exists(path_ + side, sideEc)) fs::rename(path_ + side, aside + side, sideEc);
+        if (sideEc) fs::remove(path_ + side, sideEc);
+    }
+    movedAside_ = aside;
+    Common::Log::Error("key-value store {}: {}; moved it to {} and started a fresh store", path_, problem, aside);
+    return true;
+}
+
+void SqliteKeyValueStore::LogError(const char* what, const std::string& key) {
+    if (!db_) {
+        Common::Log::Error("key-value store {}: cannot {} key \"{}\": the store is not open", path_, what, key);
+        return;
+    }
+    const int sysErr = sqlite3_system_errno(db_);
+    Common::Log::Error("key-value store {}: cannot {} key \"{}\": {}{}", path_, what, key, sqlite3_errmsg(db_),
+                       sysErr ? " (" + std::string(std::strerror(sysErr)) + ")" : std::string());
+}
+
+std::optional<SqliteKeyValueStore::Value> SqliteKeyValueStore::Read(const std::string& key) {
+    if (!db_) return std::nullopt;
+    StatementUse use{get_};
+    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(get_);
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) {
+        LogError("read", key);
+        return std::nullopt;
+    }
+    const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
+    const std::string type = typeText ? typeText : "";
+    if (type == "int") return sqlite3_column_int(get_, 1);
+    if (type == "float") return static_cast<float>(sqlite3_column_double(get_, 1));
+    if (type != "string") return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 1));
+    return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(get_, 1)));
+}
+
+void SqliteKeyValueStore::Write(const std::string& key, const Value& value) {
+    if (!db_) {
+        LogError("write", key);
+        return;
+    }
+    StatementUse use{set_};
+    sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(set_, 2, TYPE_NAMES[value.index()], -1, SQLITE_STATIC);
+    if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(set_, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_double(set_, 3, *f);
+    } else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_text(set_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+    if (sqlite3_step(set_) != SQLITE_DONE) LogError("write", key);
+}
+
+template <class T>
+static T Typed(const std::optional<std::variant<int, float, std::string>>& v, const T& def) {
+    return v && std::holds_alternative<T>(*v) ? std::get<T>(*v) : def;
+}
+
+int SqliteKeyValueStore::GetInt(const std::string& key, int def) { return Typed(Read(key), def); }
+float SqliteKeyValueStore::GetFloat(const std::string& key, float def) { return Typed(Read(key), def); }
+std::string SqliteKeyValueStore::GetString(const std::string& key, const std::string& def) {
+    return Typed(Read(key), def);
+}
+
+void SqliteKeyValueStore::SetInt(const std::string& key, int value) { Write(key, value); }
+void SqliteKeyValueStore::SetFloat(const std::string& key, float value) { Write(key, value); }
+void SqliteKeyValueStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
+
+bool SqliteKeyValueStore::HasKey(const std::string& key) {
+    if (!db_) return false;
+    StatementUse use{has_};
+    sqlite3_bind_text(has_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(has_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogError("look up", key);
+    return rc == SQLITE_ROW;
+}
+
+void SqliteKeyValueStore::DeleteKey(const std::string& key) {
+    if (!db_) {
+        LogError("delete", key);
+        return;
+    }
+    StatementUse use{delete_};
+    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (sqlite3_step(delete_) != SQLITE_DONE) LogError("delete", key);
+}
+
+void SqliteKeyValueStore::Flush() {
+    if (!db_) return;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Common::Log::Error("key-value store {}: checkpoint failed: {}", path_, sqlite3_errmsg(db_));
+    }
+}
+
+}  // namespace Ostrelle::Platform

@@ -1,0 +1,73 @@
+// The key-value store on an SQLite file: one row per key with its type, every write its own committed
+// transaction in WAL mode, so a killed process keeps everything that returned.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "common/KeyValueStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Ostrelle::Platform {
+
+class SqliteKeyValueStore : public Common::IKeyValueStore {
+public:
+    static inline const std::string FILE_NAME = "tarvix.db";
+
+    // The per-user data folder of the system (created if needed), ending in a separator;
+    // the current folder if the system has none.
+    static std::string DefaultDataDir();
+    // Opens dir/FILE_NAME, creating the folder and the file as needed. nullptr (logged) when no database
+    // can be opened there at all; Services::SetStore(nullptr) then keeps the in-memory store.
+    static std::unique_ptr<SqliteKeyValueStore> OpenInDir(const std::string& dir);
+
+    // Opens or creates the store file. A file that is not one of our stores is moved aside and replaced
+    // by a fresh store; see IsOpen() for files that could not be opened at all.
+    explicit SqliteKeyValueStore(std::string path);
+    ~SqliteKeyValueStore() override;
+    SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
+    SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
+
+    bool IsOpen() const { return db_ != nullptr; }
+    const std::string& Path() const { return path_; }
+    // Where a bad file found at open was moved; empty when there was none.
+    const std::string& MovedAsidePath() const { return movedAside_; }
+
+    int GetInt(const std::string& key, int defaultValue = 0) override;
+    float GetFloat(const std::string& key, float defaultValue = 0) override;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") override;
+    void SetInt(const std::string& key, int value) override;
+    void SetFloat(const std::string& key, float value) override;
+    void SetString(const std::string& key, const std::string& value) override;
+    bool HasKey(const std::string& key) override;
+    void DeleteKey(const std::string& key) override;
+    // A WAL checkpoint: copies the committed writes into the main file.
+    void Flush() override;
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    enum class OpenResult { Ok, NotOurs, Failed };
+
+    OpenResult OpenOnce(std::string& problem);
+    OpenResult Validate(bool& fresh, std::string& problem);
+    bool MoveAside(const std::string& problem);
+    void Close();
+
+    std::optional<Value> Read(const std::string& key);
+    void Write(const std::string& key, const Value& value);
+    void LogError(const char* what, const std::string& key);
+
+    std::string path_;
+    std::string movedAside_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* has_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+};
+
+}  // namespace Ostrelle::Platform

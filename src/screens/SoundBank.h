@@ -1,0 +1,31 @@
+// The game's sounds, synthesised in code: three effects and the background tracks. Mono 16-bit, 44.1 kHz.
+// Effects peak near -6 dBFS (the hit lower, as it comes in bursts); music near -14 dBFS so effects sit on top.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "common/Audio.h"
+
+namespace Ostrelle::Tarvix {
+
+class SoundBank {
+public:
+    // Made on first use and shared afterwards.
+    static std::shared_ptr<const Common::AudioClip> Hit();
+    static std::shared_ptr<const Common::AudioClip> Coin();
+    static std::shared_ptr<const Common::AudioClip> Over();
+    static std::vector<std::shared_ptr<const Common::AudioClip>> Tracks();
+
+    // Fresh renders, for measuring and listening.
+    static std::shared_ptr<const Common::AudioClip> MakeHit();
+    static std::shared_ptr<const Common::AudioClip> MakeCoin();
+    static std::shared_ptr<const Common::AudioClip> MakeOver();
+    static std::vector<std::shared_ptr<const Common::AudioClip>> MakeTracks();
+
+    static constexpr double kEffectPeak = 0.5;   // -6 dBFS
+    static constexpr double kHitPeak = 0.3;      // about -10.5 dBFS
+    static constexpr double kMusicPeak = 0.2;    // -14 dBFS
+};
+
+}  // namespace Ostrelle::Tarvix

@@ -1,0 +1,192 @@
+#include "app/AppRunner.h"
+
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "JsonCheck.h"
+#include "common/Random.h"
+#include "common/Time.h"
+
+namespace {
+
+using namespace Ostrelle::Common;
+using namespace Ostrelle::Tarvix;
+namespace fs = std::filesystem;
+
+// True when every pixel is opaque: a frame was drawn (a fresh off-screen surface is transparent black).
+bool Drawn(const std::string& png) {
+    SDL_Surface* img = IMG_Load(png.c_str());
+    if (!img) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(img);
+    if (!rgba) return false;
+    bool opaque = true;
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3] != 255) opaque = false;
+    }
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
+
+fs::path TempDir(const char* name) {
+    fs::path dir = fs::temp_directory_path() / (std::string("tarvix-test-") + name + "-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+AppOptions Headless(const fs::path& dataDir) {
+    AppOptions o;
+    o.headless = true;
+    o.fixedStep = true;
+    o.dataDir = dataDir.string();
+    o.logLevel = "warn";
+    o.logLevelGiven = true;
+    return o;
+}
+
+TEST(AppRunner_Run, HookRunsBeforeEveryFrameAndQuitsTheRun) {
+    const fs::path dir = TempDir("hook");
+    AppHooks hooks;
+    int calls = 0;
+    bool sawScene = false;
+    std::vector<double> times;
+    hooks.perFrameHook = [&](Scene& scene) {
+        sawScene = scene.Find("Background") != nullptr;
+        times.push_back(Time::time());
+        if (++calls == 10) hooks.shouldQuit = true;
+    };
+    EXPECT_EQ(RunWithOptions(Headless(dir), hooks), 0);
+    EXPECT_EQ(calls, 10);
+    EXPECT_TRUE(sawScene);
+    EXPECT_EQ(Time::frameCount(), 9u);  // the tenth call quit before its frame
+    ASSERT_EQ(times.size(), 10u);
+    // A fixed step advances every frame by exactly 1/60 s.
+    for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], double(i) / 60.0, 1e-9);
+    fs::remove_all(dir);
+}
+
+TEST(AppRunner_Run, FramesOptionRunsExactlyThatManyFramesAndSeedRepeats) {
+    const fs::path dir = TempDir("frames");
+    auto firstDraw = [&](std::uint64_t seed) {
+        AppOptions o = Headless(dir);
+        o.frames = 7;
+        o.seed = seed;
+        AppHooks hooks;
+        int draw = -1, calls = 0;
+        hooks.perFrameHook = [&](Scene&) {
+            if (calls++ == 0) draw = Random::Range(0, 1 << 30);
+        };
+        EXPECT_EQ(RunWithOptions(o, hooks), 0);
+        EXPECT_EQ(calls, 7);
+        EXPECT_EQ(Time::frameCount(), 7u);
+        return draw;
+    };
+    EXPECT_EQ(firstDraw(42), firstDraw(42));
+    EXPECT_NE(firstDraw(42), firstDraw(43));
+    fs::remove_all(dir);
+}
+
+TEST(AppRunner_Run, HeadlessScreenshotHoldsTheLastFrame) {
+    const fs::path dir = TempDir("shot");
+    AppOptions o = Headless(dir);
+    o.frames = 3;
+    o.screenshot = (dir / "last.png").string();
+    EXPECT_EQ(RunWithOptions(o), 0);
+    SDL_Surface* img = IMG_Load(o.screenshot.c_str());
+    ASSERT_NE(img, nullptr) << IMG_GetError();
+    EXPECT_EQ(img->w, 450);
+    EXPECT_EQ(img->h, 800);
+    SDL_FreeSurface(img);
+    EXPECT_TRUE(Drawn(o.screenshot));
+    // A hook that ends the run early still gets its last frame saved.
+    o.frames.reset();
+    o.screenshot = (dir / "early.png").string();
+    AppHooks hooks;
+    int calls = 0;
+    hooks.perFrameHook = [&](Scene&) { hooks.shouldQuit = ++calls > 2; };
+    EXPECT_EQ(RunWithOptions(o, hooks), 0);
+    EXPECT_TRUE(Drawn(o.screenshot));
+    // An unwritable path is an error of the run.
+    o.frames = 1;
+    o.screenshot = (dir / "missing" / "x.png").string();
+    EXPECT_EQ(RunWithOptions(o), 1);
+    fs::remove_all(dir);
+}
+
+// ---- The built binary --------------------------------------------------------------------------------------
+
+struct Result {
+    int code = -1;
+    std::string out;
+};
+
+Result Shell(const std::string& command) {
+    Result r;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+const std::string kBinary = TARVIX_BINARY;
+
+TEST(AppRunner_Binary, HelpExitsZero) {
+    const Result r = Shell(kBinary + " --help 2>/dev/null");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("--screenshot FILE"), std::string::npos) << r.out;
+}
+
+TEST(AppRunner_Binary, BadOptionPrintsOneLineAndExitsTwo) {
+    const Result r = Shell(kBinary + " --no-such-option 2>&1 >/dev/null");
+    EXPECT_EQ(r.code, 2);
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+    EXPECT_NE(r.out.find("--no-such-option"), std::string::npos) << r.out;
+}
+
+TEST(AppRunner_Binary, HeadlessFramesWriteAPortraitPng) {
+    const fs::path dir = TempDir("bin-shot");
+    const fs::path png = dir / "frame.png";
+    const Result r = Shell(kBinary + " --frames 5 --headless --log-level warn --data-dir " + dir.string() +
+                           " --screenshot " + png.string() + " 2>&1");
+    EXPECT_EQ(r.code, 0) << r.out;
+    SDL_Surface* img = IMG_Load(png.string().c_str());
+    ASSERT_NE(img, nullptr) << IMG_GetError();
+    EXPECT_EQ(img->w, 450);
+    EXPECT_EQ(img->h, 800);
+    SDL_FreeSurface(img);
+    fs::remove_all(dir);
+}
+
+TEST(AppRunner_Binary, DumpSceneIsValidJsonWithTheBackground) {
+    const fs::path dir = TempDir("bin-dump");
+    const Result r =
+        Shell(kBinary + " --headless --frames 3 --fixed-step --dump-scene --data-dir " + dir.string() + " 2>/dev/null");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(TarvixTest::JsonCheck::Valid(r.out)) << r.out;
+    EXPECT_NE(r.out.find("\"name\": \"Background\""), std::string::npos) << r.out;
+    fs::remove_all(dir);
+}
+
+TEST(AppRunner_Binary, WithoutADisplayTheDefaultModeFallsBackToHeadless) {
+    const fs::path dir = TempDir("bin-fallback");
+    const Result r = Shell("SDL_VIDEODRIVER=dummy " + kBinary + " --frames 2 --log-level off --data-dir " +
+                           dir.string() + " 2>&1 >/dev/null");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("no display found; running headless (--headless)"), std::string::npos) << r.out;
+    fs::remove_all(dir);
+}
+
+}  // namespace

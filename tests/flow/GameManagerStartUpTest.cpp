@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "flow/GameManager.h"
+#include "support/GameFixture.h"
+
+using namespace Ostrelle::Tarvix;
+using Ostrelle::Common::Vec3;
+
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-4) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-4) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-4) << what;
+}
+
+TEST(GameManagerStartUp, ReproducesThePortraitWorkedExample) {
+    Testing::GameFixture f(450, 800);
+    GameManager& gm = f.gm();
+    EXPECT_TRUE(gm.startUpError.empty());
+    EXPECT_NEAR(gm.stepX, 0.625f, 1e-6);
+    EXPECT_EQ(gm.AllBlockProbability, 9);
+    EXPECT_NEAR(gm.maxSpawnProbability, 0.6f, 1e-6);
+    ExpectNear(gm.bottomLimit, {0, -2.8125f, 0}, "launcher line");
+    ExpectNear(gm.topWall->Object().WorldPosition(), {0, 2.8125f, 0}, "top wall");
+    EXPECT_NEAR(gm.topWall->size.x, 6.625f, 1e-4);
+    EXPECT_NEAR(gm.topWall->size.y, 0.1f, 1e-6);
+    ExpectNear(gm.bottomWall->Object().WorldPosition(), {0, -2.890625f, 0}, "floor");
+    EXPECT_EQ(gm.bottomWall->Object().tag, "Floor");
+    ExpectNear(gm.leftWall->Object().WorldPosition(), {-2.8f, 0, 0}, "left wall");
+    ExpectNear(gm.rightWall->Object().WorldPosition(), {2.8f, 0, 0}, "right wall");
+    EXPECT_NEAR(gm.leftWall->size.x, 0.1f, 1e-6);
+    EXPECT_NEAR(gm.leftWall->size.y, 11, 1e-4);
+    ExpectNear(gm.background->localScale, {6.225f, 6.225f, 0}, "background scale");
+    ExpectNear(gm.background->WorldPosition(), {0, -0.0390625f, 0}, "background");
+    ExpectNear(gm.gridContainer->WorldPosition(), {-2.8f, 2.5f, 0}, "grid container");
+
+    const Vec3 origin = gm.gridContainer->WorldPosition();
+    EXPECT_NEAR((origin + gm.GetPositionFromModel(0, 0)).x, -2.175f, 1e-4);
+    EXPECT_NEAR((origin + gm.GetPositionFromModel(6, 0)).x, 1.575f, 1e-4);
+    EXPECT_NEAR((origin + gm.GetPositionFromModel(0, 0)).y, 2.5f, 1e-4);
+    EXPECT_NEAR((origin + gm.GetPositionFromModel(0, 8)).y, -2.5f, 1e-4);
+
+    // The launcher was configured from the controller.
+    EXPECT_NEAR(f.player().BallScale, 0.625f, 1e-6);
+    EXPECT_FLOAT_EQ(f.player().Speed, 10);
+    EXPECT_FLOAT_EQ(f.player().SpawnFrequency, 0.25f);
+    EXPECT_EQ(f.player().trajectoryDots.size(), 10u);
+    EXPECT_NEAR(f.player().Object().localScale.x, 0.625f, 1e-6);
+    EXPECT_TRUE(f.player().TurnEnded.Contains<&GameManager::OnTurnEnded>(&gm));
+}
+
+TEST(GameManagerStartUp, LandscapeTakesTheStepFromTheHeight) {
+    Testing::GameFixture f(1600, 900);
+    EXPECT_NEAR(f.gm().stepX, 10.0f / 9.0f, 1e-5);
+}
+
+TEST(GameManagerStartUp, MismatchedTemplatesAndWeightsStopStartUp) {
+    GameSettings settings;
+    settings.brickProbabilities = {5, 1, 1, 1};
+    Testing::GameFixture f(450, 800, nullptr, settings);
+    EXPECT_EQ(f.gm().startUpError, "Cell Prefabs and Probabilities don't have the same length !");
+    EXPECT_EQ(f.gm().stepX, 0);
+    EXPECT_TRUE(f.gm().gameObjsList.empty());
+    EXPECT_FLOAT_EQ(f.player().Object().localScale.x, 1) << "the launcher was never configured";
+    EXPECT_EQ(f.gm().nTurn, 0) << "no game started";
+}
+
+TEST(GameManagerStartUp, NoSavedGameStartsANewGameAtOnce) {
+    Testing::GameFixture f;
+    EXPECT_EQ(f.gm().nTurn, 1);
+    EXPECT_EQ(f.gm().nScore, 0);
+    EXPECT_EQ(f.gm().ballCost, 3);
+    EXPECT_EQ(f.player().balls.size(), 1u);
+    EXPECT_TRUE(f.player().Object().ActiveSelf());
+    EXPECT_EQ(f.gm().eventTimes, 1);
+}
+
+}  // namespace
