@@ -168,5 +168,3 @@ void BallsInFlight(benchmark::State& state) {
 BENCHMARK(BallsInFlight)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
