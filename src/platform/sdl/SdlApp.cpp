@@ -172,6 +172,8 @@ RgbaImage SdlApp::ReadFrame() const {
         Common::Log::Error("could not read the frame: {}", SDL_GetError());
         return {};
     }
+    // The screen is opaque; blending leaves alpha a step short of 255 under text, which a PNG would keep.
+    for (std::size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
     return img;
 }
 
