@@ -177,12 +177,12 @@ Template MakeAddDiamondTemplate() {
     t.build = [](SceneObject& root) {
         root.tag = Constants::PICKABLE_TAG;
         root.layer = PICKUP_LAYER;
-        SceneObject* gem = Child(root, "Gem", {}, {0.46f, 0.56f, 1});
+        SceneObject* gem = Child(root, "Gem", {}, {0.5f, 0.62f, 1});
         auto* body = gem->AddComponent<SpriteRenderer>();
         body->shape = Shape::Diamond;
         body->color = kGem;
         body->order = 2;
-        SceneObject* shine = Child(root, "Shine", {-0.05f, 0.07f, 0}, {0.14f, 0.18f, 1});
+        SceneObject* shine = Child(root, "Shine", {-0.06f, 0.08f, 0}, {0.15f, 0.2f, 1});
         auto* light = shine->AddComponent<SpriteRenderer>();
         light->shape = Shape::Diamond;
         light->color = kGemLight;

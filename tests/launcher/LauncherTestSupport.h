@@ -1,4 +1,4 @@
-// Small probes shared by the launcher tests: a recorder of the swipe events and a sound counter.
+// Small probes shared by the launcher tests: a recorder of the swipe events and the effects player.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "common/Services.h"
 #include "launcher/InputManager.h"
 #include "screens/Sound.h"
+#include "support/RecordingAudio.h"
 
 namespace Ostrelle::Tarvix::Testing {
 
@@ -35,30 +36,9 @@ struct SwipeRecorder {
     void Ended(Common::Vec3 v) { ended.push_back(v); }
 };
 
-// Counts one-shots per clip.
-class CountingAudio : public Common::IAudioDevice {
-public:
-    std::vector<std::shared_ptr<const Common::AudioClip>> oneShots;
-
-    int CreateSource() override { return next_++; }
-    void PlayOneShot(int, std::shared_ptr<const Common::AudioClip> clip) override { oneShots.push_back(clip); }
-    void Play(int, std::shared_ptr<const Common::AudioClip>, bool) override {}
-    void Stop(int) override {}
-    void SetMute(int, bool) override {}
-
-    int Count(const std::shared_ptr<const Common::AudioClip>& clip) const {
-        int n = 0;
-        for (const auto& c : oneShots) n += (c && c == clip) ? 1 : 0;
-        return n;
-    }
-
-private:
-    int next_ = 0;
-};
-
-// The effects player on its own object, heard through a CountingAudio.
+// The effects player on its own object, heard through a recording device.
 struct SoundProbe {
-    std::shared_ptr<CountingAudio> audio = std::make_shared<CountingAudio>();
+    std::shared_ptr<Ostrelle::Testing::RecordingAudio> audio = std::make_shared<Ostrelle::Testing::RecordingAudio>();
     Sound* sound = nullptr;
 
     explicit SoundProbe(Common::Scene& scene) {
@@ -79,8 +59,13 @@ struct SoundProbe {
         sound->over_sound = clip("over");
         scene.WakeAll();
     }
-    int Hits() const { return audio->Count(sound->hit_sound); }
-    int Coins() const { return audio->Count(sound->coin_sound); }
+    int Hits() const { return Count(sound->hit_sound); }
+    int Coins() const { return Count(sound->coin_sound); }
+    int Count(const std::shared_ptr<const Common::AudioClip>& clip) const {
+        int n = 0;
+        for (const auto& shot : audio->oneShots) n += shot.clip == clip ? 1 : 0;
+        return n;
+    }
 };
 
 }  // namespace Ostrelle::Tarvix::Testing
