@@ -74,7 +74,7 @@ TEST(Ball, FallingBallNeverSkipsTheFloor) {
 
 TEST(Ball, BrickBrokenByTheRayStillTurnsTheBall) {
     Playfield f;
-    SoundProbe sound(f.scene);
+    SoundProbe sound(f);
     Block* brick = f.PlaceBrick(3, 4, 1);
     SceneObject* brickObj = &brick->Object();
     BreakListener listener;
@@ -102,7 +102,7 @@ TEST(Ball, BrickBrokenByTheRayStillTurnsTheBall) {
 
 TEST(Ball, BrickThatSurvivesTurnsTheBallAndKeepsItsPlace) {
     Playfield f;
-    SoundProbe sound(f.scene);
+    SoundProbe sound(f);
     Block* brick = f.PlaceBrick(2, 3, 3, 0);
     Ball* ball = f.Launch(f.CellCentre(2, 3) - Vec3{0, 2, 0}, {0, 1, 0});
     ASSERT_TRUE(f.StepUntil([&] { return ball->Direction.y < 0; }, 100));
@@ -114,7 +114,7 @@ TEST(Ball, BrickThatSurvivesTurnsTheBallAndKeepsItsPlace) {
 
 TEST(Ball, PassesThroughAPickupWithTheCoinSound) {
     Playfield f;
-    SoundProbe sound(f.scene);
+    SoundProbe sound(f);
     SceneObject* pickup = f.PlacePickup(true, 3, 4);
     const Vec3 dir = Vec3{0.1f, 1, 0}.Normalized();
     Ball* ball = f.Launch(f.CellCentre(3, 4) - dir * 2.0f, dir);

@@ -1,4 +1,4 @@
-// Small probes shared by the launcher tests: a recorder of the swipe events and the effects player.
+// Small probes shared by the launcher tests: a recorder of the swipe events and a counter of the effects.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "common/Services.h"
 #include "launcher/InputManager.h"
 #include "screens/Sound.h"
+#include "support/PlayfieldFixture.h"
 #include "support/RecordingAudio.h"
 
 namespace Ostrelle::Tarvix::Testing {
@@ -36,29 +37,12 @@ struct SwipeRecorder {
     void Ended(Common::Vec3 v) { ended.push_back(v); }
 };
 
-// The effects player on its own object, heard through a recording device.
+// Counts the effects the scene's player sends to the playfield's recording device.
 struct SoundProbe {
-    std::shared_ptr<Ostrelle::Testing::RecordingAudio> audio = std::make_shared<Ostrelle::Testing::RecordingAudio>();
-    Sound* sound = nullptr;
+    std::shared_ptr<Ostrelle::Testing::RecordingAudio> audio;
+    Sound* sound;
 
-    explicit SoundProbe(Common::Scene& scene) {
-        Common::Services::SetAudio(audio);
-        Common::SceneObject* obj = scene.CreateObject("Sound");
-        auto* source = obj->AddComponent<Common::AudioSource>();
-        source->loop = false;
-        sound = obj->AddComponent<Sound>();
-        sound->audioSource = source;
-        auto clip = [](const char* name) {
-            auto c = std::make_shared<Common::AudioClip>();
-            c->name = name;
-            c->samples.assign(64, 0);
-            return c;
-        };
-        sound->hit_sound = clip("hit");
-        sound->coin_sound = clip("coin");
-        sound->over_sound = clip("over");
-        scene.WakeAll();
-    }
+    explicit SoundProbe(const Playfield& f) : audio(f.audio), sound(Sound::instance) {}
     int Hits() const { return Count(sound->hit_sound); }
     int Coins() const { return Count(sound->coin_sound); }
     int Count(const std::shared_ptr<const Common::AudioClip>& clip) const {
