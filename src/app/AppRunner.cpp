@@ -18,6 +18,8 @@
 #include "common/Time.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlLinkOpener.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlUiPainter.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -87,6 +89,9 @@ int RunWithOptions(const AppOptions& o, AppHooks& hooks) {
         scene.camera.Resize(app->Width(), app->Height());
         BuildGameScene(scene);
         InstallAutoplay(effective, hooks);
+        // The screen layout is painted over the world, in the same pass.
+        Platform::SdlUiPainter uiPainter(app->Renderer());
+        app->Renderer().SetOverlay([&](SDL_Renderer*, int w, int h) { uiPainter.Paint(scene, w, h); });
 
         // Headless frames are drawn only when one has to be saved; a window shows every frame.
         const bool wantShot = !o.screenshot.empty();
@@ -129,6 +134,7 @@ int RunWithOptions(const AppOptions& o, AppHooks& hooks) {
         }
         if (o.dumpScene) std::cout << SceneJson::Write(scene) << std::flush;
         scene.SetRenderHook(nullptr);
+        app->Renderer().SetOverlay(nullptr);
         if (hooks.exitCode != 0 && code == 0) code = hooks.exitCode;
     }
     Services::Reset();

@@ -45,12 +45,19 @@ Vec3 AutoplayBot::ChooseAim() {
     Candidate best[64];
     int n = 0;
     const std::uint32_t solid = ~(LayerBit(BALL_LAYER) | LayerBit(PICKUP_LAYER));
-    for (float a = -kMaxAngle; a <= kMaxAngle + 0.01f && n < 64; a += 4) {
+    // Against a side wall the launcher refuses shots into that wall, as a player soon learns.
+    const FloatRect screen = gm.screenRect;
+    const float edge = gm.player->Object().localScale.x + gm.player->threshold + gm.stepX * 0.25f;
+    const float minAngle = from.x - screen.xMin() < edge ? 1.0f : -kMaxAngle;
+    const float maxAngle = screen.xMax() - from.x < edge ? -1.0f : kMaxAngle;
+    // After a refused release, look further afield.
+    const float noise = 0.5f + 2.0f * float(refusals_);
+    for (float a = minAngle; a <= maxAngle + 0.01f && n < 64; a += 4) {
         const Vec2 d{std::sin(a * kDeg2Rad), std::cos(a * kDeg2Rad)};
         const Vec2 o{from.x, from.y + gm.stepX * 0.2f};
         const RaycastHit2D wall = Physics2D::Raycast(o, d, 30, solid);
         const float reach = wall ? wall.distance : 30;
-        float score = unit(rng_) * 0.5f;
+        float score = unit(rng_) * noise;
         if (wall && wall.object->tag != Constants::HITABLE_TAG) score += 3;  // open path to a wall
         else score += 1;
         const RaycastHit2D pickup = Physics2D::Raycast(o, d, reach, LayerBit(PICKUP_LAYER));
@@ -60,7 +67,7 @@ Vec3 AutoplayBot::ChooseAim() {
     Candidate pick{0, -1};
     for (int i = 0; i < n; ++i)
         if (best[i].score > pick.score) pick = best[i];
-    const float angle = std::clamp(pick.angle + (unit(rng_) - 0.5f) * 2, -kMaxAngle, kMaxAngle) * kDeg2Rad;
+    const float angle = std::clamp(pick.angle + (unit(rng_) - 0.5f) * 2, minAngle, maxAngle) * kDeg2Rad;
     return {std::sin(angle), std::cos(angle), 0};
 }
 
@@ -129,9 +136,11 @@ void AutoplayBot::Tick(Scene& scene) {
             if (!ReadyToAim()) {
                 state_ = State::Watching;
                 wait_ = kThinkFrames;
+                refusals_ = 0;
             } else if (--wait_ <= 0) {
                 state_ = State::Watching;
                 wait_ = 1;
+                ++refusals_;
             }
             return;
     }

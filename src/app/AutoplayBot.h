@@ -36,6 +36,7 @@ private:
     State state_ = State::Watching;
     int wait_ = 0;
     int dragFrame_ = 0;
+    int refusals_ = 0;
     Common::Vec2 pressAt_, releaseAt_;
 };
 

@@ -3,6 +3,7 @@
 #include "app/ColliderLook.h"
 #include "app/Templates.h"
 #include "common/Audio.h"
+#include "common/Localization.h"
 #include "common/Physics2D.h"
 #include "common/Sprite.h"
 #include "flow/Constants.h"
@@ -75,6 +76,7 @@ void BuildAudio(Scene& scene) {
 }  // namespace
 
 void BuildGameScene(Scene& scene, const GameSettings& settings) {
+    Localization::Get().LoadDefault();
     scene.camera.orthographicSize = 5;
     scene.camera.position = {0, 0, 0};
     scene.camera.background = kBackdrop;

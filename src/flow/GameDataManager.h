@@ -62,7 +62,8 @@ public:
     std::string Text() const;
     // Writes Text() under dataName. The store commits the write before returning.
     void Store();
-    // Replaces the document by the parse of text (empty text: a fresh document). Loading uses this.
+    // Replaces the document by the parse of text; loading uses this. Empty text, text over kMaxTextBytes
+    // (not parsed at all) and text that is not well-formed leave a fresh document, and IsValidSave says why.
     void LoadText(const std::string& text);
 
     // Whether the document holds a game that can be resumed. It must have come from the store (a non-empty

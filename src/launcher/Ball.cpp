@@ -1,9 +1,12 @@
 #include "launcher/Ball.h"
 
+#include <cmath>
+
 #include "common/Physics2D.h"
 #include "common/SceneObject.h"
 #include "common/Time.h"
 #include "flow/Constants.h"
+#include "flow/GameManager.h"
 #include "launcher/Block.h"
 #include "screens/Sound.h"
 
@@ -19,7 +22,8 @@ constexpr std::uint32_t kBallCastMask = ~LayerBit(BALL_LAYER);
 void Ball::FixedUpdate() {
     const float dt = Time::fixedDeltaTime();
     SceneObject& self = Object();
-    const Vec3 position = self.WorldPosition() + Direction * dt * Speed;
+    Vec3 position = self.WorldPosition() + Direction * dt * Speed;
+    KeepInsideWalls(position);
     self.SetWorldPosition(position);
     timer += dt;
 
@@ -48,6 +52,34 @@ void Ball::FixedUpdate() {
     }
     const Vec3 n{hit.normal.x, hit.normal.y, 0};
     Direction = Direction - n * (2 * Vec3::Dot(Direction, n)) + offset;
+}
+
+void Ball::KeepInsideWalls(Vec3& position) {
+    // A bounce in a corner can turn the ball into the other wall closer than one step; the walls are thinner
+    // than a step and a ray from inside a wall does not see it, so the ball would leave the playfield for
+    // good and the volley would never end. Such a ball bounces off the wall's inner face instead.
+    const GameManager* gm = GameManager::instance;
+    if (!gm || !gm->leftWall || !gm->rightWall || !gm->topWall) return;
+    auto face = [](const BoxCollider2D* wall, float sign, bool vertical) {
+        const SceneObject& o = wall->Object();
+        const Vec3 scale = o.WorldScale();
+        return vertical ? o.WorldPosition().x + sign * wall->size.x * std::fabs(scale.x) * 0.5f
+                        : o.WorldPosition().y + sign * wall->size.y * std::fabs(scale.y) * 0.5f;
+    };
+    const float left = face(gm->leftWall, 1, true);
+    const float right = face(gm->rightWall, -1, true);
+    const float top = face(gm->topWall, -1, false);
+    if (position.x < left) {
+        position.x = 2 * left - position.x;
+        Direction.x = std::fabs(Direction.x);
+    } else if (position.x > right) {
+        position.x = 2 * right - position.x;
+        Direction.x = -std::fabs(Direction.x);
+    }
+    if (position.y > top) {
+        position.y = 2 * top - position.y;
+        Direction.y = -std::fabs(Direction.y);
+    }
 }
 
 void Ball::OnTriggerEnter(Collider2D& other) {

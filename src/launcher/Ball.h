@@ -21,6 +21,9 @@ public:
     void OnTriggerEnter(Common::Collider2D& other) override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    void KeepInsideWalls(Common::Vec3& position);
 };
 
 }  // namespace Ostrelle::Tarvix

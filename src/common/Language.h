@@ -1,0 +1,26 @@
+// The languages a stored or passed language name may name. Names compare without regard to case.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace Ostrelle::Common {
+
+enum class Language {
+    English, French, Spanish, Italian, German, Korean, Chinese, Japanese, Russian, Portuguese, Polish,
+    Bengali, Bosnian, Catalan, Czech, Welsh, Danish, Finnish, Hindi, Croatian, Hungarian, Indonesian, Dutch,
+    Slovak, Albanian, Serbian, Swedish, Swahili, Tamil, Thai, Turkish, Vietnamese, Arabic, ChineseTW,
+};
+
+inline constexpr std::size_t kLanguageCount = 34;
+
+// Every language, in declaration order.
+const std::array<Language, kLanguageCount>& AllLanguages();
+// The name as spelled in the set ("ChineseTW"); also the stem of the language's table file.
+std::string_view LanguageName(Language language);
+// "french", "FRENCH" and "French" all give French; anything else gives nothing.
+std::optional<Language> ParseLanguage(std::string_view name);
+
+}  // namespace Ostrelle::Common

@@ -1,0 +1,134 @@
+#include "common/Localization.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <toml++/toml.h>
+
+#include "common/Assets.h"
+#include "common/Log.h"
+
+namespace Ostrelle::Common {
+
+Localization& Localization::Get() {
+    static Localization instance;
+    return instance;
+}
+
+bool Localization::LoadTable(Language language, std::string_view toml, std::string_view source) {
+    toml::table root;
+    try {
+        root = toml::parse(toml, source);
+    } catch (const toml::parse_error& e) {
+        Log::Error("{}:{}: {}; the {} table is skipped", source, e.source().begin.line, e.description(),
+                   LanguageName(language));
+        return false;
+    }
+    Table table;
+    for (const auto& [key, node] : root) {
+        if (const auto* text = node.as_string()) {
+            table.emplace(std::string(key.str()), text->get());
+            continue;
+        }
+        Log::Warn("{}:{}: \"{}\" is not a text; the entry is skipped", source, node.source().begin.line,
+                  key.str());
+    }
+    tables_[Index(language)] = std::move(table);
+
+    if (language == Language::English && !ready_) {
+        ready_ = true;
+        current_ = Language::English;
+        LanguageChanged.Raise();
+    } else if (ready_ && language == current_) {
+        LanguageChanged.Raise();
+    }
+    return true;
+}
+
+bool Localization::LoadDirectory(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".toml") files.push_back(it->path());
+    if (ec) Log::Error("language folder {} cannot be read: {}", dir.string(), ec.message());
+    // English first, so the framework is ready (and labels filled) before the other tables arrive.
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        const bool ea = ParseLanguage(a.stem().string()) == Language::English;
+        const bool eb = ParseLanguage(b.stem().string()) == Language::English;
+        return ea != eb ? ea : a < b;
+    });
+
+    for (const auto& file : files) {
+        const std::optional<Language> language = ParseLanguage(file.stem().string());
+        if (!language) {
+            Log::Warn("{}: not the name of a language; skipped", file.string());
+            continue;
+        }
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            Log::Error("{}: cannot be read; the {} table is skipped", file.string(), LanguageName(*language));
+            continue;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        LoadTable(*language, text.str(), file.string());
+    }
+    if (!Holds(Language::English))
+        Log::Error("the English language table did not load from {}; texts stay empty", dir.string());
+    return Ready();
+}
+
+bool Localization::LoadDefault() { return LoadDirectory(Assets::Path("lang")); }
+
+void Localization::Reset() {
+    for (auto& t : tables_) t.reset();
+    current_ = Language::English;
+    ready_ = false;
+}
+
+const Localization::Table* Localization::CurrentTable() const {
+    return ready_ ? &*tables_[Index(current_)] : nullptr;
+}
+
+std::optional<std::string> Localization::Lookup(std::string_view key) const {
+    if (!ready_) {
+        Log::Error("localization is not ready: no text for \"{}\"", key);
+        return std::nullopt;
+    }
+    const Table& table = *tables_[Index(current_)];
+    const auto it = table.find(key);
+    if (it == table.end()) return std::nullopt;
+    return it->second;
+}
+
+bool Localization::SwitchTo(Language language) {
+    if (!ready_) {
+        Log::Error("localization is not ready: cannot switch to {}", LanguageName(language));
+        return false;
+    }
+    if (!Holds(language)) {
+        Log::Warn("no texts are held for {}; the language stays {}", LanguageName(language),
+                  LanguageName(current_));
+        return false;
+    }
+    current_ = language;
+    LanguageChanged.Raise();
+    return true;
+}
+
+bool Localization::SwitchTo(std::string_view name) {
+    const std::optional<Language> language = ParseLanguage(name);
+    if (!language) {
+        Log::Error("\"{}\" is not a language; the language stays {}", name, LanguageName(current_));
+        return false;
+    }
+    return SwitchTo(*language);
+}
+
+void Localization::ReportFormatError(std::string_view key, const std::string& text, const char* what) const {
+    Log::Error("text \"{}\" of \"{}\" in {} is not a usable format: {}", text, key, LanguageName(current_), what);
+}
+
+}  // namespace Ostrelle::Common

@@ -1,0 +1,81 @@
+// The localization framework: one key -> text table per language, loaded from assets/lang/<Language>.toml,
+// and one current language. Labels bound to a key (UiText::SetKey) listen to LanguageChanged and refresh
+// themselves, so a switch updates every bound label at once, shown or hidden.
+//
+// Ready means the English table is held; English is the language every other table is checked against and
+// the one current at start. Until then every lookup logs an error and gives nothing.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "common/Event.h"
+#include "common/Language.h"
+
+namespace Ostrelle::Common {
+
+class Localization {
+public:
+    using Table = std::map<std::string, std::string, std::less<>>;
+
+    // The app-wide framework. Lives for the whole run; Reset puts it back to not ready (tests).
+    static Localization& Get();
+
+    // Loads every <Language>.toml in dir (file stems match language names without regard to case).
+    // A table that does not parse is reported with its file and line and skipped. Returns Ready(); when
+    // English did not load, that is an error and it is logged.
+    bool LoadDirectory(const std::filesystem::path& dir);
+    // LoadDirectory on Assets::Path("lang").
+    bool LoadDefault();
+    // Adds or replaces one language's table from TOML text (key = "text"); source names it in reports.
+    // Entries that are not texts are reported and skipped. False when the text does not parse.
+    bool LoadTable(Language language, std::string_view toml, std::string_view source);
+    // No tables, not ready, English current. Bound labels stay registered.
+    void Reset();
+
+    bool Ready() const { return ready_; }
+    bool Holds(Language language) const { return tables_[Index(language)].has_value(); }
+    Language Current() const { return current_; }
+    // The current language's table, or nullptr before the framework is ready.
+    const Table* CurrentTable() const;
+
+    // The key's text in the current language; nothing when it has none (or, logged, when not ready).
+    std::optional<std::string> Lookup(std::string_view key) const;
+    // The key's text used as a format with positional fields "{0}", "{1}", ...; nothing when the text is
+    // missing or empty, or (logged) when it is not a valid format for these arguments.
+    template <class... Args>
+    std::optional<std::string> Format(std::string_view key, const Args&... args) const {
+        const std::optional<std::string> text = Lookup(key);
+        if (!text || text->empty()) return std::nullopt;
+        try {
+            return fmt::format(fmt::runtime(*text), args...);
+        } catch (const fmt::format_error& e) {
+            ReportFormatError(key, *text, e.what());
+            return std::nullopt;
+        }
+    }
+
+    // Makes the language current and refreshes every bound label. False (nothing changes) when no table
+    // is held for it, or the name is not a language.
+    bool SwitchTo(Language language);
+    bool SwitchTo(std::string_view name);
+
+    // Raised after a switch, when the framework becomes ready, and when the current table is reloaded.
+    Event<> LanguageChanged;
+
+private:
+    static std::size_t Index(Language l) { return static_cast<std::size_t>(l); }
+    void ReportFormatError(std::string_view key, const std::string& text, const char* what) const;
+
+    std::array<std::optional<Table>, kLanguageCount> tables_;
+    Language current_ = Language::English;
+    bool ready_ = false;
+};
+
+}  // namespace Ostrelle::Common

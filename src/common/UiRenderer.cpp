@@ -1,0 +1,173 @@
+#include "common/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/Canvas.h"
+#include "common/IUiPainter.h"
+#include "common/Scene.h"
+#include "common/UiButton.h"
+#include "common/UiImage.h"
+#include "common/UiLayout.h"
+#include "common/UiText.h"
+
+namespace Ostrelle::Common {
+
+namespace {
+
+// Screen pixels with y up to target pixels with y down.
+FloatRect ToTarget(const FloatRect& r, float targetHeight) {
+    return {r.x, targetHeight - (r.y + r.height), r.width, r.height};
+}
+
+std::size_t CodePointLength(std::string_view s, std::size_t at) {
+    std::size_t n = 1;
+    while (at + n < s.size() && (static_cast<unsigned char>(s[at + n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
+
+struct Measurer {
+    IUiPainter& painter;
+    int px;
+    bool bold;
+    float Width(std::string_view s) const { return painter.MeasureText(s, px, bold).x; }
+};
+
+// Breaks a word that is wider than the box between characters; the last piece stays open in `line`.
+void BreakWord(std::string_view word, float maxWidth, const Measurer& m, std::vector<std::string>& out,
+               std::string& line) {
+    for (std::size_t i = 0; i < word.size();) {
+        const std::size_t n = CodePointLength(word, i);
+        std::string candidate = line + std::string(word.substr(i, n));
+        if (!line.empty() && m.Width(candidate) > maxWidth) {
+            out.push_back(std::move(line));
+            line = std::string(word.substr(i, n));
+        } else {
+            line = std::move(candidate);
+        }
+        i += n;
+    }
+}
+
+void WrapParagraph(std::string_view para, float maxWidth, const Measurer& m, std::vector<std::string>& out) {
+    std::string line;
+    std::size_t start = 0;
+    while (start <= para.size()) {
+        std::size_t end = para.find(' ', start);
+        if (end == std::string_view::npos) end = para.size();
+        const std::string_view word = para.substr(start, end - start);
+        start = end + 1;
+        if (word.empty()) continue;
+        std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+        if (m.Width(candidate) <= maxWidth) {
+            line = std::move(candidate);
+            continue;
+        }
+        if (!line.empty()) out.push_back(std::move(line));
+        line.clear();
+        if (m.Width(word) <= maxWidth) line = std::string(word);
+        else BreakWord(word, maxWidth, m, out, line);
+    }
+    out.push_back(std::move(line));
+}
+
+Rgba FaceColor(const SceneObject& obj, Rgba c) {
+    if (const auto* b = obj.GetComponent<UiButton>(); b && b->enabled) {
+        if (!b->interactable) c.a *= b->disabledAlpha;
+        else if (UiButton::Held() == b) c = {c.r * b->pressedShade, c.g * b->pressedShade, c.b * b->pressedShade, c.a};
+    }
+    return c;
+}
+
+void PaintImage(const UiImage& img, const UiNode& node, float targetHeight, IUiPainter& painter) {
+    const Rgba c = FaceColor(*node.object, img.color);
+    if (c.a <= 0 || node.rect.width <= 0 || node.rect.height <= 0) return;
+    const FloatRect r = ToTarget(node.rect, targetHeight);
+    if (img.shape == Shape::Rect || img.shape == Shape::RoundedRect) {
+        const float radius = std::min(img.cornerRadius * node.scale, std::min(r.width, r.height) / 2);
+        painter.FillRect(r, c, std::max(radius, 0.0f));
+    } else {
+        painter.FillShape(r, img.shape, c, img.ringWidth);
+    }
+}
+
+void PaintText(const UiText& label, const UiNode& node, float targetHeight, IUiPainter& painter) {
+    if (label.Text().empty() || label.color.a <= 0) return;
+    const FloatRect r = ToTarget(node.rect, targetHeight);
+    const int px = UiRenderer::FittedPixelSize(label, {r.width, r.height}, node.scale, painter);
+    if (px < 1) return;
+    const std::vector<std::string> lines =
+        UiRenderer::BreakLines(label.Text(), label.wrap, r.width, px, label.bold, painter);
+    const float lineHeight = painter.MeasureText("", px, label.bold).y * label.lineSpacing;
+    const float total = lineHeight * float(lines.size());
+    float top = r.y;
+    switch (VerticalPart(label.alignment)) {
+        case 1: top = r.y + (r.height - total) / 2; break;
+        case 2: top = r.y + r.height - total; break;
+        default: break;
+    }
+    const auto lineAlign = static_cast<TextAlign>(3 + HorizontalPart(label.alignment));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        const FloatRect lineRect{r.x, top + lineHeight * float(i), r.width, lineHeight};
+        painter.DrawText(lines[i], lineRect, px, label.color, label.bold, lineAlign);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> UiRenderer::BreakLines(std::string_view text, bool wrap, float maxWidth, int px,
+                                                bool bold, IUiPainter& painter) {
+    std::vector<std::string> out;
+    const Measurer m{painter, px, bold};
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view para = text.substr(start, end == std::string_view::npos ? end : end - start);
+        if (wrap) WrapParagraph(para, maxWidth, m, out);
+        else out.emplace_back(para);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+int UiRenderer::FittedPixelSize(const UiText& label, Vec2 box, float scale, IUiPainter& painter) {
+    int px = int(std::lround(label.fontSize * scale));
+    if (!label.shrinkToFit || px < 1) return px;
+    const int minPx = std::max(1, int(std::lround(label.minFontSize * scale)));
+    // Shrink in small steps: wrapped text reflows, so the fit is not proportional to the size.
+    for (int guard = 0; guard < 64 && px > minPx; ++guard) {
+        const std::vector<std::string> lines = BreakLines(label.Text(), label.wrap, box.x, px, label.bold, painter);
+        float widest = 0;
+        for (const auto& l : lines) widest = std::max(widest, painter.MeasureText(l, px, label.bold).x);
+        const float height = painter.MeasureText("", px, label.bold).y * label.lineSpacing * float(lines.size());
+        const bool widthOk = widest <= box.x;
+        const bool heightOk = !label.wrap || height <= box.y;
+        if (widthOk && heightOk) break;
+        int next = px - std::max(1, px / 20);
+        if (!widthOk && !label.wrap) next = std::min(next, int(std::floor(float(px) * box.x / widest)));
+        px = std::max(minPx, next);
+    }
+    return px;
+}
+
+void UiRenderer::PaintCanvas(const Canvas& canvas, IUiPainter& painter, Vec2 screen) {
+    thread_local std::vector<UiNode> nodes;  // kept between frames: painting runs every frame
+    UiLayout::Compute(canvas, screen, nodes);
+    for (const UiNode& node : nodes) {
+        const SceneObject& obj = *node.object;
+        if (const auto* img = obj.GetComponent<UiImage>(); img && img->enabled)
+            PaintImage(*img, node, screen.y, painter);
+        if (const auto* text = obj.GetComponent<UiText>(); text && text->enabled)
+            PaintText(*text, node, screen.y, painter);
+    }
+}
+
+void UiRenderer::PaintScene(const Scene& scene, IUiPainter& painter, Vec2 screen) {
+    thread_local std::vector<Canvas*> canvases;
+    UiLayout::Canvases(scene, canvases);
+    for (const Canvas* c : canvases) PaintCanvas(*c, painter, screen);
+}
+
+}  // namespace Ostrelle::Common

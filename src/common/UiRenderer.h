@@ -1,0 +1,33 @@
+// Paints the screen layout through a painter: every canvas of the scene in order, each tree in paint order
+// (an object's image, then its text, then its children). Line breaking and font fitting happen here, so
+// every painter lays text out the same way.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Math.h"
+
+namespace Ostrelle::Common {
+
+class Canvas;
+class IUiPainter;
+class Scene;
+class UiText;
+
+class UiRenderer {
+public:
+    // screenPixels is the size of the target being painted (the window, or an off-screen picture).
+    static void PaintScene(const Scene& scene, IUiPainter& painter, Vec2 screenPixels);
+    static void PaintCanvas(const Canvas& canvas, IUiPainter& painter, Vec2 screenPixels);
+
+    // Lines of text as drawn in a box maxWidth pixels wide: "\n" always breaks; with wrap, lines also break
+    // at spaces, and a word wider than the box breaks between characters.
+    static std::vector<std::string> BreakLines(std::string_view text, bool wrap, float maxWidth, int pixelSize,
+                                               bool bold, IUiPainter& painter);
+    // The font size, in pixels, a label is drawn at inside a box of this size (after shrinkToFit).
+    static int FittedPixelSize(const UiText& label, Vec2 boxPixels, float scale, IUiPainter& painter);
+};
+
+}  // namespace Ostrelle::Common

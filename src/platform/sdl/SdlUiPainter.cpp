@@ -1,0 +1,238 @@
+#include "platform/sdl/SdlUiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/UiRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlText.h"
+
+namespace Ostrelle::Platform {
+
+using Common::FloatRect;
+using Common::Rgba;
+using Common::Shape;
+using Common::TextAlign;
+using Common::Vec2;
+
+namespace {
+
+constexpr float kFeather = 0.5f;  // half the soft edge, in pixels, each side of the true outline
+
+SDL_Color ToColor(const Rgba& c) {
+    auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+// Triangles in target pixels, drawn in one SDL_RenderGeometry call per shape.
+class Mesh {
+public:
+    void Clear() {
+        vertices_.clear();
+        indices_.clear();
+    }
+    int Add(Vec2 p, SDL_Color c) {
+        vertices_.push_back({{p.x, p.y}, c, {0, 0}});
+        return int(vertices_.size()) - 1;
+    }
+    void Tri(int a, int b, int c) { indices_.insert(indices_.end(), {a, b, c}); }
+    // Quads between two closed rings of equal length.
+    void Band(int firstA, int firstB, int n) {
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            Tri(firstA + i, firstA + j, firstB + j);
+            Tri(firstA + i, firstB + j, firstB + i);
+        }
+    }
+    void Draw(SDL_Renderer* r) {
+        if (!indices_.empty())
+            SDL_RenderGeometry(r, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
+                               int(indices_.size()));
+        Clear();
+    }
+
+private:
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+int ArcSegments(float radius) { return std::clamp(int(std::ceil(radius * 0.5f)), 3, 64); }
+
+int EllipseSegments(float rx, float ry) { return std::clamp(int(std::ceil(std::max(rx, ry) * 2)), 24, 256); }
+
+void Ellipse(Vec2 c, float rx, float ry, std::vector<Vec2>& out, int n = 0) {
+    if (n <= 0) n = EllipseSegments(rx, ry);
+    for (int i = 0; i < n; ++i) {
+        const float a = 2 * Common::kPi * float(i) / float(n);
+        out.push_back({c.x + rx * std::cos(a), c.y + ry * std::sin(a)});
+    }
+}
+
+void RoundedRect(const FloatRect& r, float radius, std::vector<Vec2>& out) {
+    const int n = ArcSegments(radius);
+    const Vec2 centres[4] = {{r.x + r.width - radius, r.y + r.height - radius},
+                             {r.x + radius, r.y + r.height - radius},
+                             {r.x + radius, r.y + radius},
+                             {r.x + r.width - radius, r.y + radius}};
+    for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i <= n; ++i) {
+            const float a = Common::kPi / 2 * (float(corner) + float(i) / float(n));
+            const Vec2 p{centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a)};
+            // Where the arcs meet (a pill or a circle) one point serves both: repeated points make
+            // zero-area triangles that the software renderer mishandles.
+            if (!out.empty() && (p - out.back()).SqrLength() < 1e-4f) continue;
+            if (corner == 3 && i == n && (p - out.front()).SqrLength() < 1e-4f) continue;
+            out.push_back(p);
+        }
+}
+
+// Outward unit normals of a convex closed outline, one per point (the mean of its two edges' normals).
+void Normals(const std::vector<Vec2>& pts, Vec2 centre, std::vector<Vec2>& out) {
+    const std::size_t n = pts.size();
+    out.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 prev = pts[(i + n - 1) % n], next = pts[(i + 1) % n];
+        Vec2 d = next - prev;
+        Vec2 normal{d.y, -d.x};
+        if (Vec2::Dot(normal, pts[i] - centre) < 0) normal = -normal;
+        const float len = normal.Length();
+        out[i] = len > 1e-6f ? normal / len : Vec2{};
+    }
+}
+
+}  // namespace
+
+struct SdlUiPainter::Impl {
+    SDL_Renderer* renderer;
+    SdlText& text;
+    Mesh mesh;
+    std::vector<Vec2> outline, normals;
+    std::string scratch;  // SdlText takes std::string
+
+    // Fills the convex outline with a soft edge straddling it.
+    void FillConvex(SDL_Color c, bool soft) {
+        const int n = int(outline.size());
+        if (n < 3) return;
+        Vec2 centre;
+        for (const Vec2& p : outline) centre = centre + p;
+        // Off the axes by a hair: SDL 2.26's software renderer takes a pair of fan triangles whose edges
+        // from the centre are axis-aligned (a diamond's) for a rectangle and fills the wrong area.
+        centre = centre / float(n) + Vec2{0.0137f, 0.0071f};
+        SDL_Color clear = c;
+        clear.a = 0;
+        const int mid = mesh.Add(centre, c);
+        if (!soft) {
+            const int first = mesh.Add(outline[0], c);
+            for (int i = 1; i < n; ++i) mesh.Add(outline[std::size_t(i)], c);
+            for (int i = 0; i < n; ++i) mesh.Tri(mid, first + i, first + (i + 1) % n);
+        } else {
+            Normals(outline, centre, normals);
+            const int inner = int(mid) + 1;
+            for (int i = 0; i < n; ++i) mesh.Add(outline[std::size_t(i)] - normals[std::size_t(i)] * kFeather, c);
+            for (int i = 0; i < n; ++i) mesh.Add(outline[std::size_t(i)] + normals[std::size_t(i)] * kFeather, clear);
+            for (int i = 0; i < n; ++i) mesh.Tri(mid, inner + i, inner + (i + 1) % n);
+            mesh.Band(inner, inner + n, n);
+        }
+        mesh.Draw(renderer);
+    }
+};
+
+SdlUiPainter::SdlUiPainter(SDL_Renderer* renderer, SdlText& text)
+    : impl_(std::make_unique<Impl>(Impl{renderer, text, {}, {}, {}, {}})) {}
+
+SdlUiPainter::SdlUiPainter(SdlRenderer& renderer) : SdlUiPainter(renderer.Sdl(), renderer.Text()) {}
+
+SdlUiPainter::~SdlUiPainter() = default;
+
+bool SdlUiPainter::FontsOk() { return impl_->text.Measure("H", 20, false).x > 0 && impl_->text.Measure("H", 20, true).x > 0; }
+
+void SdlUiPainter::Paint(const Common::Scene& scene, int width, int height) {
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+    Common::UiRenderer::PaintScene(scene, *this, {float(width), float(height)});
+}
+
+void SdlUiPainter::FillRect(const FloatRect& r, const Rgba& color, float cornerRadius) {
+    if (r.width <= 0 || r.height <= 0) return;
+    impl_->outline.clear();
+    const float radius = std::min(cornerRadius, std::min(r.width, r.height) / 2);
+    if (radius < 0.5f) {
+        impl_->outline = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+        impl_->FillConvex(ToColor(color), false);
+        return;
+    }
+    RoundedRect(r, radius, impl_->outline);
+    impl_->FillConvex(ToColor(color), true);
+}
+
+void SdlUiPainter::FillShape(const FloatRect& r, Shape shape, const Rgba& color, float ringWidth) {
+    if (r.width <= 0 || r.height <= 0) return;
+    const Vec2 c{r.x + r.width / 2, r.y + r.height / 2};
+    auto& out = impl_->outline;
+    out.clear();
+    switch (shape) {
+        case Shape::Rect: FillRect(r, color, 0); return;
+        case Shape::RoundedRect: FillRect(r, color, ringWidth * std::min(r.width, r.height)); return;
+        case Shape::Diamond: out = {{c.x, r.y}, {r.x + r.width, c.y}, {c.x, r.y + r.height}, {r.x, c.y}}; break;
+        case Shape::RightTriangle:  // right angle at the bottom-left (target y grows downwards)
+            out = {{r.x, r.y + r.height}, {r.x, r.y}, {r.x + r.width, r.y + r.height}};
+            break;
+        case Shape::Circle: Ellipse(c, r.width / 2, r.height / 2, out); break;
+        case Shape::Ring: {
+            const float t = std::clamp(ringWidth, 0.0f, 0.5f) * std::min(r.width, r.height);
+            const int n = EllipseSegments(r.width / 2, r.height / 2);
+            const SDL_Color solid = ToColor(color);
+            SDL_Color clear = solid;
+            clear.a = 0;
+            Mesh& m = impl_->mesh;
+            // Four rings of n points, inside out: clear, solid, solid, clear; bands between neighbours.
+            auto ring = [&](float inset, SDL_Color colour) {
+                out.clear();
+                Ellipse(c, r.width / 2 - inset, r.height / 2 - inset, out, n);
+                const int first = m.Add(out[0], colour);
+                for (int i = 1; i < n; ++i) m.Add(out[std::size_t(i)], colour);
+                return first;
+            };
+            const int a = ring(t + kFeather, clear), b = ring(t - kFeather, solid);
+            const int d = ring(kFeather, solid), e = ring(-kFeather, clear);
+            m.Band(a, b, n);
+            m.Band(b, d, n);
+            m.Band(d, e, n);
+            m.Draw(impl_->renderer);
+            return;
+        }
+    }
+    impl_->FillConvex(ToColor(color), true);
+}
+
+Vec2 SdlUiPainter::MeasureText(std::string_view text, int pixelSize, bool bold) {
+    impl_->scratch.assign(text);
+    const SDL_Point size = impl_->text.Measure(impl_->scratch, pixelSize, bold);
+    return {float(size.x), float(size.y)};
+}
+
+void SdlUiPainter::DrawText(std::string_view text, const FloatRect& r, int pixelSize, const Rgba& color, bool bold,
+                            TextAlign alignment) {
+    if (text.empty() || color.a <= 0) return;
+    impl_->scratch.assign(text);
+    const SdlText::Line* line = impl_->text.Get(impl_->scratch, pixelSize, bold, ToColor(color));
+    if (!line) return;
+    float x = r.x;
+    switch (Common::HorizontalPart(alignment)) {
+        case 1: x = r.x + (r.width - float(line->width)) / 2; break;
+        case 2: x = r.x + r.width - float(line->width); break;
+        default: break;
+    }
+    float y = r.y;
+    switch (Common::VerticalPart(alignment)) {
+        case 1: y = r.y + r.height / 2 - line->capMiddle; break;
+        case 2: y = r.y + r.height - float(line->height); break;
+        default: break;
+    }
+    // Whole pixels keep the glyphs as sharp as SDL_ttf rendered them.
+    const SDL_Rect dst{int(std::lround(x)), int(std::lround(y)), line->width, line->height};
+    SDL_RenderCopy(impl_->renderer, line->texture, nullptr, &dst);
+}
+
+}  // namespace Ostrelle::Platform

@@ -1,0 +1,20 @@
+// Keeps the banner band at the bottom of the layout sized from the screen on tall phones, as room for the
+// banner ad. On screens of ratio 1.65 or less the band keeps the size it has.
+#pragma once
+
+#include "common/Component.h"
+#include "common/UiRect.h"
+
+namespace Ostrelle::Plus {
+
+class BADSize : public Common::Component {
+public:
+    Common::UiRect* imgRT = nullptr;  // the band's own layout rectangle, taken at start
+
+    void Start() override;
+    void Update() override;
+    // The band for a screen of this size; false (and size untouched) when the ratio is 1.65 or less.
+    static bool BandSize(int screenWidth, int screenHeight, Common::Vec2& size);
+};
+
+}  // namespace Ostrelle::Plus

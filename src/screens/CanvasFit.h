@@ -1,0 +1,22 @@
+// Picks the layout scaler's width/height match once at start from the screen's shape, so the whole layout
+// stays on screen: screens relatively wider than the design fit their height, the others their width.
+#pragma once
+
+#include "common/CanvasScaler.h"
+#include "common/Component.h"
+
+namespace Tamberly::Plus {
+
+class CanvasFit : public Ostrelle::Common::Component {
+public:
+    Ostrelle::Common::CanvasScaler* GameCanvas = nullptr;  // the scaler on this object, found at start
+    float SystemNum = 0;  // screen height / width, pixels
+    float CanvasNum = 0;  // reference height / width
+
+    void Start() override;
+    void SetCanvasBySize();
+    void SetMatch1();
+    void SetMatch0();
+};
+
+}  // namespace Tamberly::Plus

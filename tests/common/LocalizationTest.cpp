@@ -1,0 +1,233 @@
+#include "common/Localization.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/Scene.h"
+#include "common/UiText.h"
+#include "support/LogCapture.h"
+
+using namespace Ostrelle::Common;
+using TestSupport::LogCapture;
+
+namespace {
+
+constexpr const char* kEnglish = R"(
+TxtBestNum = "BEST {0}"
+TxtScore = "SCORE"
+Pair = "{1} then {0}"
+Empty = ""
+)";
+constexpr const char* kFrench = R"(
+TxtBestNum = "MEILLEUR {0}"
+TxtScore = "SCORE FR"
+)";
+
+class LocalizationTest : public ::testing::Test {
+protected:
+    void SetUp() override { Localization::Get().Reset(); }
+    void TearDown() override {
+        Localization::Get().Reset();
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    Localization& L() { return Localization::Get(); }
+    void LoadBoth() {
+        ASSERT_TRUE(L().LoadTable(Language::English, kEnglish, "English.toml"));
+        ASSERT_TRUE(L().LoadTable(Language::French, kFrench, "French.toml"));
+    }
+    std::filesystem::path Dir() {
+        if (dir_.empty()) {
+            dir_ = std::filesystem::temp_directory_path() /
+                   ("tarvix-lang-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            std::filesystem::remove_all(dir_);
+            std::filesystem::create_directories(dir_);
+        }
+        return dir_;
+    }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(Dir() / file) << text; }
+
+    std::filesystem::path dir_;
+};
+
+TEST(Language, NamesMatchWithoutRegardToCase) {
+    EXPECT_EQ(AllLanguages().size(), 34u);
+    for (Language l : AllLanguages()) EXPECT_EQ(ParseLanguage(LanguageName(l)), l);
+    EXPECT_EQ(ParseLanguage("french"), Language::French);
+    EXPECT_EQ(ParseLanguage("FRENCH"), Language::French);
+    EXPECT_EQ(ParseLanguage("chinesetw"), Language::ChineseTW);
+    EXPECT_EQ(LanguageName(Language::ChineseTW), "ChineseTW");
+    EXPECT_FALSE(ParseLanguage("Klingon"));
+    EXPECT_FALSE(ParseLanguage("Frenc"));
+    EXPECT_FALSE(ParseLanguage(""));
+    EXPECT_FALSE(ParseLanguage("null"));
+}
+
+TEST_F(LocalizationTest, LookupGivesTheCurrentLanguagesTextOrNothing) {
+    LoadBoth();
+    EXPECT_TRUE(L().Ready());
+    EXPECT_EQ(L().Current(), Language::English);
+    EXPECT_EQ(L().Lookup("TxtScore"), "SCORE");
+    EXPECT_EQ(L().Lookup("Nope"), std::nullopt);
+    EXPECT_EQ(L().Lookup("txtscore"), std::nullopt) << "keys are case-sensitive";
+    ASSERT_TRUE(L().SwitchTo(Language::French));
+    EXPECT_EQ(L().Lookup("TxtScore"), "SCORE FR");
+    EXPECT_EQ(L().Lookup("Pair"), std::nullopt) << "no fallback to English";
+}
+
+TEST_F(LocalizationTest, FormatFillsPositionalFields) {
+    LoadBoth();
+    EXPECT_EQ(L().Format("TxtBestNum", 42), "BEST 42");
+    EXPECT_EQ(L().Format("TxtBestNum", -7), "BEST -7");
+    EXPECT_EQ(L().Format("TxtBestNum", 1234567), "BEST 1234567") << "no grouping";
+    EXPECT_EQ(L().Format("Pair", 1, "two"), "two then 1");
+    EXPECT_EQ(L().Format("Missing", 1), std::nullopt);
+    EXPECT_EQ(L().Format("Empty", 1), std::nullopt);
+    L().SwitchTo(Language::French);
+    EXPECT_EQ(L().Format("TxtBestNum", 9), "MEILLEUR 9");
+}
+
+TEST_F(LocalizationTest, BrokenFormatGivesNothingAndIsLogged) {
+    ASSERT_TRUE(L().LoadTable(Language::English, "Bad = \"BEST {0\"\nTwo = \"{0} {1}\"\n", "English.toml"));
+    LogCapture log;
+    EXPECT_EQ(L().Format("Bad", 3), std::nullopt);
+    EXPECT_EQ(L().Format("Two", 3), std::nullopt) << "too few arguments";
+    EXPECT_EQ(log.Count("error"), 2);
+    EXPECT_TRUE(log.Contains("\"Bad\""));
+}
+
+TEST_F(LocalizationTest, NotReadyLogsOnEveryCallAndGivesNothing) {
+    LogCapture log;
+    EXPECT_FALSE(L().Ready());
+    EXPECT_EQ(L().Lookup("TxtScore"), std::nullopt);
+    EXPECT_EQ(L().Format("TxtBestNum", 1), std::nullopt);
+    EXPECT_EQ(L().Lookup("TxtScore"), std::nullopt);
+    EXPECT_EQ(log.Count("not ready"), 3);
+    EXPECT_FALSE(L().SwitchTo(Language::English));
+    // A table other than English does not make the framework ready.
+    ASSERT_TRUE(L().LoadTable(Language::French, kFrench, "French.toml"));
+    EXPECT_FALSE(L().Ready());
+    EXPECT_EQ(L().Lookup("TxtScore"), std::nullopt);
+}
+
+TEST_F(LocalizationTest, SwitchFailsForLanguagesWithoutTextsAndUnknownNames) {
+    LoadBoth();
+    EXPECT_FALSE(L().SwitchTo(Language::German));
+    EXPECT_EQ(L().Current(), Language::English);
+    EXPECT_FALSE(L().SwitchTo("Klingon"));
+    EXPECT_EQ(L().Current(), Language::English);
+    EXPECT_TRUE(L().SwitchTo("fReNcH"));
+    EXPECT_EQ(L().Current(), Language::French);
+    EXPECT_FALSE(L().SwitchTo("German"));
+    EXPECT_EQ(L().Current(), Language::French) << "a failed switch keeps the language";
+}
+
+TEST_F(LocalizationTest, SwitchRefreshesEveryBoundLabelAtOnceShownOrHidden) {
+    LoadBoth();
+    Scene scene;
+    SceneObject* shown = scene.CreateObject("Shown");
+    SceneObject* hidden = scene.CreateObject("Hidden");
+    hidden->SetActive(false);
+    auto* a = shown->AddComponent<UiText>();
+    auto* b = hidden->AddComponent<UiText>();
+    auto* f = shown->AddComponent<UiText>();
+    auto* plain = shown->AddComponent<UiText>();
+    a->SetKey("TxtScore");
+    b->SetKey("TxtScore");
+    f->SetFormat("TxtBestNum", 12);
+    plain->SetText("TxtScore");
+    EXPECT_EQ(a->Text(), "SCORE");
+    EXPECT_EQ(f->Text(), "BEST 12");
+
+    ASSERT_TRUE(L().SwitchTo(Language::French));
+    EXPECT_EQ(a->Text(), "SCORE FR");
+    EXPECT_EQ(b->Text(), "SCORE FR");
+    EXPECT_EQ(f->Text(), "MEILLEUR 12");
+    EXPECT_EQ(plain->Text(), "TxtScore") << "literal texts are not translated";
+
+    a->SetText("fixed");  // unbinds
+    L().SwitchTo(Language::English);
+    EXPECT_EQ(a->Text(), "fixed");
+    EXPECT_EQ(b->Text(), "SCORE");
+    EXPECT_EQ(a->Key(), "");
+    EXPECT_EQ(b->Key(), "TxtScore");
+}
+
+TEST_F(LocalizationTest, LabelsBoundBeforeReadyFillInWhenItBecomesReady) {
+    Scene scene;
+    auto* t = scene.CreateObject("T")->AddComponent<UiText>();
+    LogCapture log;
+    t->SetKey("TxtScore");
+    EXPECT_EQ(t->Text(), "");
+    EXPECT_FALSE(log.Contains("error")) << "a label waits quietly for the framework";
+    ASSERT_TRUE(L().LoadTable(Language::English, kEnglish, "English.toml"));
+    EXPECT_EQ(t->Text(), "SCORE");
+}
+
+TEST_F(LocalizationTest, MissingTextEmptiesTheLabel) {
+    LoadBoth();
+    Scene scene;
+    auto* t = scene.CreateObject("T")->AddComponent<UiText>();
+    t->SetKey("Pair");
+    EXPECT_EQ(t->Text(), "{1} then {0}");
+    L().SwitchTo(Language::French);
+    EXPECT_EQ(t->Text(), "");
+}
+
+TEST_F(LocalizationTest, DestroyedLabelsStopListening) {
+    LoadBoth();
+    {
+        Scene scene;
+        scene.CreateObject("T")->AddComponent<UiText>()->SetKey("TxtScore");
+        EXPECT_EQ(L().LanguageChanged.Count(), 1u);
+    }
+    EXPECT_EQ(L().LanguageChanged.Count(), 0u);
+    EXPECT_TRUE(L().SwitchTo(Language::French));  // no dangling listener to call
+}
+
+TEST_F(LocalizationTest, EntriesThatAreNotTextsAreReportedAndSkipped) {
+    LogCapture log;
+    ASSERT_TRUE(L().LoadTable(Language::English, "A = \"a\"\nB = 3\n[C]\nD = \"d\"\n", "English.toml"));
+    EXPECT_EQ(L().Lookup("A"), "a");
+    EXPECT_EQ(L().Lookup("B"), std::nullopt);
+    EXPECT_TRUE(log.Contains("English.toml:2: \"B\""));
+    EXPECT_TRUE(log.Contains("English.toml:3: \"C\""));
+}
+
+TEST_F(LocalizationTest, DirectoryLoadReportsABrokenTableWithFileAndLineAndSkipsIt) {
+    Write("English.toml", kEnglish);
+    Write("french.toml", kFrench);                        // stems match without regard to case
+    Write("German.toml", "TxtScore = \"PUNKTE\"\nTxtBest = \"BESTE\n");  // unterminated string, line 2
+    Write("Klingon.toml", "TxtScore = \"x\"\n");
+    Write("notes.txt", "not a table");
+    LogCapture log;
+    EXPECT_TRUE(L().LoadDirectory(Dir()));
+    EXPECT_TRUE(L().Holds(Language::English));
+    EXPECT_TRUE(L().Holds(Language::French));
+    EXPECT_FALSE(L().Holds(Language::German));
+    EXPECT_FALSE(L().Holds(Language::Spanish));
+    const std::string german = (Dir() / "German.toml").string();
+    EXPECT_TRUE(log.Contains(german + ":2:")) << log.Text();
+    EXPECT_TRUE(log.Contains("Klingon.toml: not the name of a language"));
+    EXPECT_FALSE(L().SwitchTo(Language::German));
+    EXPECT_TRUE(L().SwitchTo(Language::French));
+}
+
+TEST_F(LocalizationTest, DirectoryWithoutEnglishIsAnError) {
+    Write("French.toml", kFrench);
+    Write("English.toml", "TxtScore = \n");  // does not parse
+    LogCapture log;
+    EXPECT_FALSE(L().LoadDirectory(Dir()));
+    EXPECT_FALSE(L().Ready());
+    EXPECT_TRUE(log.Contains("English language table did not load"));
+    EXPECT_EQ(L().Lookup("TxtScore"), std::nullopt);
+
+    Localization::Get().Reset();
+    LogCapture log2;
+    EXPECT_FALSE(L().LoadDirectory(Dir() / "absent"));
+    EXPECT_TRUE(log2.Contains("cannot be read"));
+}
+
+}  // namespace

@@ -1,0 +1,317 @@
+// The saved game through the controller: a save after a turn, a restart of the app, and the resume.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Services.h"
+#include "flow/GameDataManager.h"
+#include "launcher/AddDiamond.h"
+#include "support/GameFixture.h"
+#include "support/PlayfieldFixture.h"
+
+using namespace Ostrelle::Common;
+using namespace Ostrelle::Tarvix;
+using Ostrelle::Tarvix::Testing::Playfield;
+using Fixed = GameDataManager::Fixed;
+
+namespace {
+
+const std::string kKey = "Tarvix_GameData";
+
+// The playfield with the saved-game holder, loaded from text (nothing stored when empty).
+struct SavedField {
+    std::unique_ptr<Playfield> field;
+    GameDataManager* data = nullptr;
+
+    explicit SavedField(const std::string& stored = "") : field(std::make_unique<Playfield>()) {
+        if (!stored.empty()) Services::Store().SetString(kKey, stored);
+        data = field->scene.CreateObject("GameData")->AddComponent<GameDataManager>();
+        field->scene.WakeAll();
+    }
+    GameManager& gm() const { return *field->gm; }
+};
+
+// What a grid object looked like at the save.
+struct Seen {
+    std::string kind;  // "Block", "AddBall", "AddCoin"
+    int type = 0, count = 0;
+    Rgba color;
+    Vec3 position;
+    Vec3 scale;
+};
+
+std::vector<Seen> Look(const GameManager& gm) {
+    std::vector<Seen> out;
+    for (SceneObject* o : gm.gameObjsList) {
+        Seen s;
+        s.position = o->WorldPosition();
+        s.scale = o->localScale;
+        if (const Block* b = o->GetComponent<Block>()) {
+            s.kind = "Block";
+            s.type = b->Type;
+            s.count = b->_count;
+            s.color = b->Color();
+        } else if (o->GetComponent<Ostrelle::Tarvix::AddBall>()) {
+            s.kind = "AddBall";
+        } else if (o->GetComponent<AddDiamond>()) {
+            s.kind = "AddCoin";
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+std::vector<std::string> ChildNames(const GameDataManager& d) {
+    std::vector<std::string> names;
+    for (pugi::xml_node n : d.GameRecord.document_element().children()) names.emplace_back(n.name());
+    return names;
+}
+
+const std::vector<std::string> kFixedNames = {"GameScore",       "GameTurn",     "BallCost",    "ObjCount",
+                                              "PlayerBallCount", "MinCellCount", "MaxCellCount"};
+
+// A game in progress: bricks of three shapes, both pickups, four balls, a raised price and range.
+void MakeGameInProgress(SavedField& s) {
+    Playfield& f = *s.field;
+    f.PlaceBrick(0, 3, 14, 0);
+    f.PlacePickup(true, 1, 3);
+    f.PlaceBrick(4, 2, 3, 2);
+    f.PlacePickup(false, 6, 2);
+    f.PlaceBrick(5, 1, 27, 4);
+    GameManager& gm = s.gm();
+    gm.nScore = 93;
+    gm.nTurn = 12;
+    gm.ballCost = 24;
+    gm.currentMinCellCount = 4;
+    gm.currentMaxCellCount = 25;
+    for (int i = 0; i < 3; ++i) f.player->AddBall();
+}
+
+TEST(GameManagerSave, SaveWritesTheGridAndTheLauncherBallsBeyondTheFirst) {
+    SavedField s;
+    MakeGameInProgress(s);
+    s.gm().SaveData();
+
+    const std::string stored = Services::Store().GetString(kKey);
+    EXPECT_EQ(stored, s.data->Text());
+    EXPECT_EQ(s.gm().objCount, 5);
+    EXPECT_EQ(s.gm().playerBallCount, 3) << "four balls on the launcher: three beyond the first";
+    EXPECT_EQ(s.data->ReadFixed(Fixed::PlayerBallCount), 3);
+    EXPECT_EQ(s.data->ReadFixed(Fixed::GameScore), 93);
+    EXPECT_EQ(s.data->ReadFixed(Fixed::GameTurn), 12);
+    EXPECT_EQ(s.data->ReadFixed(Fixed::BallCost), 24);
+    EXPECT_EQ(s.data->ReadFixed(Fixed::ObjCount), 5);
+    EXPECT_EQ(s.data->ReadFixed(Fixed::MinCellCount), 4);
+    EXPECT_EQ(s.data->ReadFixed(Fixed::MaxCellCount), 25);
+
+    const std::vector<Seen> seen = Look(s.gm());
+    for (int i = 0; i < 5; ++i) {
+        const pugi::xml_node e = s.data->FindObjElement(i);
+        ASSERT_TRUE(e) << i;
+        EXPECT_EQ(e.attribute("obj_type").value(), seen[std::size_t(i)].kind) << i;
+        EXPECT_EQ(GameDataManager::ParseFloat(e.attribute("Tran_x").value()), seen[std::size_t(i)].position.x);
+        EXPECT_EQ(GameDataManager::ParseFloat(e.attribute("Tran_y").value()), seen[std::size_t(i)].position.y);
+        EXPECT_EQ(GameDataManager::ParseInt(e.attribute("blockType").value()), seen[std::size_t(i)].type);
+        EXPECT_EQ(GameDataManager::ParseInt(e.attribute("blockNum").value()), seen[std::size_t(i)].count);
+    }
+    std::string reason;
+    EXPECT_TRUE(s.data->IsValidSave(&reason, int(s.gm().brickTemplates.size()),
+                                    (s.gm().numberOfRow + 1) * s.gm().numberOfColumn))
+        << reason;
+}
+
+TEST(GameManagerSave, SaveAfterSaveKeepsTheFixedElementsFirstAndOnlyTheCurrentGrid) {
+    SavedField s;
+    Playfield& f = *s.field;
+    GameManager& gm = s.gm();
+    s.gm().SaveData();
+    EXPECT_EQ(ChildNames(*s.data), kFixedNames) << "an empty grid writes no object elements";
+    EXPECT_EQ(s.data->ReadFixed(Fixed::ObjCount), 0);
+    EXPECT_EQ(s.data->ReadFixed(Fixed::PlayerBallCount), 0);
+
+    f.PlaceBrick(0, 1, 5);
+    SceneObject* pickup = f.PlacePickup(true, 1, 1);
+    f.PlaceBrick(2, 1, 6);
+    gm.SaveData();
+    ASSERT_EQ(ChildNames(*s.data).size(), 10u);
+
+    // The pickup is collected and a new brick arrives: three objects again, one of them different.
+    gm.RemoveFromGrid(pickup);
+    f.recover->SetInPool(pickup);
+    f.PlaceBrick(3, 0, 9, 1);
+    gm.SaveData();
+
+    std::vector<std::string> expected = kFixedNames;
+    expected.insert(expected.end(), 3, "Game_obj");
+    EXPECT_EQ(ChildNames(*s.data), expected);
+    const char* counts[] = {"5", "6", "9"};
+    for (int i = 0; i < 3; ++i) {
+        const pugi::xml_node e = s.data->FindObjElement(i);
+        EXPECT_STREQ(e.attribute("obj_type").value(), "Block") << i;
+        EXPECT_STREQ(e.attribute("blockNum").value(), counts[i]) << i;
+    }
+    EXPECT_EQ(Services::Store().GetString(kKey), s.data->Text());
+
+    // Back to an empty grid: every object element goes.
+    for (SceneObject* o : std::vector<SceneObject*>(gm.gameObjsList)) {
+        gm.RemoveFromGrid(o);
+        f.recover->SetInPool(o);
+    }
+    gm.SaveData();
+    EXPECT_EQ(ChildNames(*s.data), kFixedNames);
+}
+
+TEST(GameManagerSave, ResumeAfterARestartRebuildsTheGame) {
+    std::string stored;
+    std::vector<Seen> before;
+    {
+        SavedField s;
+        MakeGameInProgress(s);
+        s.gm().SaveData();
+        stored = Services::Store().GetString(kKey);
+        before = Look(s.gm());
+    }
+
+    SavedField r(stored);  // the app starts again with the text in the store
+    GameManager& gm = r.gm();
+    std::string reason;
+    ASSERT_TRUE(r.data->IsValidSave(&reason, int(gm.brickTemplates.size()), (gm.numberOfRow + 1) * gm.numberOfColumn))
+        << reason;
+    gm.canBuyBall = false;  // as at start-up, where the resume prompt comes before any hand-over
+    r.field->player->UnsubscribeToInputManager();
+    gm.ResetGameFromData();
+
+    EXPECT_EQ(gm.nScore, 93);
+    EXPECT_EQ(gm.nTurn, 12);
+    EXPECT_EQ(gm.ballCost, 24);
+    EXPECT_EQ(gm.objCount, 5);
+    EXPECT_EQ(gm.playerBallCount, 3);
+    EXPECT_EQ(gm.currentMinCellCount, 4);
+    EXPECT_EQ(gm.currentMaxCellCount, 25);
+    EXPECT_EQ(r.field->player->balls.size(), 4u) << "exactly the balls the game had";
+    EXPECT_TRUE(r.field->player->Object().ActiveSelf());
+
+    const std::vector<Seen> after = Look(gm);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(after[i].kind, before[i].kind);
+        EXPECT_EQ(after[i].type, before[i].type);
+        EXPECT_EQ(after[i].count, before[i].count);
+        EXPECT_EQ(after[i].color, before[i].color);
+        EXPECT_FLOAT_EQ(after[i].position.x, before[i].position.x);
+        EXPECT_FLOAT_EQ(after[i].position.y, before[i].position.y);
+        EXPECT_EQ(after[i].position.z, 0.0f);
+        EXPECT_EQ(after[i].scale, before[i].scale);
+        SceneObject* o = gm.gameObjsList[i];
+        EXPECT_EQ(o->Parent(), gm.gridContainer);
+        EXPECT_TRUE(o->ActiveInHierarchy());
+        if (const Block* b = o->GetComponent<Block>()) {
+            EXPECT_EQ(b->number->text, std::to_string(before[i].count));
+        }
+    }
+
+    // The resume routine hands the launcher over 0.5 s later, without a new row and without saving again.
+    EXPECT_FALSE(gm.canBuyBall);
+    EXPECT_FALSE(r.field->Listening());
+    r.field->RunFor(0.55);
+    EXPECT_TRUE(gm.canBuyBall);
+    EXPECT_TRUE(r.field->Listening());
+    EXPECT_EQ(gm.gameObjsList.size(), 5u);
+    EXPECT_EQ(Services::Store().GetString(kKey), stored);
+
+    // Saving the resumed game writes the same game again.
+    gm.SaveData();
+    SavedField again(Services::Store().GetString(kKey));
+    EXPECT_EQ(again.data->ReadFixed(Fixed::PlayerBallCount), 3);
+    EXPECT_EQ(again.data->ReadFixed(Fixed::ObjCount), 5);
+}
+
+// The hand-over of a real turn saves: the new turn number, the grid one step lower, the collected balls.
+TEST(GameManagerSave, TheTurnsHandOverSaves) {
+    SavedField s;
+    Playfield& f = *s.field;
+    GameManager& gm = s.gm();
+    f.PlaceBrick(2, 1, 8);
+    const Vec3 start = gm.gameObjsList[0]->WorldPosition();
+    gm.ballToAddCount = 2;  // two extra-ball pickups collected during the volley
+    const int turn = gm.nTurn;
+
+    gm.OnTurnEnded();
+    f.RunFor(0.55);
+    ASSERT_TRUE(gm.canBuyBall);
+
+    EXPECT_EQ(s.data->ReadFixed(Fixed::GameTurn), turn + 1);
+    EXPECT_EQ(s.data->ReadFixed(Fixed::PlayerBallCount), 2);
+    EXPECT_EQ(f.player->balls.size(), 3u);
+    EXPECT_EQ(s.data->ReadFixed(Fixed::ObjCount), 1);
+    const pugi::xml_node e = s.data->FindObjElement(0);
+    const float y = GameDataManager::ParseFloat(e.attribute("Tran_y").value()).value_or(0);
+    EXPECT_NEAR(y, start.y - gm.stepX, gm.stepX * 0.05f) << "saved at the end of the slide";
+    EXPECT_EQ(Services::Store().GetString(kKey), s.data->Text());
+}
+
+// The oldest brick one row above the last: the resume's own loss test ends the game.
+TEST(GameManagerSave, AResumeCanEndInGameOver) {
+    std::string stored;
+    {
+        SavedField s;
+        s.field->PlaceBrick(3, s.gm().numberOfRow - 1, 4);
+        s.gm().SaveData();
+        stored = Services::Store().GetString(kKey);
+    }
+    SavedField r(stored);
+    r.gm().ResetGameFromData();
+    ASSERT_EQ(r.gm().gameObjsList.size(), 1u);
+    r.field->RunFor(1.05);
+    EXPECT_TRUE(r.gm().gameObjsList.empty());
+    EXPECT_EQ(Services::Store().GetString(kKey, "absent"), "") << "game over empties the saved entry";
+    EXPECT_FALSE(r.field->player->Object().ActiveSelf());
+}
+
+// ResetGameFromData is only offered for a valid save; if it is reached with a bad one, a new game starts.
+TEST(GameManagerSave, ABadDocumentIsNeverRebuilt) {
+    const char* broken[] = {
+        "<resources><GameScore Score=\"5\" />",
+        "<resources><GameScore Score=\"5\" /><GameTurn Turn=\"3\" /><BallCost Cost=\"6\" />"
+        "<ObjCount objCount=\"1\" /><PlayerBallCount playerBallCount=\"0\" /><MinCellCount currentMinCellCount=\"1\" />"
+        "<MaxCellCount currentMaxCellCount=\"3\" /><Game_obj Tran_ID=\"0\" Tran_x=\"0\" Tran_y=\"0\" "
+        "obj_type=\"Block\" blockType=\"9\" blockNum=\"2\" /></resources>",
+    };
+    for (const char* text : broken) {
+        SavedField r(text);
+        r.gm().ResetGameFromData();
+        EXPECT_EQ(r.gm().nTurn, 1) << text;
+        EXPECT_EQ(r.gm().nScore, 0) << text;
+        EXPECT_TRUE(r.gm().gameObjsList.empty()) << text;
+        r.field->RunFor(0.55);  // the new game's first hand-over saves a good document
+        std::string reason;
+        EXPECT_TRUE(r.data->IsValidSave(&reason, 5, 63)) << text << ": " << reason;
+    }
+}
+
+// The real game scene saves at its first hand-over, in a form the next start of the app accepts.
+TEST(GameManagerSave, TheGameSceneSavesAtItsFirstHandOver) {
+    auto store = std::make_shared<MemoryKeyValueStore>();
+    Ostrelle::Tarvix::Testing::GameFixture game(450, 800, store);
+    ASSERT_TRUE(game.RunUntil([&] { return game.gm().canBuyBall; }, 120));
+    const std::string stored = store->GetString(kKey);
+    GameDataManager* data = GameDataManager::instance;
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(stored, data->Text());
+    EXPECT_EQ(data->ReadFixed(Fixed::GameTurn), 1);
+    EXPECT_EQ(data->ReadFixed(Fixed::ObjCount), int(game.gm().gameObjsList.size()));
+    EXPECT_EQ(data->ReadFixed(Fixed::PlayerBallCount), 0);
+
+    GameDataManager next;  // what the next start loads
+    next.LoadText(stored);
+    const GameManager& gm = game.gm();
+    std::string reason;
+    EXPECT_TRUE(next.IsValidSave(&reason, int(gm.brickTemplates.size()), (gm.numberOfRow + 1) * gm.numberOfColumn))
+        << reason;
+    EXPECT_EQ(next.Text(), stored);
+}
+
+}  // namespace
