@@ -142,7 +142,7 @@ struct Field {
             ball->Speed = gm->speed;
         }
         // Let the flight settle: contacts made, vectors grown, punches under way.
-        for (int i = 0; i < 300; ++i) s.RunFrame(kStep);
+        for (int i = 0; i < 600; ++i) s.RunFrame(kStep);
     }
 
     int InFlight() const {
