@@ -49,6 +49,7 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
     std::vector<std::pair<Collider2D*, Collider2D*>> began, delivering;
     std::uint32_t layerMask[32];
     LayerTree trees[32];
+    std::uint32_t occupied = 0;  // layers whose tree has proxies or pending refreshes
 
     World() {
         std::fill(std::begin(layerMask), std::end(layerMask), kAllLayers);
@@ -76,6 +77,7 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
         if (b.staleLayer >= 0) return;
         b.staleLayer = c->Object().layer;
         trees[b.staleLayer].stale.push_back(c);
+        occupied |= LayerBit(b.staleLayer);
     }
     void DropProxy(Collider2D::Body& b) {
         if (b.treeProxy == b2_nullNode) return;
@@ -117,6 +119,7 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
             }
         }
         t.stale.clear();
+        if (t.proxies == 0) occupied &= ~LayerBit(layer);
     }
 };
 
@@ -194,10 +197,9 @@ RaycastHit2D Physics2D::Cast(Vec2 origin, Vec2 direction, float distance, std::u
     input.maxFraction = 1;
     if (!((input.p2 - input.p1).LengthSquared() > 0)) return {};  // lost in float rounding far from the origin
     World& w = *world_;
-    for (std::uint32_t m = layerMask; m != 0 && input.maxFraction > 0; m &= m - 1) {
+    for (std::uint32_t m = layerMask & w.occupied; m != 0 && input.maxFraction > 0; m &= m - 1) {
         const int layer = std::countr_zero(m);
         LayerTree& t = w.trees[layer];
-        if (t.proxies == 0 && t.stale.empty()) continue;
         w.Refresh(layer);
         if (t.proxies == 0) continue;
         cb.tree = &t.tree;
