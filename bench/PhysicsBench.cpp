@@ -71,11 +71,17 @@ struct Field {
         s.camera.orthographicSize = 5;
         s.camera.Resize(450, 800);
 
-        auto wall = [&](const char* name) { return s.CreateObject(name)->AddComponent<BoxCollider2D>(); };
+        auto wall = [&](const char* name) {
+            auto* box = s.CreateObject(name)->AddComponent<BoxCollider2D>();
+            box->triggers = false;
+            return box;
+        };
         BoxCollider2D* left = wall("LeftWall");
         BoxCollider2D* right = wall("RightWall");
         BoxCollider2D* top = wall("TopWall");
         BoxCollider2D* floor = wall("Floor");  // no "Floor" tag: a fourth wall for this flight
+        floor->bodyType = BodyType::Dynamic;  // as in the game: the one body the balls' contacts need
+        floor->triggers = true;
 
         SceneObject* pools = s.CreateObject("Pools");
         auto* recover = pools->AddComponent<Recover>();

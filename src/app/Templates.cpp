@@ -70,6 +70,7 @@ void BuildBrick(SceneObject& root, BrickShape shape) {
         auto* box = root.AddComponent<BoxCollider2D>();
         box->size = {1, 1};
         box->bodyType = BodyType::Static;
+        box->triggers = false;
     } else {
         // The base triangle has its right angle bottom-left; each further shape turns it a quarter more.
         const float degrees = 90.0f * float(type - 1);
@@ -80,6 +81,7 @@ void BuildBrick(SceneObject& root, BrickShape shape) {
         auto* poly = root.AddComponent<PolygonCollider2D>();
         for (Vec2 p : {Vec2{-0.5f, -0.5f}, Vec2{0.5f, -0.5f}, Vec2{-0.5f, 0.5f}}) poly->points.push_back(Rotate(p, degrees));
         poly->bodyType = BodyType::Static;
+        poly->triggers = false;
     }
 
     auto* block = root.AddComponent<Block>();
@@ -126,7 +128,7 @@ Template MakeBallTemplate() {
         // floor in its first step, while one falling straight (even a tilted one, 1.1 a step) cannot skip it.
         auto* circle = root.AddComponent<CircleCollider2D>();
         circle->radius = 0.36f;
-        circle->bodyType = BodyType::Dynamic;
+        circle->probe = true;  // finds the floor and the pickups itself: a volley of balls costs Box2D nothing
         root.AddComponent<Ball>();
     };
     return t;

@@ -26,6 +26,8 @@ struct Collider2D::Body {
     Vec3 scale{0, 0, 0};    // world scale the fixture was built for
     int layer = -1;
     bool enabled = false;
+    bool synced = false;  // placed by a step since it was enabled
+    std::vector<Collider2D*> touching;  // a probe's trigger contacts as of the last step
     int treeProxy = b2_nullNode;  // in the ray-cast tree of treeLayer
     int treeLayer = -1;
     int staleLayer = -1;  // queued for a refresh of that layer's tree
@@ -50,6 +52,8 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
     std::uint32_t layerMask[32];
     LayerTree trees[32];
     std::uint32_t occupied = 0;  // layers whose tree has proxies or pending refreshes
+    std::vector<Collider2D*> probes;
+    std::vector<Collider2D*> overlapping;  // scratch for one probe's query
 
     World() {
         std::fill(std::begin(layerMask), std::end(layerMask), kAllLayers);
@@ -98,7 +102,7 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
             Collider2D* c = t.stale[i];
             Collider2D::Body& b = *c->body();
             b.staleLayer = -1;
-            if (!b.enabled || !b.fixture || !b.body->IsEnabled()) {
+            if (!b.enabled || !b.fixture || !b.synced) {
                 DropProxy(b);
                 continue;
             }
@@ -230,6 +234,10 @@ void Physics2D::Add(Collider2D* c) {
     b->body = world_->world.CreateBody(&def);
     b->index = world_->colliders.size();
     world_->colliders.push_back(c);
+    if (c->probe) {
+        world_->probes.push_back(c);
+        b->touching.reserve(4);
+    }
     c->body_ = b;
     c->dirty_ = true;
 }
@@ -243,6 +251,8 @@ void Physics2D::Remove(Collider2D* c) {
     for (auto& pr : world_->delivering)
         if (gone(pr)) pr = {nullptr, nullptr};
     world_->Forget(c);
+    std::erase(world_->probes, c);
+    for (Collider2D* p : world_->probes) std::erase(p->body_->touching, c);
     world_->world.DestroyBody(b->body);
     auto& list = world_->colliders;
     list[b->index] = list.back();
@@ -256,6 +266,8 @@ void Physics2D::SetEnabled(Collider2D* c, bool enabled) {
     if (!c->body_) return;
     c->body_->enabled = enabled;
     if (enabled) return;  // enabling waits for the next sync, at the right place
+    c->body_->synced = false;
+    c->body_->touching.clear();
     c->body_->body->SetEnabled(false);
     world_->DropProxy(*c->body_);
 }
@@ -304,10 +316,12 @@ void BuildFixture(Collider2D& c, Collider2D::Body& b, const Vec3& scale) {
 
 void Physics2D::Step(float dt) {
     World& w = *world_;
+    std::uint32_t targets = 0;  // layers holding colliders that probes may touch
     for (Collider2D* c : w.colliders) {
         Collider2D::Body& b = *c->body_;
         if (!b.enabled) continue;
         const SceneObject& obj = c->Object();
+        if (c->triggers && !c->probe) targets |= LayerBit(obj.layer);
         const Vec3 scale = obj.WorldScale();
         if (c->dirty_ || !(scale == b.scale)) {
             BuildFixture(*c, b, scale);
@@ -334,14 +348,17 @@ void Physics2D::Step(float dt) {
             b.body->SetTransform(at, angle);
             w.MarkStale(c);
         }
-        if (!b.body->IsEnabled()) {
-            b.body->SetEnabled(true);
+        if (!b.synced) {
+            b.synced = true;
             w.MarkStale(c);
         }
+        // Colliders without trigger contacts stay out of Box2D's broad phase: only ray casts see them.
+        if (c->triggers && !c->probe && !b.body->IsEnabled()) b.body->SetEnabled(true);
     }
 
     w.began.clear();
     w.world.Step(dt, 1, 1);
+    ProbeContacts(targets);
 
     // Deliver after the step: the world is unlocked and handlers may move, park or disable colliders.
     std::swap(w.began, w.delivering);
@@ -359,6 +376,42 @@ void Physics2D::Step(float dt) {
         if (w.delivering[i].first) tell(b, a);
     }
     w.delivering.clear();
+}
+
+void Physics2D::ProbeContacts(std::uint32_t targets) {
+    World& w = *world_;
+    for (Collider2D* c : w.probes) {
+        Collider2D::Body& b = *c->body_;
+        if (!b.enabled || !b.synced || !b.fixture) continue;
+        const b2Shape* shape = b.fixture->GetShape();
+        const b2Transform& xf = b.body->GetTransform();
+        b2AABB box;
+        shape->ComputeAABB(&box, xf, 0);
+        w.overlapping.clear();
+        for (std::uint32_t m = w.layerMask[c->Object().layer] & targets; m != 0; m &= m - 1) {
+            LayerTree& t = w.trees[std::countr_zero(m)];
+            w.Refresh(std::countr_zero(m));
+            struct Query {
+                World& w;
+                LayerTree& t;
+                Collider2D* self;
+                const b2Shape* shape;
+                const b2Transform& xf;
+                bool QueryCallback(int proxy) {
+                    auto* o = static_cast<Collider2D*>(t.tree.GetUserData(proxy));
+                    if (o == self || !o->triggers || o->probe) return true;
+                    const b2Fixture* f = o->body()->fixture;
+                    if (b2TestOverlap(shape, 0, f->GetShape(), 0, xf, o->body()->body->GetTransform()))
+                        w.overlapping.push_back(o);
+                    return true;
+                }
+            } q{w, t, c, shape, xf};
+            t.tree.Query(&q, box);
+        }
+        for (Collider2D* o : w.overlapping)
+            if (std::find(b.touching.begin(), b.touching.end(), o) == b.touching.end()) w.began.emplace_back(c, o);
+        b.touching.swap(w.overlapping);
+    }
 }
 
 // ---- Collider2D -----------------------------------------------------------------------------------------

@@ -105,4 +105,65 @@ TEST(Physics2D, TriggerContactBeginsOnceBetweenDynamicAndStatic) {
     EXPECT_EQ(touches->met, (std::vector<std::string>{"wall"}));
 }
 
+TEST(Physics2D, NormalOfATrianglesLongSide) {
+    Scene scene;
+    SceneObject* o = scene.CreateObject("triangle");
+    o->localScale = {2, 2, 1};
+    auto* poly = o->AddComponent<PolygonCollider2D>();
+    poly->points = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}};
+    scene.RunFrame(kStep);
+    // From the upper right, straight at the hypotenuse x + y = 0.
+    const RaycastHit2D hit = Physics2D::Raycast({2, 2}, {-1, -1}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.normal.x, 0.70710678f, 1e-4);
+    EXPECT_NEAR(hit.normal.y, 0.70710678f, 1e-4);
+    EXPECT_NEAR(hit.point.x, 0, 1e-4);
+    EXPECT_NEAR(hit.point.y, 0, 1e-4);
+}
+
+// A probe (a ball) finds its own contacts: only with colliders that take triggers, once per touch, again
+// after it has left and come back, and never with a collider that is gone.
+TEST(Physics2D, ProbeContactsBeginOncePerTouch) {
+    Scene scene;
+    BoxCollider2D* floor = Box(scene, "floor", {0, 0, 0}, 0, {0.1f, 2});
+    floor->bodyType = BodyType::Dynamic;
+    BoxCollider2D* wall = Box(scene, "wall", {1, 0, 0}, 0, {0.1f, 2});
+    wall->triggers = false;
+    BoxCollider2D* pickup = Box(scene, "pickup", {2, 0, 0}, 10, {0.2f, 0.2f});
+    pickup->bodyType = BodyType::Dynamic;
+    auto* pickupTouches = pickup->Object().AddComponent<Touches>();
+
+    SceneObject* ball = scene.CreateObject("ball");
+    ball->layer = 8;
+    ball->SetWorldPosition({-0.5f, 0, 0});
+    auto* circle = ball->AddComponent<CircleCollider2D>();
+    circle->radius = 0.05f;
+    circle->probe = true;
+    auto* touches = ball->AddComponent<Touches>();
+    scene.RunFrame(kStep);
+
+    auto moveTo = [&](float x) {
+        ball->SetWorldPosition({x, 0, 0});
+        scene.RunFrame(kStep);
+    };
+    for (float x = -0.5f; x <= 2.5f; x += 0.05f) moveTo(x);
+    EXPECT_EQ(touches->met, (std::vector<std::string>{"floor", "pickup"})) << "the wall takes no triggers";
+    EXPECT_EQ(pickupTouches->met, (std::vector<std::string>{"ball"})) << "both sides hear of it";
+
+    moveTo(0);
+    moveTo(0.02f);
+    EXPECT_EQ(touches->met.size(), 3u) << "back on the floor: a new touch, once";
+
+    ball->SetActive(false);
+    moveTo(0);
+    ball->SetActive(true);
+    moveTo(0);
+    EXPECT_EQ(touches->met.size(), 4u) << "switched off and on while touching: it begins again";
+
+    scene.Destroy(&floor->Object());
+    moveTo(0.01f);
+    moveTo(2);
+    EXPECT_EQ(touches->met.back(), "pickup");
+}
+
 }  // namespace
