@@ -27,11 +27,15 @@ const Rgba kBackdrop = Rgba::Hex(0x141722);
 const Rgba kPlayfield = Rgba::Hex(0x1D2233);
 const Rgba kWall = Rgba::Hex(0x3A4366);
 
+// Only the floor takes trigger contacts (landing balls, pickups pushed down); it is the one dynamic body
+// there, so the balls can stay static and cost Box2D no island each step.
 BoxCollider2D* Wall(Scene& scene, const char* name, const std::string& tag) {
     SceneObject* o = scene.CreateObject(name);
     o->tag = tag;
     auto* box = o->AddComponent<BoxCollider2D>();
-    box->bodyType = BodyType::Static;
+    const bool floor = tag == Constants::FLOOR_TAG;
+    box->bodyType = floor ? BodyType::Dynamic : BodyType::Static;
+    box->triggers = floor;
     SceneObject* look = scene.CreateObject("Look", o);
     auto* sprite = look->AddComponent<SpriteRenderer>();
     sprite->color = kWall;

@@ -43,7 +43,7 @@ SceneObject* Child(SceneObject& parent, const char* name, Vec3 localPosition = {
 TextLabel* NumberLabel(SceneObject& root, Vec2 at, float height) {
     SceneObject* o = Child(root, "Number", {at.x, at.y, 0});
     auto* label = o->AddComponent<TextLabel>();
-    label->text = "1";
+    label->text = std::string("1");
     label->color = kWhite;
     label->bold = true;
     label->height = height;
@@ -60,6 +60,8 @@ void BuildBrick(SceneObject& root, BrickShape shape) {
     auto* sprite = spriteObj->AddComponent<SpriteRenderer>();
     sprite->order = 1;
 
+    // Static, not kinematic: balls meet bricks through rays, and Box2D's solver walks every non-static body
+    // each step (a grid of kinematic bricks cost more than the balls themselves).
     TextLabel* label;
     if (shape == BrickShape::Square) {
         sprite->shape = Shape::RoundedRect;
@@ -67,7 +69,8 @@ void BuildBrick(SceneObject& root, BrickShape shape) {
         label = NumberLabel(root, {0, 0}, 0.42f);
         auto* box = root.AddComponent<BoxCollider2D>();
         box->size = {1, 1};
-        box->bodyType = BodyType::Kinematic;
+        box->bodyType = BodyType::Static;
+        box->triggers = false;
     } else {
         // The base triangle has its right angle bottom-left; each further shape turns it a quarter more.
         const float degrees = 90.0f * float(type - 1);
@@ -77,7 +80,8 @@ void BuildBrick(SceneObject& root, BrickShape shape) {
         label = NumberLabel(root, Rotate({-0.2f, -0.2f}, degrees), 0.3f);
         auto* poly = root.AddComponent<PolygonCollider2D>();
         for (Vec2 p : {Vec2{-0.5f, -0.5f}, Vec2{0.5f, -0.5f}, Vec2{-0.5f, 0.5f}}) poly->points.push_back(Rotate(p, degrees));
-        poly->bodyType = BodyType::Kinematic;
+        poly->bodyType = BodyType::Static;
+        poly->triggers = false;
     }
 
     auto* block = root.AddComponent<Block>();
@@ -119,11 +123,12 @@ Template MakeBallTemplate() {
         sprite->shape = Shape::Circle;
         sprite->color = kWhite;
         sprite->order = 5;
-        // Smaller than the drawing: a ball launched at the flattest angle must clear the floor in its first
-        // step, and one coming straight down must still meet the floor's thin band in some step.
+        // Smaller than the drawing. The floor is a 0.1 band an eighth of a step under the launch point, and a
+        // ball moves 0.2 a step: at 9:16 this radius lets a ball launched at the flattest angle clear the
+        // floor in its first step, while one falling straight (even a tilted one, 1.1 a step) cannot skip it.
         auto* circle = root.AddComponent<CircleCollider2D>();
-        circle->radius = 0.3f;
-        circle->bodyType = BodyType::Dynamic;
+        circle->radius = 0.36f;
+        circle->probe = true;  // finds the floor and the pickups itself: a volley of balls costs Box2D nothing
         root.AddComponent<Ball>();
     };
     return t;
@@ -174,12 +179,12 @@ Template MakeAddDiamondTemplate() {
     t.build = [](SceneObject& root) {
         root.tag = Constants::PICKABLE_TAG;
         root.layer = PICKUP_LAYER;
-        SceneObject* gem = Child(root, "Gem", {}, {0.46f, 0.56f, 1});
+        SceneObject* gem = Child(root, "Gem", {}, {0.5f, 0.62f, 1});
         auto* body = gem->AddComponent<SpriteRenderer>();
         body->shape = Shape::Diamond;
         body->color = kGem;
         body->order = 2;
-        SceneObject* shine = Child(root, "Shine", {-0.05f, 0.07f, 0}, {0.14f, 0.18f, 1});
+        SceneObject* shine = Child(root, "Shine", {-0.06f, 0.08f, 0}, {0.15f, 0.2f, 1});
         auto* light = shine->AddComponent<SpriteRenderer>();
         light->shape = Shape::Diamond;
         light->color = kGemLight;
@@ -214,7 +219,7 @@ Player* MakeLauncher(Scene& scene) {
     // Below the launcher, in the margin under the floor, where nothing else is drawn.
     SceneObject* labelObj = Child(*root, "nRemainingBalls", {0, -0.55f, 0});
     auto* label = labelObj->AddComponent<TextLabel>();
-    label->text = "x1";
+    label->text = std::string("x1");
     label->color = kWhite;
     label->bold = true;
     label->height = 0.36f;

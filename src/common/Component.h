@@ -31,8 +31,9 @@ public:
     // Start: once, before the component's first frame step. OnEnable/OnDisable: on activation changes.
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // The base versions tell the scene to stop calling them: most components have no steps at all.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void FixedUpdate() { noFixedUpdate_ = true; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnTriggerEnter(Collider2D& /*other*/) {}
@@ -56,6 +57,8 @@ private:
     SceneObject* object_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    bool noUpdate_ = false;
+    bool noFixedUpdate_ = false;
 };
 
 }  // namespace Ostrelle::Common

@@ -3,12 +3,21 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "common/Scene.h"
 #include "common/SceneObject.h"
 
 namespace Ostrelle::Common {
+
+namespace {
+// Box2D metres per world unit. Box2D's fixed margins (fat bounding boxes 0.1, polygon skin 0.01) are tuned
+// for objects of a metre or more; our cells are about 0.6 units, so without this a dense volley has every
+// ball's box overlapping dozens of others, and each ray and each broad-phase update walks them all.
+constexpr float kB2PerUnit = 10.0f;
+b2Vec2 ToB2(Vec2 v) { return b2Vec2(v.x * kB2PerUnit, v.y * kB2PerUnit); }
+}  // namespace
 
 struct Collider2D::Body {
     b2Body* body = nullptr;
@@ -17,13 +26,34 @@ struct Collider2D::Body {
     Vec3 scale{0, 0, 0};    // world scale the fixture was built for
     int layer = -1;
     bool enabled = false;
+    bool synced = false;  // placed by a step since it was enabled
+    std::vector<Collider2D*> touching;  // a probe's trigger contacts as of the last step
+    int treeProxy = b2_nullNode;  // in the ray-cast tree of treeLayer
+    int treeLayer = -1;
+    int staleLayer = -1;  // queued for a refresh of that layer's tree
 };
+
+namespace {
+
+// Ray casts go through one tree per layer, refreshed only when a cast asks for that layer. A ball's ray
+// skips the ball layer, so it neither walks past the other balls nor pays for keeping their tree current.
+struct LayerTree {
+    b2DynamicTree tree;
+    int proxies = 0;
+    std::vector<Collider2D*> stale;
+};
+
+}  // namespace
 
 struct Physics2D::World : b2ContactListener, b2ContactFilter {
     b2World world{b2Vec2(0, 0)};
     std::vector<Collider2D*> colliders;
     std::vector<std::pair<Collider2D*, Collider2D*>> began, delivering;
     std::uint32_t layerMask[32];
+    LayerTree trees[32];
+    std::uint32_t occupied = 0;  // layers whose tree has proxies or pending refreshes
+    std::vector<Collider2D*> probes;
+    std::vector<Collider2D*> overlapping;  // scratch for one probe's query
 
     World() {
         std::fill(std::begin(layerMask), std::end(layerMask), kAllLayers);
@@ -45,6 +75,56 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
         const b2Filter& fb = b->GetFilterData();
         return (fa.maskBits & fb.categoryBits) != 0 && (fb.maskBits & fa.categoryBits) != 0;
     }
+
+    void MarkStale(Collider2D* c) {
+        Collider2D::Body& b = *c->body();
+        if (b.staleLayer >= 0) return;
+        b.staleLayer = c->Object().layer;
+        trees[b.staleLayer].stale.push_back(c);
+        occupied |= LayerBit(b.staleLayer);
+    }
+    void DropProxy(Collider2D::Body& b) {
+        if (b.treeProxy == b2_nullNode) return;
+        trees[b.treeLayer].tree.DestroyProxy(b.treeProxy);
+        trees[b.treeLayer].proxies--;
+        b.treeProxy = b2_nullNode;
+        b.treeLayer = -1;
+    }
+    void Forget(Collider2D* c) {
+        Collider2D::Body& b = *c->body();
+        DropProxy(b);
+        if (b.staleLayer >= 0) std::erase(trees[b.staleLayer].stale, c);
+        b.staleLayer = -1;
+    }
+    void Refresh(int layer) {
+        LayerTree& t = trees[layer];
+        for (std::size_t i = 0; i < t.stale.size(); ++i) {
+            Collider2D* c = t.stale[i];
+            Collider2D::Body& b = *c->body();
+            b.staleLayer = -1;
+            if (!b.enabled || !b.fixture || !b.synced) {
+                DropProxy(b);
+                continue;
+            }
+            if (c->Object().layer != layer) {  // changed layer since it was queued: on to the new one
+                DropProxy(b);
+                MarkStale(c);
+                continue;
+            }
+            b2AABB box;
+            b.fixture->GetShape()->ComputeAABB(&box, b.body->GetTransform(), 0);
+            if (b.treeProxy != b2_nullNode && b.treeLayer == layer) {
+                t.tree.MoveProxy(b.treeProxy, box, b2Vec2_zero);
+            } else {
+                DropProxy(b);
+                b.treeProxy = t.tree.CreateProxy(box, c);
+                b.treeLayer = layer;
+                t.proxies++;
+            }
+        }
+        t.stale.clear();
+        if (t.proxies == 0) occupied &= ~LayerBit(layer);
+    }
 };
 
 namespace {
@@ -60,19 +140,22 @@ b2BodyType ToB2(BodyType t) {
 
 Physics2D* CurrentPhysics() { return Scene::Current() ? &Scene::Current()->Physics() : nullptr; }
 
-struct ClosestHit : b2RayCastCallback {
+struct ClosestHit {
+    const b2DynamicTree* tree = nullptr;
     std::uint32_t mask;
-    b2Fixture* fixture = nullptr;
-    b2Vec2 point, normal;
+    Collider2D* collider = nullptr;
+    b2Vec2 normal;
     float fraction = 1;
 
-    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
-        if ((LayerBit(Physics2D::World::Of(f)->Object().layer) & mask) == 0) return -1;  // filtered: go on
-        fixture = f;
-        point = p;
-        normal = n;
-        fraction = frac;
-        return frac;  // clip: Box2D reports in no order
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+        auto* c = static_cast<Collider2D*>(tree->GetUserData(proxyId));
+        if ((LayerBit(c->Object().layer) & mask) == 0) return input.maxFraction;  // moved layer since: go on
+        b2RayCastOutput out;
+        if (!c->body()->fixture->RayCast(&out, input, 0)) return input.maxFraction;
+        collider = c;
+        normal = out.normal;
+        fraction = out.fraction;
+        return out.fraction;  // clip: the tree reports in no order
     }
 };
 
@@ -112,14 +195,27 @@ RaycastHit2D Physics2D::Cast(Vec2 origin, Vec2 direction, float distance, std::u
     const Vec2 d = direction / len;
     ClosestHit cb;
     cb.mask = layerMask;
-    const b2Vec2 p1(origin.x, origin.y);
-    const b2Vec2 p2(origin.x + d.x * distance, origin.y + d.y * distance);
-    world_->world.RayCast(&cb, p1, p2);
-    if (!cb.fixture) return {};
+    b2RayCastInput input;
+    input.p1 = ToB2(origin);
+    input.p2 = ToB2({origin.x + d.x * distance, origin.y + d.y * distance});
+    input.maxFraction = 1;
+    if (!((input.p2 - input.p1).LengthSquared() > 0)) return {};  // lost in float rounding far from the origin
+    World& w = *world_;
+    for (std::uint32_t m = layerMask & w.occupied; m != 0 && input.maxFraction > 0; m &= m - 1) {
+        const int layer = std::countr_zero(m);
+        LayerTree& t = w.trees[layer];
+        w.Refresh(layer);
+        if (t.proxies == 0) continue;
+        cb.tree = &t.tree;
+        t.tree.RayCast(&cb, input);
+        if (cb.collider) input.maxFraction = cb.fraction;
+    }
+    if (!cb.collider) return {};
     RaycastHit2D hit;
-    hit.collider = World::Of(cb.fixture);
+    hit.collider = cb.collider;
     hit.object = &hit.collider->Object();
-    hit.point = {cb.point.x, cb.point.y};
+    const b2Vec2 point = input.p1 + cb.fraction * (input.p2 - input.p1);
+    hit.point = {point.x / kB2PerUnit, point.y / kB2PerUnit};
     hit.normal = {cb.normal.x, cb.normal.y};
     hit.fraction = cb.fraction;
     hit.distance = cb.fraction * distance;
@@ -138,6 +234,10 @@ void Physics2D::Add(Collider2D* c) {
     b->body = world_->world.CreateBody(&def);
     b->index = world_->colliders.size();
     world_->colliders.push_back(c);
+    if (c->probe) {
+        world_->probes.push_back(c);
+        b->touching.reserve(4);
+    }
     c->body_ = b;
     c->dirty_ = true;
 }
@@ -150,6 +250,9 @@ void Physics2D::Remove(Collider2D* c) {
     std::erase_if(world_->began, gone);
     for (auto& pr : world_->delivering)
         if (gone(pr)) pr = {nullptr, nullptr};
+    world_->Forget(c);
+    std::erase(world_->probes, c);
+    for (Collider2D* p : world_->probes) std::erase(p->body_->touching, c);
     world_->world.DestroyBody(b->body);
     auto& list = world_->colliders;
     list[b->index] = list.back();
@@ -162,7 +265,11 @@ void Physics2D::Remove(Collider2D* c) {
 void Physics2D::SetEnabled(Collider2D* c, bool enabled) {
     if (!c->body_) return;
     c->body_->enabled = enabled;
-    if (!enabled) c->body_->body->SetEnabled(false);  // enabling waits for the next sync, at the right place
+    if (enabled) return;  // enabling waits for the next sync, at the right place
+    c->body_->synced = false;
+    c->body_->touching.clear();
+    c->body_->body->SetEnabled(false);
+    world_->DropProxy(*c->body_);
 }
 
 namespace {
@@ -173,23 +280,24 @@ void BuildFixture(Collider2D& c, Collider2D::Body& b, const Vec3& scale) {
     b2FixtureDef fd;
     fd.isSensor = true;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    const b2Vec2 off(c.offset.x * scale.x, c.offset.y * scale.y);
+    const b2Vec2 off = ToB2({c.offset.x * scale.x, c.offset.y * scale.y});
     b2PolygonShape poly;
     b2CircleShape circle;
     if (auto* box = dynamic_cast<BoxCollider2D*>(&c)) {
-        const float hx = std::max(std::fabs(box->size.x * scale.x) * 0.5f, 0.001f);
-        const float hy = std::max(std::fabs(box->size.y * scale.y) * 0.5f, 0.001f);
+        const float hx = std::max(std::fabs(box->size.x * scale.x) * 0.5f * kB2PerUnit, 0.001f);
+        const float hy = std::max(std::fabs(box->size.y * scale.y) * 0.5f * kB2PerUnit, 0.001f);
         poly.SetAsBox(hx, hy, off, 0);
         fd.shape = &poly;
     } else if (auto* circ = dynamic_cast<CircleCollider2D*>(&c)) {
         circle.m_p = off;
-        circle.m_radius = std::max(circ->radius * std::max(std::fabs(scale.x), std::fabs(scale.y)), 0.001f);
+        circle.m_radius =
+            std::max(circ->radius * std::max(std::fabs(scale.x), std::fabs(scale.y)) * kB2PerUnit, 0.001f);
         fd.shape = &circle;
     } else if (auto* pc = dynamic_cast<PolygonCollider2D*>(&c)) {
         b2Vec2 pts[b2_maxPolygonVertices];
         const int n = int(std::min<std::size_t>(pc->points.size(), b2_maxPolygonVertices));
         for (int i = 0; i < n; ++i)
-            pts[i] = b2Vec2(pc->points[std::size_t(i)].x * scale.x + off.x, pc->points[std::size_t(i)].y * scale.y + off.y);
+            pts[i] = ToB2({pc->points[std::size_t(i)].x * scale.x, pc->points[std::size_t(i)].y * scale.y}) + off;
         // Box2D aborts on a degenerate hull, so refuse tiny or flat polygons here.
         float area2 = 0;
         for (int i = 0; i < n; ++i) area2 += b2Cross(pts[i], pts[(i + 1) % n]);
@@ -208,14 +316,17 @@ void BuildFixture(Collider2D& c, Collider2D::Body& b, const Vec3& scale) {
 
 void Physics2D::Step(float dt) {
     World& w = *world_;
+    std::uint32_t targets = 0;  // layers holding colliders that probes may touch
     for (Collider2D* c : w.colliders) {
         Collider2D::Body& b = *c->body_;
         if (!b.enabled) continue;
         const SceneObject& obj = c->Object();
+        if (c->triggers && !c->probe) targets |= LayerBit(obj.layer);
         const Vec3 scale = obj.WorldScale();
         if (c->dirty_ || !(scale == b.scale)) {
             BuildFixture(*c, b, scale);
             c->dirty_ = false;
+            w.MarkStale(c);
         }
         if (b.fixture && b.layer != obj.layer) {
             // Box2D filters have 16 bits: layers above 15 share the top one for contacts.
@@ -227,16 +338,27 @@ void Physics2D::Step(float dt) {
                 if (w.layerMask[obj.layer] & LayerBit(i)) f.maskBits |= bit16(i);
             b.fixture->SetFilterData(f);
             b.layer = obj.layer;
+            w.MarkStale(c);
         }
         const Vec3 p = obj.WorldPosition();
         const float angle = obj.WorldRotation() * kDeg2Rad;
         const b2Transform& t = b.body->GetTransform();
-        if (t.p.x != p.x || t.p.y != p.y || b.body->GetAngle() != angle) b.body->SetTransform(b2Vec2(p.x, p.y), angle);
-        if (!b.body->IsEnabled()) b.body->SetEnabled(true);
+        const b2Vec2 at = ToB2(p.xy());
+        if (t.p.x != at.x || t.p.y != at.y || b.body->GetAngle() != angle) {
+            b.body->SetTransform(at, angle);
+            w.MarkStale(c);
+        }
+        if (!b.synced) {
+            b.synced = true;
+            w.MarkStale(c);
+        }
+        // Colliders without trigger contacts stay out of Box2D's broad phase: only ray casts see them.
+        if (c->triggers && !c->probe && !b.body->IsEnabled()) b.body->SetEnabled(true);
     }
 
     w.began.clear();
     w.world.Step(dt, 1, 1);
+    ProbeContacts(targets);
 
     // Deliver after the step: the world is unlocked and handlers may move, park or disable colliders.
     std::swap(w.began, w.delivering);
@@ -254,6 +376,42 @@ void Physics2D::Step(float dt) {
         if (w.delivering[i].first) tell(b, a);
     }
     w.delivering.clear();
+}
+
+void Physics2D::ProbeContacts(std::uint32_t targets) {
+    World& w = *world_;
+    for (Collider2D* c : w.probes) {
+        Collider2D::Body& b = *c->body_;
+        if (!b.enabled || !b.synced || !b.fixture) continue;
+        const b2Shape* shape = b.fixture->GetShape();
+        const b2Transform& xf = b.body->GetTransform();
+        b2AABB box;
+        shape->ComputeAABB(&box, xf, 0);
+        w.overlapping.clear();
+        for (std::uint32_t m = w.layerMask[c->Object().layer] & targets; m != 0; m &= m - 1) {
+            LayerTree& t = w.trees[std::countr_zero(m)];
+            w.Refresh(std::countr_zero(m));
+            struct Query {
+                World& w;
+                LayerTree& t;
+                Collider2D* self;
+                const b2Shape* shape;
+                const b2Transform& xf;
+                bool QueryCallback(int proxy) {
+                    auto* o = static_cast<Collider2D*>(t.tree.GetUserData(proxy));
+                    if (o == self || !o->triggers || o->probe) return true;
+                    const b2Fixture* f = o->body()->fixture;
+                    if (b2TestOverlap(shape, 0, f->GetShape(), 0, xf, o->body()->body->GetTransform()))
+                        w.overlapping.push_back(o);
+                    return true;
+                }
+            } q{w, t, c, shape, xf};
+            t.tree.Query(&q, box);
+        }
+        for (Collider2D* o : w.overlapping)
+            if (std::find(b.touching.begin(), b.touching.end(), o) == b.touching.end()) w.began.emplace_back(c, o);
+        b.touching.swap(w.overlapping);
+    }
 }
 
 // ---- Collider2D -----------------------------------------------------------------------------------------

@@ -25,6 +25,13 @@ public:
     ~Collider2D() override;
     BodyType bodyType = BodyType::Static;  // set before the first frame; balls and pickups are Dynamic
     Vec2 offset;                           // centre of the shape in the object's local space
+    // false: seen by ray casts only, never in a trigger contact (bricks, side and top walls). Such colliders
+    // cost nothing in Box2D's broad phase, which every moving ball otherwise searches each step.
+    bool triggers = true;
+    // true: a small collider that moves every step (a ball). It stays out of Box2D and finds its trigger
+    // contacts itself, by querying the layers it may touch for colliders with triggers; Box2D would
+    // otherwise re-insert and search every such body each step.
+    bool probe = false;
 
     void Awake() override;
     void OnEnable() override;
@@ -96,6 +103,7 @@ public:
     struct World;  // Box2D side, private to the implementation
 
 private:
+    void ProbeContacts(std::uint32_t targets);
     std::unique_ptr<World> world_;
 };
 

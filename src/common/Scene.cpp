@@ -8,6 +8,52 @@
 
 namespace Ostrelle::Common {
 
+// ---- Routine frames --------------------------------------------------------------------------------------
+
+namespace {
+
+// Main loop only, like the rest of the runtime.
+class FrameCache {
+public:
+    static constexpr std::size_t kGrain = 64;
+    static constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are kept for reuse
+
+    void* Take(std::size_t size) {
+        const std::size_t k = (size + kGrain - 1) / kGrain;
+        if (k >= kClasses) return ::operator new(size);
+        auto& list = free_[k];
+        if (list.empty()) return ::operator new(k * kGrain);
+        void* p = list.back();
+        list.pop_back();
+        return p;
+    }
+    void Give(void* p, std::size_t size) noexcept {
+        const std::size_t k = (size + kGrain - 1) / kGrain;
+        if (k < kClasses) {
+            try {
+                free_[k].push_back(p);
+                return;
+            } catch (...) {
+            }
+        }
+        ::operator delete(p);
+    }
+
+private:
+    std::vector<void*> free_[kClasses];
+};
+
+FrameCache& Frames() {
+    // Never destroyed: a scene torn down during static destruction still hands its frames back.
+    static FrameCache* cache = new FrameCache;
+    return *cache;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return Frames().Take(size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { Frames().Give(frame, size); }
+
 // ---- Routine waits ---------------------------------------------------------------------------------------
 
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
@@ -116,11 +162,14 @@ void Scene::WakeAll() {
     Reap();
 }
 
-void Scene::CollectActive(SceneObject& obj, std::vector<Component*>& out) {
+void Scene::CollectActive(SceneObject& obj, std::vector<Component*>& out, Step step) {
     if (!obj.activeSelf_) return;
-    for (auto& c : obj.components_)
-        if (c->enabled && c->started_) out.push_back(c.get());
-    for (auto& ch : obj.children_) CollectActive(*ch, out);
+    for (auto& c : obj.components_) {
+        if (!c->enabled || !c->started_) continue;
+        if ((step == Step::Fixed && c->noFixedUpdate_) || (step == Step::Frame && c->noUpdate_)) continue;
+        out.push_back(c.get());
+    }
+    for (auto& ch : obj.children_) CollectActive(*ch, out, step);
 }
 
 void Scene::RunFrame(double dt) {
@@ -141,7 +190,7 @@ void Scene::RunFrame(double dt) {
         }
         Time::inFixedStep_ = true;
         scratch_.clear();
-        for (auto& r : roots_) CollectActive(*r, scratch_);
+        for (auto& r : roots_) CollectActive(*r, scratch_, Step::Fixed);
         for (std::size_t i = 0; i < scratch_.size(); ++i)
             if (scratch_[i]->ActiveAndEnabled()) scratch_[i]->FixedUpdate();
         physics_->Step(float(step));
@@ -151,7 +200,7 @@ void Scene::RunFrame(double dt) {
     }
 
     scratch_.clear();
-    for (auto& r : roots_) CollectActive(*r, scratch_);
+    for (auto& r : roots_) CollectActive(*r, scratch_, Step::Frame);
     for (std::size_t i = 0; i < scratch_.size(); ++i)
         if (scratch_[i]->ActiveAndEnabled()) scratch_[i]->Update();
 

@@ -78,7 +78,8 @@ private:
     void WakeSubtree(SceneObject& obj);
     void ComponentGone(Component* c);
     void FlushDestroyed();
-    void CollectActive(SceneObject& obj, std::vector<Component*>& out);
+    enum class Step { Any, Fixed, Frame };
+    void CollectActive(SceneObject& obj, std::vector<Component*>& out, Step step = Step::Any);
 
     static inline Scene* current_ = nullptr;
     Scene* previous_ = nullptr;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "common/Scene.h"
 #include "flow/GameManager.h"
 #include "launcher/Ball.h"
@@ -179,7 +181,7 @@ void Player::OnBallHitWall(Ball* ball) {
 // ---- Label, sprite, subscriptions -----------------------------------------------------------------------
 
 void Player::SetNRemainingBalls(int count) {
-    if (nRemainingBalls) nRemainingBalls->text = "x" + std::to_string(count);
+    if (nRemainingBalls) nRemainingBalls->text = fmt::format("x{}", count);
 }
 
 void Player::DisplayNRemainingBalls(bool shown) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Processes.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -36,11 +38,7 @@ bool Drawn(const std::string& png) {
     return opaque;
 }
 
-fs::path TempDir(const char* name) {
-    fs::path dir = fs::temp_directory_path() / (std::string("tarvix-test-") + name + "-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path TempDir(const char* name) { return Testing::TempDir(name); }
 
 AppOptions Headless(const fs::path& dataDir) {
     AppOptions o;
@@ -123,24 +121,9 @@ TEST(AppRunner_Run, HeadlessScreenshotHoldsTheLastFrame) {
 
 // ---- The built binary --------------------------------------------------------------------------------------
 
-struct Result {
-    int code = -1;
-    std::string out;
-};
-
-Result Shell(const std::string& command) {
-    Result r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-const std::string kBinary = TARVIX_BINARY;
+using Result = Testing::ShellResult;
+using Testing::Shell;
+using Testing::kBinary;
 
 TEST(AppRunner_Binary, HelpExitsZero) {
     const Result r = Shell(kBinary + " --help 2>/dev/null");

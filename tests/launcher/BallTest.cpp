@@ -58,9 +58,23 @@ TEST(Ball, ShallowestAllowedShotDoesNotLandAtOnce) {
     EXPECT_EQ(f.player->stopedBallsCount, 0);
 }
 
+// The floor is thin and a ball covers 0.2 a step: whatever the phase, a falling ball must touch it.
+TEST(Ball, FallingBallNeverSkipsTheFloor) {
+    for (const float dy : {-1.0f, -1.09f, -0.6f}) {
+        for (int k = 0; k < 20; ++k) {
+            SCOPED_TRACE(testing::Message() << "dy " << dy << " phase " << k);
+            Playfield f;
+            const Vec3 from = f.LauncherPosition() + Vec3{1.0f, 1.0f + 0.01f * float(k), 0};
+            Ball* ball = f.Launch(from, {0, dy, 0});
+            EXPECT_TRUE(f.StepUntil([&] { return !ball->Object().ActiveSelf(); }, 30));
+            EXPECT_GT(ball->Object().WorldPosition().y, f.gm->bottomWall->Object().WorldPosition().y - 0.5f);
+        }
+    }
+}
+
 TEST(Ball, BrickBrokenByTheRayStillTurnsTheBall) {
     Playfield f;
-    SoundProbe sound(f.scene);
+    SoundProbe sound(f);
     Block* brick = f.PlaceBrick(3, 4, 1);
     SceneObject* brickObj = &brick->Object();
     BreakListener listener;
@@ -88,7 +102,7 @@ TEST(Ball, BrickBrokenByTheRayStillTurnsTheBall) {
 
 TEST(Ball, BrickThatSurvivesTurnsTheBallAndKeepsItsPlace) {
     Playfield f;
-    SoundProbe sound(f.scene);
+    SoundProbe sound(f);
     Block* brick = f.PlaceBrick(2, 3, 3, 0);
     Ball* ball = f.Launch(f.CellCentre(2, 3) - Vec3{0, 2, 0}, {0, 1, 0});
     ASSERT_TRUE(f.StepUntil([&] { return ball->Direction.y < 0; }, 100));
@@ -100,7 +114,7 @@ TEST(Ball, BrickThatSurvivesTurnsTheBallAndKeepsItsPlace) {
 
 TEST(Ball, PassesThroughAPickupWithTheCoinSound) {
     Playfield f;
-    SoundProbe sound(f.scene);
+    SoundProbe sound(f);
     SceneObject* pickup = f.PlacePickup(true, 3, 4);
     const Vec3 dir = Vec3{0.1f, 1, 0}.Normalized();
     Ball* ball = f.Launch(f.CellCentre(3, 4) - dir * 2.0f, dir);

@@ -176,7 +176,7 @@ TEST(Block, TemplatesCarryTypeTagLayerAndShape) {
         EXPECT_NE(&block->number->Object(), &block->spriteRenderer->Object());
         auto* collider = obj->GetComponent<Collider2D>();
         ASSERT_NE(collider, nullptr);
-        EXPECT_EQ(collider->bodyType, BodyType::Kinematic);
+        EXPECT_EQ(collider->bodyType, BodyType::Static);
         if (i == 0) EXPECT_NE(dynamic_cast<BoxCollider2D*>(collider), nullptr);
         else EXPECT_NE(dynamic_cast<PolygonCollider2D*>(collider), nullptr);
     }

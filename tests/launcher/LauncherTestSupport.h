@@ -1,4 +1,4 @@
-// Small probes shared by the launcher tests: a recorder of the swipe events and a sound counter.
+// Small probes shared by the launcher tests: a recorder of the swipe events and a counter of the effects.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,8 @@
 #include "common/Services.h"
 #include "launcher/InputManager.h"
 #include "screens/Sound.h"
+#include "support/PlayfieldFixture.h"
+#include "support/RecordingAudio.h"
 
 namespace Ostrelle::Tarvix::Testing {
 
@@ -35,52 +37,19 @@ struct SwipeRecorder {
     void Ended(Common::Vec3 v) { ended.push_back(v); }
 };
 
-// Counts one-shots per clip.
-class CountingAudio : public Common::IAudioDevice {
-public:
-    std::vector<std::shared_ptr<const Common::AudioClip>> oneShots;
+// Counts the effects the scene's player sends to the playfield's recording device.
+struct SoundProbe {
+    std::shared_ptr<Ostrelle::Testing::RecordingAudio> audio;
+    Sound* sound;
 
-    int CreateSource() override { return next_++; }
-    void PlayOneShot(int, std::shared_ptr<const Common::AudioClip> clip) override { oneShots.push_back(clip); }
-    void Play(int, std::shared_ptr<const Common::AudioClip>, bool) override {}
-    void Stop(int) override {}
-    void SetMute(int, bool) override {}
-
+    explicit SoundProbe(const Playfield& f) : audio(f.audio), sound(Sound::instance) {}
+    int Hits() const { return Count(sound->hit_sound); }
+    int Coins() const { return Count(sound->coin_sound); }
     int Count(const std::shared_ptr<const Common::AudioClip>& clip) const {
         int n = 0;
-        for (const auto& c : oneShots) n += (c && c == clip) ? 1 : 0;
+        for (const auto& shot : audio->oneShots) n += shot.clip == clip ? 1 : 0;
         return n;
     }
-
-private:
-    int next_ = 0;
-};
-
-// The effects player on its own object, heard through a CountingAudio.
-struct SoundProbe {
-    std::shared_ptr<CountingAudio> audio = std::make_shared<CountingAudio>();
-    Sound* sound = nullptr;
-
-    explicit SoundProbe(Common::Scene& scene) {
-        Common::Services::SetAudio(audio);
-        Common::SceneObject* obj = scene.CreateObject("Sound");
-        auto* source = obj->AddComponent<Common::AudioSource>();
-        source->loop = false;
-        sound = obj->AddComponent<Sound>();
-        sound->audioSource = source;
-        auto clip = [](const char* name) {
-            auto c = std::make_shared<Common::AudioClip>();
-            c->name = name;
-            c->samples.assign(64, 0);
-            return c;
-        };
-        sound->hit_sound = clip("hit");
-        sound->coin_sound = clip("coin");
-        sound->over_sound = clip("over");
-        scene.WakeAll();
-    }
-    int Hits() const { return audio->Count(sound->hit_sound); }
-    int Coins() const { return audio->Count(sound->coin_sound); }
 };
 
 }  // namespace Ostrelle::Tarvix::Testing

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/Templates.h"
 #include "flow/Utils.h"
 #include "launcher/LauncherTestSupport.h"
 #include "support/PlayfieldFixture.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "launcher/LauncherTestSupport.h"
@@ -207,7 +209,7 @@ TEST(Player, VolleyCadenceAndTheCountdownLabel) {
         EXPECT_FALSE(f.player->balls[std::size_t(launched - 1)]->Object().ActiveSelf()) << launched;
         f.Frames(1);
         EXPECT_TRUE(f.player->balls[std::size_t(launched - 1)]->Object().ActiveSelf()) << launched;
-        EXPECT_EQ(f.player->nRemainingBalls->text, "x" + std::to_string(5 - launched));
+        EXPECT_EQ(f.player->nRemainingBalls->text, fmt::format("x{}", 5 - launched));
     }
     EXPECT_EQ(f.player->nRemainingBalls->text, "x0");
     f.Frames(29);

@@ -1,17 +1,18 @@
-// A playfield like the game's: camera half-height 5 at 450 x 800 (9:16), walls and floor placed by the
-// controller's own start-up, the pools, the swipe input, the launcher and the scene's templates.
-// Rows come out empty by default so a test places exactly the bricks and pickups it needs.
+// The game's own scene (BuildGameScene) at 450 x 800 (9:16, camera half-height 5): walls and floor placed by
+// the controller's start-up, the pools, the swipe input, the launcher, the sounds and the templates, with an
+// in-memory store and a recording audio device. Rows come out empty by default so a test places exactly the
+// bricks and pickups it needs.
 #pragma once
 
 #include <memory>
 #include <vector>
 
-#include "app/Templates.h"
+#include "app/GameScene.h"
+#include "app/GameSettings.h"
 #include "common/Physics2D.h"
 #include "common/Random.h"
 #include "common/Scene.h"
 #include "common/Services.h"
-#include "common/Sprite.h"
 #include "flow/Constants.h"
 #include "flow/GameManager.h"
 #include "flow/Recover.h"
@@ -20,6 +21,7 @@
 #include "launcher/Block.h"
 #include "launcher/InputManager.h"
 #include "launcher/Player.h"
+#include "support/RecordingAudio.h"
 
 namespace Ostrelle::Tarvix::Testing {
 
@@ -33,6 +35,7 @@ public:
     static constexpr double kFrame = 1.0 / 60.0;
     static constexpr double kStep = 0.02;  // one physics step per frame
 
+    std::shared_ptr<Ostrelle::Testing::RecordingAudio> audio = std::make_shared<Ostrelle::Testing::RecordingAudio>();
     std::unique_ptr<Common::Scene> scenePtr;
     Common::Scene& scene;
     GameManager* gm = nullptr;
@@ -41,64 +44,26 @@ public:
     Recover* recover = nullptr;
 
     explicit Playfield(PlayfieldOptions options = {})
-        : scenePtr((Common::Services::Reset(), Common::Random::Seed(options.seed), std::make_unique<Common::Scene>())),
+        : scenePtr((Common::Services::Reset(), Common::Services::SetAudio(audio), Common::Random::Seed(options.seed),
+                    std::make_unique<Common::Scene>())),
           scene(*scenePtr) {
-        using namespace Common;
-        scene.camera.orthographicSize = 5;
         scene.camera.Resize(450, 800);
-
-        auto wall = [&](const char* name, const std::string& tag) {
-            SceneObject* o = scene.CreateObject(name);
-            o->tag = tag;
-            return o->AddComponent<BoxCollider2D>();
-        };
-        BoxCollider2D* left = wall("LeftWall", "");
-        BoxCollider2D* right = wall("RightWall", "");
-        BoxCollider2D* top = wall("TopWall", "");
-        BoxCollider2D* floor = wall("Floor", Constants::FLOOR_TAG);
-        SceneObject* background = scene.CreateObject("Background");
-        background->AddComponent<SpriteRenderer>()->color = Rgba::Hex(0x1E2233);
-        SceneObject* grid = scene.CreateObject("Grid");
-
-        SceneObject* pools = scene.CreateObject("Pools");
-        recover = pools->AddComponent<Recover>();
-        recover->AddBallsPool = scene.CreateObject("AddBallsPool", pools);
-        recover->AddDiamondsPool = scene.CreateObject("AddDiamondsPool", pools);
-        recover->BrickPools = scene.CreateObject("BrickPools", pools);
-        SceneObject* holders[5];
-        const char* holderNames[5] = {"SquarePool", "TrianglePool", "Triangle90Pool", "Triangle180Pool",
-                                      "Triangle270Pool"};
-        for (int i = 0; i < 5; ++i) holders[i] = scene.CreateObject(holderNames[i], recover->BrickPools);
-        recover->SquarePool = holders[0];
-        recover->TrianglePool = holders[1];
-        recover->Triangle90Pool = holders[2];
-        recover->Triangle180Pool = holders[3];
-        recover->Triangle270Pool = holders[4];
-
-        input = scene.CreateObject("InputManager")->AddComponent<InputManager>();
-        player = MakeLauncher(scene);
-
-        gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
-        gm->cellColors = {Rgba::Hex(0x3FC1C9), Rgba::Hex(0x4E9BE8), Rgba::Hex(0x7B6CF6), Rgba::Hex(0xC45BE0),
-                          Rgba::Hex(0xF0567A)};
-        gm->brickProbabilities = {5, 1, 1, 1, 1};
-        gm->brickTemplates = MakeBrickTemplates();
-        gm->addBallTemplate = MakeAddBallTemplate();
-        gm->addCoinTemplate = MakeAddDiamondTemplate();
-        gm->player = player;
-        gm->leftWall = left;
-        gm->rightWall = right;
-        gm->topWall = top;
-        gm->bottomWall = floor;
-        gm->background = background;
-        gm->gridContainer = grid;
+        GameSettings settings;
         if (options.emptyRows) {
-            gm->brickProbability = 0;
-            gm->powerUpProbability = 0;
+            settings.brickProbability = 0;
+            settings.powerUpProbability = 0;
         }
-
+        BuildGameScene(scene, settings);
         scene.WakeAll();  // the controller's start-up runs here and starts a new game
-        RunFor(0.55);     // the new game hands the launcher over after 0.5 s
+        gm = GameManager::instance;
+        player = gm->player;
+        input = InputManager::Instance;
+        recover = Recover::Instance;
+        RunFor(0.55);  // the new game hands the launcher over after 0.5 s
+    }
+    ~Playfield() {
+        scenePtr.reset();
+        Common::Services::Reset();
     }
 
     void Frames(int n, double dt = kFrame) {

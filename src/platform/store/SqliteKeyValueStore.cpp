@@ -340,11 +340,9 @@ void SqliteKeyValueStore::DeleteKey(const std::string& key) {
 }
 
 void SqliteKeyValueStore::Flush() {
-    if (!db_) return;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        Common::Log::Error("key-value store {}: checkpoint failed: {}", path_, sqlite3_errmsg(db_));
-    }
+    // Every write is already committed to the write-ahead log, which is on disk: nothing is left to flush.
+    // A checkpoint here would fsync the main file on the main loop (0.5 to 12 ms measured) after every
+    // diamond; SQLite's own automatic checkpoints and the one at close keep the log short instead.
 }
 
 }  // namespace Ostrelle::Platform

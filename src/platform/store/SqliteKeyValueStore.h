@@ -45,7 +45,7 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) override;
     void DeleteKey(const std::string& key) override;
-    // A WAL checkpoint: copies the committed writes into the main file.
+    // Nothing to do: every write is committed (and durable) before its call returns.
     void Flush() override;
 
 private:

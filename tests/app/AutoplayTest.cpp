@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "support/Processes.h"
+
+using namespace Ostrelle::Tarvix::Testing;
+
+namespace {
+
+std::string Autoplay(const std::string& dataDir, int games, int seed) {
+    const ShellResult r = Shell(kBinary + " --headless --autoplay --games " + std::to_string(games) + " --seed " +
+                                std::to_string(seed) + " --fixed-step --data-dir " + dataDir + " 2>/dev/null");
+    EXPECT_EQ(r.code, 0);
+    return r.out;
+}
+
+TEST(Autoplay, TwentyGamesGiveOneLineEachAndTheSameLinesForTheSameSeed) {
+    const auto dir = TempDir("autoplay");
+    const std::string first = Autoplay((dir / "a").string(), 20, 7);
+    const std::string second = Autoplay((dir / "b").string(), 20, 7);
+    EXPECT_EQ(first, second);
+
+    const std::regex line(R"(game (\d+): turns=(\d+) score=(\d+) balls=(\d+))");
+    std::istringstream in(first);
+    std::string l;
+    int k = 0, longest = 0;
+    while (std::getline(in, l)) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(l, m, line)) << l;
+        EXPECT_EQ(std::stoi(m[1]), ++k);
+        EXPECT_GE(std::stoi(m[2]), 2) << "a game lasts more than its first turn";
+        EXPECT_GE(std::stoi(m[4]), 1);
+        longest = std::max(longest, std::stoi(m[2]));
+    }
+    EXPECT_EQ(k, 20);
+    EXPECT_GT(longest, 8) << "the bot clears rows now and then";
+
+    // Another seed plays other games.
+    EXPECT_NE(Autoplay((dir / "c").string(), 3, 8), first.substr(0, first.find("game 4")));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
