@@ -1,16 +1,13 @@
 // The bot uses the screens as a person would: continue on the resume prompt, play again after a game over,
-// the buy button when it has the diamonds. And the whole app's autoplay repeats itself exactly.
+// the buy button when it has the diamonds. (The binary's autoplay is checked in AutoplayTest.)
 #include "app/AutoplayBot.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 
-#include "app/AppRunner.h"
 #include "flow/GameManager.h"
 #include "flow/Utils.h"
 #include "screens/GameOverUIManager.h"
@@ -82,33 +79,6 @@ TEST(AutoplayBot, BuysBallsWithTheButtonBetweenVolleys) {
     EXPECT_EQ(f.player().balls.size(), 3u);
     EXPECT_EQ(GameUIManager::instance->itemDiamondsTxt->Text(), "12");
     EXPECT_EQ(bot.BallsBought(), 2) << "12 is more than it has";
-}
-
-TEST(AutoplayBot, TheAppsAutoplayRepeatsItselfExactly) {
-    auto run = [](int n) {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("tarvix-bot-" + std::to_string(getpid()) + "-" + std::to_string(n));
-        std::filesystem::remove_all(dir);
-        AppOptions o;
-        o.headless = true;
-        o.fixedStep = true;
-        o.autoplay = true;
-        o.games = 3;
-        o.seed = 7;
-        o.dataDir = dir.string();
-        o.logLevel = "warn";
-        o.logLevelGiven = true;
-        testing::internal::CaptureStdout();
-        const int code = RunWithOptions(o);
-        const std::string text = testing::internal::GetCapturedStdout();
-        std::filesystem::remove_all(dir);
-        EXPECT_EQ(code, 0);
-        return text;
-    };
-    const std::string first = run(1);
-    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 3) << first;
-    EXPECT_EQ(first.rfind("game 1: turns=", 0), 0u) << first;
-    EXPECT_EQ(run(2), first);
 }
 
 }  // namespace
