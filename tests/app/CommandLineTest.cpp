@@ -72,7 +72,8 @@ TEST(CommandLine_Parse, HelpListsEachOptionOnOneLine) {
     EXPECT_EQ(p.code, 0);
     EXPECT_TRUE(p.err.empty());
     for (const char* opt : {"--headless ", "--seed N ", "--frames N ", "--fixed-step ", "--data-dir DIR ",
-                            "--log-level L ", "--screenshot FILE ", "--size WxH ", "--dump-scene ", "--autoplay ", "--games N "}) {
+                            "--log-level L ", "--screenshot FILE ", "--size WxH ", "--dump-scene ", "--autoplay ",
+                            "--games N "}) {
         const auto at = p.out.find(std::string("  ") + opt);
         ASSERT_NE(at, std::string::npos) << opt << "\n" << p.out;
         // Name and explanation share the line.
