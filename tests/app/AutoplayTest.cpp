@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <sstream>
 
 #include "support/Processes.h"
@@ -22,17 +22,19 @@ TEST(Autoplay, TwentyGamesGiveOneLineEachAndTheSameLinesForTheSameSeed) {
     const std::string second = Autoplay((dir / "b").string(), 20, 7);
     EXPECT_EQ(first, second);
 
-    const std::regex line(R"(game (\d+): turns=(\d+) score=(\d+) balls=(\d+))");
     std::istringstream in(first);
     std::string l;
     int k = 0, longest = 0;
     while (std::getline(in, l)) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(l, m, line)) << l;
-        EXPECT_EQ(std::stoi(m[1]), ++k);
-        EXPECT_GE(std::stoi(m[2]), 2) << "a game lasts more than its first turn";
-        EXPECT_GE(std::stoi(m[4]), 1);
-        longest = std::max(longest, std::stoi(m[2]));
+        int game = 0, turns = 0, score = 0, balls = 0, end = 0;
+        ASSERT_EQ(std::sscanf(l.c_str(), "game %d: turns=%d score=%d balls=%d%n", &game, &turns, &score, &balls, &end), 4)
+            << l;
+        EXPECT_EQ(std::size_t(end), l.size()) << "nothing after the ball count: " << l;
+        EXPECT_EQ(game, ++k);
+        EXPECT_GE(turns, 2) << "a game lasts more than its first turn";
+        EXPECT_GE(score, 0);
+        EXPECT_GE(balls, 1);
+        longest = std::max(longest, turns);
     }
     EXPECT_EQ(k, 20);
     EXPECT_GT(longest, 8) << "the bot clears rows now and then";
