@@ -119,6 +119,8 @@ void BuildHud(Scene& scene, UiBuilder& ui) {
                               [hud] { hud->PlayFreeDiamondsVideo(); });
     slot(free, At({1, 0.5f}, {-36, 0}, {300, 130}));
     hud->FreeDiamondsBtn = &free->Object();
+    // Shown when the rewarded-video controller reports a loaded video; until then there is nothing to offer.
+    free->Object().SetActive(false);
     UiBuilder f = c.Into(free->Object());
     f.KeyLabel("Text", UiPlacement::Stretch(28, 0, 100, 0), TextKeys::TxtFreeCoins,
                {.size = 56, .color = UiTheme::Dark, .bold = true, .align = TextAlign::MiddleLeft});

@@ -64,8 +64,9 @@ TEST(GameScreens, TheHudSitsAboveThePlayfieldInTheTopThird) {
     for (const Size s : kSizes) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         GameFixture f(s.w, s.h);
+        GameUIManager& hud = *GameUIManager::instance;
+        hud.ShowFreeDiamondsBtn();  // where it appears once a video has loaded
         f.Frame();
-        const GameUIManager& hud = *GameUIManager::instance;
         const FloatRect screen{0, 0, float(s.w), float(s.h)};
         const float topThird = float((s.h / 3) * 2);
         const Camera& cam = f.scene.camera;

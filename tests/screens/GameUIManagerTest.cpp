@@ -46,7 +46,7 @@ TEST(GameUIManager, ANewGameShowsScoreZeroPriceThreeTheRecordsAndTheBestLine) {
     EXPECT_EQ(hud.DiamondsNum->Text(), "42");
     EXPECT_EQ(hud.BestScoreTxt->Text(), "BEST 1234") << "plain decimal, no grouping";
     EXPECT_TRUE(hud.AddBallBtn->ActiveInHierarchy());
-    EXPECT_TRUE(hud.FreeDiamondsBtn->ActiveInHierarchy());
+    EXPECT_FALSE(hud.FreeDiamondsBtn->ActiveInHierarchy()) << "no video has loaded";
 }
 
 // The button buys only from the hand-over until a swipe begins, and only with the price in diamonds.
@@ -126,6 +126,7 @@ TEST(GameUIManager, FreeDiamondsShowTheStoredCount) {
 TEST(GameUIManager, TheFreeDiamondsButtonHidesAndCreditsNothingWithoutAVideoService) {
     Hud h(4);
     TestSupport::LogCapture log;
+    h.hud.ShowFreeDiamondsBtn();  // as if a video had loaded
     Testing::Tap(h.f.scene, h.hud.FreeDiamondsBtn);
     EXPECT_FALSE(h.hud.FreeDiamondsBtn->ActiveSelf());
     EXPECT_EQ(Utils::GetCoins(), 4);
