@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/GameSettings.h"
 #include "common/Scene.h"
 
 namespace Ostrelle::Tarvix {
@@ -19,6 +20,7 @@ struct AppOptions {
     std::string logLevel = "info";
     bool logLevelGiven = false;          // false: headless autoplay turns it down to warn
     std::string screenshot;              // PNG of the last frame, written when the run ends
+    GameSettings settings;               // the defaults, or what --settings FILE changed
     int width = 450;                     // the window (or headless surface) in pixels
     int height = 800;
     bool dumpScene = false;              // the scene tree as JSON on stdout at the end

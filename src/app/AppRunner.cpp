@@ -89,7 +89,7 @@ int RunWithOptions(const AppOptions& o, AppHooks& hooks) {
     {
         Scene scene;
         scene.camera.Resize(app->Width(), app->Height());
-        BuildGameScene(scene);
+        BuildGameScene(scene, o.settings);
         InstallAutoplay(effective, hooks);
         // The screen layout is painted over the world, in the same pass.
         Platform::SdlUiPainter uiPainter(app->Renderer());

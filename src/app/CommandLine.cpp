@@ -74,6 +74,9 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
                 return ParseSize(text, w, h) ? std::string() : text + " is not WxH with sides from 64 to 8192";
             },
             ""));
+    std::string settingsFile;
+    app.add_option("--settings", settingsFile, "A TOML file that overrides the game's tunables and links")
+        ->type_name("FILE");
     app.add_flag("--dump-scene", o.dumpScene, "Print the scene tree as JSON on stdout when the run ends");
     app.add_flag("--autoplay", o.autoplay, "Let the bot play through the real input path");
     auto* gamesOpt = app.add_option("--games", o.games, "With --autoplay: play N games, then exit (default 1)")
@@ -96,6 +99,12 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         return 2;
     }
     if (!size.empty()) ParseSize(size, o.width, o.height);
+    if (!settingsFile.empty()) {
+        if (const auto error = o.settings.LoadFile(settingsFile)) {
+            err << "tarvix: " << *error << "\n";
+            return 2;
+        }
+    }
     if (seedOpt->count()) o.seed = seed;
     if (framesOpt->count()) o.frames = frames;
     o.logLevelGiven = levelOpt->count() > 0;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +104,8 @@ TEST(CommandLine_Parse, BadArgumentsGiveOneLineAndCodeTwo) {
         {"--size", "450x-800"},
         {"--size", "450x800x2"},
         {"--size", "99999x800"},
+        {"--settings", "/nonexistent/tarvix.toml"},
+        {"--settings"},
     };
     for (const auto& args : cases) {
         const Parsed p = Parse(args);
@@ -111,6 +116,25 @@ TEST(CommandLine_Parse, BadArgumentsGiveOneLineAndCodeTwo) {
         EXPECT_EQ(p.err.rfind("tarvix: ", 0), 0u) << p.err;
         EXPECT_TRUE(p.out.empty());
     }
+}
+
+TEST(CommandLine_Parse, SettingsFileOverridesTheDefaults) {
+    const std::string path = ::testing::TempDir() + "tarvix-settings-test.toml";
+    {
+        std::ofstream f(path);
+        f << "[game]\nspeed = 14\n";
+    }
+    const Parsed p = Parse({"--settings", path});
+    EXPECT_EQ(p.code, -1) << p.err;
+    EXPECT_FLOAT_EQ(p.options.settings.speed, 14);
+    {
+        std::ofstream f(path);
+        f << "[game]\nspeed = \"fast\"\n";
+    }
+    const Parsed bad = Parse({"--settings", path});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find(path + ": [game] speed: expected a number"), std::string::npos) << bad.err;
+    std::remove(path.c_str());
 }
 
 }  // namespace
