@@ -118,6 +118,7 @@ public:
 
 private:
     SceneObject* TakeFromPool(SceneObject* holder, const Template& tmpl);
+    Common::Routine LossTestThenHandOver(bool save);
     void LossFound();
     void HandOver();
 };

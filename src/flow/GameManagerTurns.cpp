@@ -36,23 +36,17 @@ void GameManager::OnTurnEnded() {
     StartRoutine(NextTurnCoroutine());
 }
 
+// The row, the move and the upgrade run at once; the rest is the routine both turn routines share.
 Routine GameManager::NextTurnCoroutine() {
     CreateLine();
     MoveGrid();
     UpgradeDifficulty();
-    const bool lost = CheckLoose();
-    if (lost) LossFound();
-    co_await WaitForSeconds{0.5f};
-    if (lost) {
-        Invoke<&GameManager::GameOver>(this, 0.5f);
-        co_return;
-    }
-    HandOver();
-    SaveData();
-    player->StartTurn();
+    return LossTestThenHandOver(true);
 }
 
-Routine GameManager::TurnWithOutNewCoroutine() {
+Routine GameManager::TurnWithOutNewCoroutine() { return LossTestThenHandOver(false); }
+
+Routine GameManager::LossTestThenHandOver(bool save) {
     const bool lost = CheckLoose();
     if (lost) LossFound();
     co_await WaitForSeconds{0.5f};
@@ -61,6 +55,7 @@ Routine GameManager::TurnWithOutNewCoroutine() {
         co_return;
     }
     HandOver();
+    if (save) SaveData();
     player->StartTurn();
 }
 
