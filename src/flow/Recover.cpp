@@ -12,6 +12,11 @@ Recover::~Recover() {
 
 void Recover::Awake() { Instance = this; }
 
+void Recover::TakeOutOfGrid(SceneObject* obj) {
+    if (GameManager::instance) GameManager::instance->RemoveFromGrid(obj);
+    if (Instance) Instance->SetInPool(obj);
+}
+
 void Recover::SetInPool(SceneObject* obj) {
     const GameManager* gm = GameManager::instance;
     struct Route {

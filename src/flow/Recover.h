@@ -24,6 +24,8 @@ public:
     void Awake() override;
     // Inactive at the world origin under its holder; the caller removes it from the grid objects list.
     void SetInPool(Common::SceneObject* obj);
+    // What a broken brick and a collected or fallen pickup do: leave the grid objects list, then park.
+    static void TakeOutOfGrid(Common::SceneObject* obj);
 };
 
 }  // namespace Ostrelle::Tarvix

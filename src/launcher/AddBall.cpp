@@ -30,14 +30,12 @@ void AddBall::OnTriggerEnter(Collider2D& other) {
     GameManager* gm = GameManager::instance;
     if (tag == Constants::BALL_TAG) {
         OnCollision.Raise(this);
-        if (gm) gm->RemoveFromGrid(&Object());
-        if (Recover::Instance) Recover::Instance->SetInPool(&Object());
+        Recover::TakeOutOfGrid(&Object());
         if (gm) gm->ballToAddCount += 1;  // paid out when the launcher is handed back
     }
     if (tag == Constants::FLOOR_TAG) {
         Log::Debug("-----------------------2");
-        if (gm) gm->RemoveFromGrid(&Object());
-        if (Recover::Instance) Recover::Instance->SetInPool(&Object());
+        Recover::TakeOutOfGrid(&Object());
     }
 }
 

@@ -92,8 +92,7 @@ void Block::BallHit(Ball& /*ball*/) {
     if (_count > 0) return;
 
     OnDestroyedByBall.Raise(this);
-    if (GameManager::instance) GameManager::instance->RemoveFromGrid(&Object());
-    if (Recover::Instance) Recover::Instance->SetInPool(&Object());
+    Recover::TakeOutOfGrid(&Object());
 }
 
 }  // namespace Ostrelle::Tarvix
