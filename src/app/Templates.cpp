@@ -40,6 +40,14 @@ SceneObject* Child(SceneObject& parent, const char* name, Vec3 localPosition = {
     return o;
 }
 
+SpriteRenderer* Paint(SceneObject& obj, Shape shape, Rgba color, int order) {
+    auto* sprite = obj.AddComponent<SpriteRenderer>();
+    sprite->shape = shape;
+    sprite->color = color;
+    sprite->order = order;
+    return sprite;
+}
+
 TextLabel* NumberLabel(SceneObject& root, Vec2 at, float height) {
     SceneObject* o = Child(root, "Number", {at.x, at.y, 0});
     auto* label = o->AddComponent<TextLabel>();
@@ -119,10 +127,7 @@ Template MakeBallTemplate() {
     t.build = [](SceneObject& root) {
         root.tag = Constants::BALL_TAG;
         root.layer = BALL_LAYER;
-        auto* sprite = root.AddComponent<SpriteRenderer>();
-        sprite->shape = Shape::Circle;
-        sprite->color = kWhite;
-        sprite->order = 5;
+        Paint(root, Shape::Circle, kWhite, 5);
         // Smaller than the drawing. The floor is a 0.1 band an eighth of a step under the launch point, and a
         // ball moves 0.2 a step: at 9:16 this radius lets a ball launched at the flattest angle clear the
         // floor in its first step, while one falling straight (even a tilted one, 1.1 a step) cannot skip it.
@@ -139,10 +144,7 @@ Template MakeDotTemplate() {
     t.name = "Dot";
     t.localScale = {0.12f, 0.12f, 1};
     t.build = [](SceneObject& root) {
-        auto* sprite = root.AddComponent<SpriteRenderer>();
-        sprite->shape = Shape::Circle;
-        sprite->color = Rgba::Hex(0xFFFFFF, 0.6f);
-        sprite->order = 4;
+        Paint(root, Shape::Circle, Rgba::Hex(0xFFFFFF, 0.6f), 4);
     };
     return t;
 }
@@ -154,16 +156,8 @@ Template MakeAddBallTemplate() {
         root.tag = Constants::PICKABLE_TAG;
         root.layer = PICKUP_LAYER;
         SceneObject* border = Child(root, "border", {}, {0.62f, 0.62f, 1});
-        auto* ring = border->AddComponent<SpriteRenderer>();
-        ring->shape = Shape::Ring;
-        ring->ringWidth = 0.16f;
-        ring->color = kPickupGreen;
-        ring->order = 2;
-        SceneObject* core = Child(root, "Core", {}, {0.26f, 0.26f, 1});
-        auto* dot = core->AddComponent<SpriteRenderer>();
-        dot->shape = Shape::Circle;
-        dot->color = kPickupGreen;
-        dot->order = 3;
+        Paint(*border, Shape::Ring, kPickupGreen, 2)->ringWidth = 0.16f;
+        Paint(*Child(root, "Core", {}, {0.26f, 0.26f, 1}), Shape::Circle, kPickupGreen, 3);
         auto* circle = root.AddComponent<CircleCollider2D>();
         circle->radius = 0.3f;
         circle->bodyType = BodyType::Dynamic;
@@ -180,15 +174,8 @@ Template MakeAddDiamondTemplate() {
         root.tag = Constants::PICKABLE_TAG;
         root.layer = PICKUP_LAYER;
         SceneObject* gem = Child(root, "Gem", {}, {0.5f, 0.62f, 1});
-        auto* body = gem->AddComponent<SpriteRenderer>();
-        body->shape = Shape::Diamond;
-        body->color = kGem;
-        body->order = 2;
-        SceneObject* shine = Child(root, "Shine", {-0.06f, 0.08f, 0}, {0.15f, 0.2f, 1});
-        auto* light = shine->AddComponent<SpriteRenderer>();
-        light->shape = Shape::Diamond;
-        light->color = kGemLight;
-        light->order = 3;
+        Paint(*gem, Shape::Diamond, kGem, 2);
+        Paint(*Child(root, "Shine", {-0.06f, 0.08f, 0}, {0.15f, 0.2f, 1}), Shape::Diamond, kGemLight, 3);
         auto* circle = root.AddComponent<CircleCollider2D>();
         circle->radius = 0.3f;
         circle->bodyType = BodyType::Dynamic;
@@ -211,10 +198,7 @@ Player* MakeLauncher(Scene& scene) {
     SceneObject* root = scene.CreateObject("Player");
 
     SceneObject* spriteObj = Child(*root, "Sprite", {}, {0.34f, 0.34f, 1});
-    auto* sprite = spriteObj->AddComponent<SpriteRenderer>();
-    sprite->shape = Shape::Circle;
-    sprite->color = Rgba::Hex(0xE8ECF5);
-    sprite->order = 6;
+    SpriteRenderer* sprite = Paint(*spriteObj, Shape::Circle, Rgba::Hex(0xE8ECF5), 6);
 
     // Below the launcher, in the margin under the floor, where nothing else is drawn.
     SceneObject* labelObj = Child(*root, "nRemainingBalls", {0, -0.55f, 0});
