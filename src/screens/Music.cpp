@@ -1,10 +1,9 @@
 #include "screens/Music.h"
 
+#include "screens/SinglePlayer.h"
+
 #include "common/Log.h"
 #include "common/Random.h"
-#include "common/SceneObject.h"
-#include "common/Scene.h"
-#include "common/Services.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -15,16 +14,7 @@ Music::~Music() {
 }
 
 void Music::Awake() {
-    if (instance && instance != this) {
-        GetScene().Destroy(&Object());
-        return;
-    }
-    instance = this;
-    dontDestroyOnLoad = true;
-    if (!audioSource) audioSource = Object().GetComponent<AudioSource>();
-    if (!audioSource) audioSource = Object().AddComponent<AudioSource>();
-    if (Services::Store().GetInt("Music", 1) == 0) audioSource->SetMute(true);
-    ReSetBGM();
+    if (ClaimSinglePlayer(*this, "Music")) ReSetBGM();
 }
 
 void Music::ReSetBGM() {

@@ -1,8 +1,7 @@
 #include "screens/Sound.h"
 
-#include "common/SceneObject.h"
-#include "common/Scene.h"
-#include "common/Services.h"
+#include "screens/SinglePlayer.h"
+
 
 namespace Ostrelle::Tarvix {
 
@@ -12,17 +11,7 @@ Sound::~Sound() {
     if (instance == this) instance = nullptr;
 }
 
-void Sound::Awake() {
-    if (instance && instance != this) {
-        GetScene().Destroy(&Object());
-        return;
-    }
-    instance = this;
-    dontDestroyOnLoad = true;
-    if (!audioSource) audioSource = Object().GetComponent<AudioSource>();
-    if (!audioSource) audioSource = Object().AddComponent<AudioSource>();
-    if (Services::Store().GetInt("Sound", 1) == 0) audioSource->SetMute(true);
-}
+void Sound::Awake() { ClaimSinglePlayer(*this, "Sound"); }
 
 void Sound::PlayHitSound() {
     if (audioSource) audioSource->PlayOneShot(hit_sound);
