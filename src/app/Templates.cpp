@@ -208,6 +208,7 @@ Player* MakeLauncher(Scene& scene) {
     label->bold = true;
     label->height = 0.36f;
     label->order = 10;
+    labelObj->SetActive(false);  // the first turn shows it, as every later one does
 
     auto* player = root->AddComponent<Player>();
     player->ballTemplate = &BallTemplate();
