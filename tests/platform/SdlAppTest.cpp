@@ -45,6 +45,17 @@ TEST_F(SdlApp_Headless, QuitEventEndsTheRun) {
     EXPECT_TRUE(app->QuitRequested());
 }
 
+TEST_F(SdlApp_Headless, EscapeEndsTheRunAndOtherKeysDoNot) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_a;
+    app->HandleEvent(e, *scene);
+    EXPECT_FALSE(app->QuitRequested());
+    e.key.keysym.sym = SDLK_ESCAPE;
+    app->HandleEvent(e, *scene);
+    EXPECT_TRUE(app->QuitRequested());
+}
+
 TEST_F(SdlApp_Headless, BackgroundAndMinimiseReachOnApplicationPauseOncePerChange) {
     auto* probe = scene->CreateObject("probe")->AddComponent<PauseProbe>();
     scene->WakeAll();

@@ -130,6 +130,10 @@ void SdlApp::SetPaused(Common::Scene& scene, bool paused) {
 void SdlApp::HandleEvent(const SDL_Event& e, Common::Scene& scene) {
     switch (e.type) {
         case SDL_QUIT: quit_ = true; return;
+        case SDL_KEYDOWN:
+            // Escape on a desktop, the back key on a phone.
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) quit_ = true;
+            return;
         case SDL_APP_WILLENTERBACKGROUND: SetPaused(scene, true); return;
         case SDL_APP_DIDENTERFOREGROUND: SetPaused(scene, false); return;
         case SDL_WINDOWEVENT:
