@@ -105,22 +105,7 @@ void BuildGameScene(Scene& scene, const GameSettings& settings) {
 
     SceneObject* gmObj = scene.CreateObject("GameManager");
     auto* gm = gmObj->AddComponent<GameManager>();
-    gm->colorStep = settings.colorStep;
-    gm->cellColors = settings.cellColors;
-    gm->speed = settings.speed;
-    gm->spawnFrequency = settings.spawnFrequency;
-    gm->numberOfRow = settings.numberOfRow;
-    gm->numberOfColumn = settings.numberOfColumn;
-    gm->startMinCellCount = settings.startMinCellCount;
-    gm->nTurnToUpgradeMaxCellCount = settings.nTurnToUpgradeMaxCellCount;
-    gm->upgradeMaxCellCount = settings.upgradeMaxCellCount;
-    gm->nTurnToUpgradeMinCellCount = settings.nTurnToUpgradeMinCellCount;
-    gm->upgradeMinCellCount = settings.upgradeMinCellCount;
-    gm->brickProbability = settings.brickProbability;
-    gm->powerUpProbability = settings.powerUpProbability;
-    gm->emptyProbabilty = settings.emptyProbabilty;
-    gm->addBallProbability = settings.addBallProbability;
-    gm->brickProbabilities = settings.brickProbabilities;
+    static_cast<GameManagerSettings&>(*gm) = settings;
     gm->brickTemplates = MakeBrickTemplates();
     gm->addBallTemplate = MakeAddBallTemplate();
     gm->addCoinTemplate = MakeAddDiamondTemplate();

@@ -7,34 +7,23 @@
 #include <vector>
 
 #include "common/Math.h"
+#include "flow/GameManagerSettings.h"
 
 namespace Ostrelle::Tarvix {
 
-struct GameSettings {
-    // Playfield and difficulty.
-    float speed = 10;
-    float spawnFrequency = 0.25f;
-    int numberOfRow = 8;
-    int numberOfColumn = 7;
-    int startMinCellCount = 1;
-    int nTurnToUpgradeMaxCellCount = 1;
-    int upgradeMaxCellCount = 2;
-    int nTurnToUpgradeMinCellCount = 4;
-    int upgradeMinCellCount = 1;
-    float brickProbability = 0.3f;
-    float powerUpProbability = 0.1f;
-    float emptyProbabilty = 0.2f;
-    float addBallProbability = 0.75f;
-    int colorStep = 10;
-    std::vector<int> brickProbabilities{5, 1, 1, 1, 1};
-    std::vector<Common::Rgba> cellColors{
-        Common::Rgba::Hex(0x3FC1C9),  // low numbers: teal fading towards the next colour
-        Common::Rgba::Hex(0x4E9BE8),
-        Common::Rgba::Hex(0x7B6CF6),
-        Common::Rgba::Hex(0xC45BE0),
-        Common::Rgba::Hex(0xF0567A),
-        Common::Rgba::Hex(0xFF8A3D),
-    };
+struct GameSettings : GameManagerSettings {
+    // The scene's own palette and brick weights (square, then the four triangles).
+    GameSettings() {
+        brickProbabilities = {5, 1, 1, 1, 1};
+        cellColors = {
+            Common::Rgba::Hex(0x3FC1C9),  // low numbers: teal fading towards the next colour
+            Common::Rgba::Hex(0x4E9BE8),
+            Common::Rgba::Hex(0x7B6CF6),
+            Common::Rgba::Hex(0xC45BE0),
+            Common::Rgba::Hex(0xF0567A),
+            Common::Rgba::Hex(0xFF8A3D),
+        };
+    }
 
     // Account values: links opened with the system's link handler.
     std::string makerPage = "https://www.ostrelle.com/";

@@ -12,6 +12,7 @@
 #include "common/Routine.h"
 #include "common/SceneObject.h"
 #include "common/Template.h"
+#include "flow/GameManagerSettings.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -23,27 +24,18 @@ using Common::Vec3;
 
 class Player;
 
-class GameManager : public Common::Component {
+// The scene settings (speed, grid size, weights, palette, difficulty schedule) are the fields of
+// GameManagerSettings.
+class GameManager : public Common::Component, public GameManagerSettings {
 public:
     static inline GameManager* instance = nullptr;
 
-    int colorStep = 10;
-    std::vector<Rgba> cellColors;
     FloatRect screenRect;
     float stepX = 0;
     int AllBlockProbability = 0;
     std::vector<SceneObject*> gameObjsList;
     Vec3 bottomLimit;
     int eventTimes = 0;
-    float speed = 10;
-    float spawnFrequency = 0.25f;
-    int numberOfRow = 8;
-    int numberOfColumn = 7;
-    int startMinCellCount = 1;
-    int nTurnToUpgradeMaxCellCount = 1;
-    int upgradeMaxCellCount = 2;
-    int nTurnToUpgradeMinCellCount = 4;
-    int upgradeMinCellCount = 1;
     int nTurn = 0;
     int nScore = 0;
     int ballCost = 3;
@@ -53,12 +45,7 @@ public:
     int currentMaxCellCount = 0;
     bool canBuyBall = false;
     int ballToAddCount = 0;
-    float brickProbability = 0.3f;
-    float powerUpProbability = 0.1f;
-    float emptyProbabilty = 0.2f;
-    float addBallProbability = 0.75f;
     float maxSpawnProbability = 0;
-    std::vector<int> brickProbabilities;
     std::vector<Template> brickTemplates;
     Template addBallTemplate;
     Template addCoinTemplate;
