@@ -80,7 +80,7 @@ struct Field {
         BoxCollider2D* right = wall("RightWall");
         BoxCollider2D* top = wall("TopWall");
         BoxCollider2D* floor = wall("Floor");  // no "Floor" tag: a fourth wall for this flight
-        floor->bodyType = BodyType::Dynamic;  // as in the game: the one body the balls' contacts need
+        floor->bodyType = BodyType::Dynamic;   // as in the game: the one body the balls' contacts need
         floor->triggers = true;
 
         SceneObject* pools = s.CreateObject("Pools");

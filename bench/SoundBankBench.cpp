@@ -18,4 +18,3 @@ static void BM_SoundBankTracks(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SoundBank::MakeTracks());
 }
 BENCHMARK(BM_SoundBankTracks)->Unit(benchmark::kMillisecond);
-

@@ -17,7 +17,9 @@ public:
     void FillRect(const FloatRect&, const Rgba&, float) override { ++calls; }
     void FillShape(const FloatRect&, Shape, const Rgba&, float) override { ++calls; }
     void DrawText(std::string_view, const FloatRect&, int, const Rgba&, bool, TextAlign) override { ++calls; }
-    Vec2 MeasureText(std::string_view t, int px, bool) override { return {float(t.size()) * float(px) * 0.55f, float(px) * 1.2f}; }
+    Vec2 MeasureText(std::string_view t, int px, bool) override {
+        return {float(t.size()) * float(px) * 0.55f, float(px) * 1.2f};
+    }
     long calls = 0;
 };
 
@@ -25,7 +27,8 @@ void Build(Scene& scene) {
     SceneObject* canvas = UiBuilder::CreateCanvas(scene, "Canvas");
     UiBuilder ui(*canvas);
     UiBuilder hud = ui.Into(*ui.Group("Hud", UiPlacement::TopBand(300)));
-    hud.Label("Score", UiPlacement::Anchored({0.5f, 1}, {0, -40}, {500, 130}), "1280", {.size = 110, .bold = true});
+    hud.Label("Score", UiPlacement::Anchored({0.5f, 1}, {0, -40}, {500, 130}), "1280",
+              {.size = 110, .bold = true});
     hud.Label("Best", UiPlacement::Anchored({0.5f, 1}, {0, -180}, {500, 70}), "BEST 5120");
     hud.Button("Settings", UiPlacement::Anchored({1, 1}, {-50, -50}, {110, 110}), UiTheme::Neutral, [] {});
     hud.TextButton("AddBall", UiPlacement::Anchored({0, 1}, {60, -200}, {260, 90}), "BtnNow", [] {});

@@ -13,17 +13,17 @@ namespace Ostrelle::Tarvix {
 
 struct AppOptions {
     bool headless = false;
-    std::optional<std::uint64_t> seed;   // none: from the clock
-    std::optional<std::uint64_t> frames; // none: until quit
-    bool fixedStep = false;              // every frame exactly 1/60 s
-    std::string dataDir;                 // empty: SDL's per-user folder
+    std::optional<std::uint64_t> seed;    // none: from the clock
+    std::optional<std::uint64_t> frames;  // none: until quit
+    bool fixedStep = false;               // every frame exactly 1/60 s
+    std::string dataDir;                  // empty: SDL's per-user folder
     std::string logLevel = "info";
-    bool logLevelGiven = false;          // false: headless autoplay turns it down to warn
-    std::string screenshot;              // PNG of the last frame, written when the run ends
-    GameSettings settings;               // the defaults, or what --settings FILE changed
-    int width = 450;                     // the window (or headless surface) in pixels
+    bool logLevelGiven = false;  // false: headless autoplay turns it down to warn
+    std::string screenshot;      // PNG of the last frame, written when the run ends
+    GameSettings settings;       // the defaults, or what --settings FILE changed
+    int width = 450;             // the window (or headless surface) in pixels
     int height = 800;
-    bool dumpScene = false;              // the scene tree as JSON on stdout at the end
+    bool dumpScene = false;  // the scene tree as JSON on stdout at the end
     bool autoplay = false;
     int games = 1;
 };

@@ -30,7 +30,8 @@ namespace {
 
 void ConfigureLogging(const AppOptions& o) {
     // stdout carries --dump-scene, so log lines go to stderr.
-    auto logger = std::make_shared<spdlog::logger>("tarvix", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    auto logger =
+        std::make_shared<spdlog::logger>("tarvix", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     logger->set_pattern("[%l] %v");
     std::string level = o.logLevel;
     if (!o.logLevelGiven && o.headless && o.autoplay) level = "warn";

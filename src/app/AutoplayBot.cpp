@@ -25,7 +25,7 @@ constexpr int kRetryFrames = 20;     // a refused release shows as "still aiming
 constexpr int kGameOverFrames = 90;  // a look at the game-over screen before replaying
 constexpr int kPromptFrames = 30;    // reading the resume prompt
 constexpr int kAfterTapFrames = 6;
-constexpr float kMaxAngle = 72;      // degrees from straight up; the launcher refuses flatter shots
+constexpr float kMaxAngle = 72;  // degrees from straight up; the launcher refuses flatter shots
 }  // namespace
 
 AutoplayBot::AutoplayBot(std::uint64_t seed, int games, std::ostream& out)
@@ -36,8 +36,8 @@ bool AutoplayBot::ReadyToAim() const {
     if (!gm || !gm->player) return false;
     const Player& p = *gm->player;
     // Aiming shows as: launcher visible, its sprite on, and its ball count on.
-    return p.Object().ActiveInHierarchy() && p.spriteRenderer && p.spriteRenderer->enabled && p.nRemainingBalls &&
-           p.nRemainingBalls->Object().ActiveInHierarchy();
+    return p.Object().ActiveInHierarchy() && p.spriteRenderer && p.spriteRenderer->enabled &&
+           p.nRemainingBalls && p.nRemainingBalls->Object().ActiveInHierarchy();
 }
 
 Vec3 AutoplayBot::ChooseAim() {
@@ -66,8 +66,10 @@ Vec3 AutoplayBot::ChooseAim() {
         const RaycastHit2D wall = Physics2D::Raycast(o, d, 30, solid);
         const float reach = wall ? wall.distance : 30;
         float score = unit(rng_) * noise;
-        if (wall && wall.object->tag != Constants::HITABLE_TAG) score += 3;  // open path to a wall
-        else score += 1;
+        if (wall && wall.object->tag != Constants::HITABLE_TAG)
+            score += 3;  // open path to a wall
+        else
+            score += 1;
         const RaycastHit2D pickup = Physics2D::Raycast(o, d, reach, LayerBit(PICKUP_LAYER));
         if (pickup) score += 1.5f;
         best[n++] = {a, score};

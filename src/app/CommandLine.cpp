@@ -22,7 +22,8 @@ CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max) {
             const char* end = text.data() + text.size();
             const auto [ptr, ec] = std::from_chars(text.data(), end, v);
             const bool digits = !text.empty() && text[0] != '-' && text[0] != '+';
-            if (!digits || ptr != end || ec == std::errc::invalid_argument) return text + " is not a whole number";
+            if (!digits || ptr != end || ec == std::errc::invalid_argument)
+                return text + " is not a whole number";
             if (ec == std::errc::result_out_of_range || v < min || v > max)
                 return fmt::format("{} is out of range ({} to {})", text, min, max);
             return {};
@@ -45,24 +46,29 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, std::ostream& err) {
-    CLI::App app{"Tarvix: aim, fire a volley of balls, break the numbered bricks before they reach the bottom.",
-                 "tarvix"};
+    CLI::App app{
+        "Tarvix: aim, fire a volley of balls, break the numbered bricks before they reach the bottom.",
+        "tarvix"};
     app.set_help_flag("-h,--help", "Show this help and exit");
 
     std::uint64_t seed = 0, frames = 0;
     app.add_flag("--headless", o.headless, "Run without a window: software rendering, no display needed");
-    auto* seedOpt = app.add_option("--seed", seed, "Seed of the game's random source (default: from the clock)")
-                        ->type_name("N");
+    auto* seedOpt =
+        app.add_option("--seed", seed, "Seed of the game's random source (default: from the clock)")
+            ->type_name("N");
     auto* framesOpt = app.add_option("--frames", frames, "Run N frames, then exit")->type_name("N");
     seedOpt->check(WholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
     framesOpt->check(WholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
-    app.add_flag("--fixed-step", o.fixedStep, "Advance every frame by exactly 1/60 s instead of the real time");
+    app.add_flag("--fixed-step", o.fixedStep,
+                 "Advance every frame by exactly 1/60 s instead of the real time");
     app.add_option("--data-dir", o.dataDir, "Folder for the saved data (default: the per-user app folder)")
         ->type_name("DIR");
-    auto* levelOpt = app.add_option("--log-level", o.logLevel, "Log detail: trace|debug|info|warn|error|off (default info)")
-                         ->type_name("L")
-                         ->check(CLI::IsMember(std::vector<std::string>{"trace", "debug", "info", "warn", "error", "off"})
-                                    .description(""));
+    auto* levelOpt =
+        app.add_option("--log-level", o.logLevel,
+                       "Log detail: trace|debug|info|warn|error|off (default info)")
+            ->type_name("L")
+            ->check(CLI::IsMember(std::vector<std::string>{"trace", "debug", "info", "warn", "error", "off"})
+                        .description(""));
     app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG file when the run ends")
         ->type_name("FILE");
     std::string size;
@@ -71,7 +77,8 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
                 int w = 0, h = 0;
-                return ParseSize(text, w, h) ? std::string() : text + " is not WxH with sides from 64 to 8192";
+                return ParseSize(text, w, h) ? std::string()
+                                             : text + " is not WxH with sides from 64 to 8192";
             },
             ""));
     std::string settingsFile;
@@ -79,9 +86,10 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         ->type_name("FILE");
     app.add_flag("--dump-scene", o.dumpScene, "Print the scene tree as JSON on stdout when the run ends");
     app.add_flag("--autoplay", o.autoplay, "Let the bot play through the real input path");
-    auto* gamesOpt = app.add_option("--games", o.games, "With --autoplay: play N games, then exit (default 1)")
-                         ->type_name("N")
-                         ->check(WholeNumber(1, std::uint64_t(std::numeric_limits<int>::max())));
+    auto* gamesOpt =
+        app.add_option("--games", o.games, "With --autoplay: play N games, then exit (default 1)")
+            ->type_name("N")
+            ->check(WholeNumber(1, std::uint64_t(std::numeric_limits<int>::max())));
 
     try {
         app.parse(argc, argv);

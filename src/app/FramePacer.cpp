@@ -16,7 +16,8 @@ double FramePacer::NextDelta() {
 }
 
 void FramePacer::Wait(int fps) {
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60)));
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60)));
     next_ += period;
     const Clock::time_point now = Clock::now();
     if (next_ + period < now) next_ = now;  // more than a frame late: start a fresh schedule

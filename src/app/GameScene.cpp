@@ -46,7 +46,9 @@ BoxCollider2D* Wall(Scene& scene, const char* name, const std::string& tag) {
     return box;
 }
 
-SceneObject* Holder(Scene& scene, const char* name, SceneObject* parent) { return scene.CreateObject(name, parent); }
+SceneObject* Holder(Scene& scene, const char* name, SceneObject* parent) {
+    return scene.CreateObject(name, parent);
+}
 
 void BuildPools(Scene& scene) {
     SceneObject* pools = scene.CreateObject("Pools");

@@ -32,7 +32,9 @@ const Rgba kBuyBadge = Rgba::Hex(0x1B7A45);
 const Vec2 kHudTall{1080, 340};
 const Vec2 kHudWide{1660, 240};
 
-UiPlacement At(Vec2 anchor, Vec2 position, Vec2 size) { return UiPlacement::Anchored(anchor, position, size); }
+UiPlacement At(Vec2 anchor, Vec2 position, Vec2 size) {
+    return UiPlacement::Anchored(anchor, position, size);
+}
 
 // A cut gem: the diamond with a lighter facet, as the pickup looks in the playfield.
 void Gem(UiBuilder& ui, const UiPlacement& placement) {
@@ -52,7 +54,8 @@ void MenuGlyph(UiBuilder& ui) {
 // Three dots: "more".
 void MoreGlyph(UiBuilder& ui) {
     for (int i = 0; i < 3; ++i)
-        ui.Image("Dot", UiPlacement::Center({-40.0f + 40.0f * float(i), 0}, {22, 22}), UiTheme::Text, Shape::Circle);
+        ui.Image("Dot", UiPlacement::Center({-40.0f + 40.0f * float(i), 0}, {22, 22}), UiTheme::Text,
+                 Shape::Circle);
 }
 
 // A ball with a plus badge: "one more ball".
@@ -85,8 +88,9 @@ void BuildHud(Scene& scene, UiBuilder& ui) {
     UiBuilder c = ui.Into(*content);
 
     // Left: settings above the buy button.
-    UiButton* settings = c.Button("SettingBtn", At({0, 1}, {40, -30}, {120, 120}), UiTheme::Neutral,
-                                  [hud] { hud->ShowSettingUI(); }, 32);
+    UiButton* settings = c.Button(
+        "SettingBtn", At({0, 1}, {40, -30}, {120, 120}), UiTheme::Neutral, [hud] { hud->ShowSettingUI(); },
+        32);
     slot(settings, At({0, 0.5f}, {36, 0}, {120, 120}));
     UiBuilder s = c.Into(settings->Object());
     MenuGlyph(s);
@@ -101,8 +105,8 @@ void BuildHud(Scene& scene, UiBuilder& ui) {
     Gem(b, At({1, 0.5f}, {-24, 0}, {58, 58}));
 
     // Centre: the score and the best score.
-    hud->CurrentScoreTxt = c.Label("CurrentScoreTxt", At({0.5f, 1}, {0, -16}, {370, 196}), "",
-                                   {.size = 176, .bold = true});
+    hud->CurrentScoreTxt =
+        c.Label("CurrentScoreTxt", At({0.5f, 1}, {0, -16}, {370, 196}), "", {.size = 176, .bold = true});
     slot(hud->CurrentScoreTxt, At({0.5f, 1}, {0, -4}, {360, 164}));
     hud->BestScoreTxt = c.Label("BestScoreTxt", At({0.5f, 1}, {0, -222}, {370, 70}), "",
                                 {.size = 50, .color = kMuted, .bold = true});
@@ -113,7 +117,8 @@ void BuildHud(Scene& scene, UiBuilder& ui) {
     slot(pill, At({1, 0.5f}, {-360, 0}, {260, 120}));
     UiBuilder p = c.Into(pill);
     Gem(p, At({0, 0.5f}, {30, 0}, {64, 64}));
-    hud->DiamondsNum = p.Label("DiamondsNum", UiPlacement::Stretch(100, 0, 24, 0), "", {.size = 64, .bold = true});
+    hud->DiamondsNum =
+        p.Label("DiamondsNum", UiPlacement::Stretch(100, 0, 24, 0), "", {.size = 64, .bold = true});
 
     UiButton* free = c.Button("FreeDiamondsBtn", At({1, 0}, {-40, 30}, {300, 130}), UiTheme::Accent,
                               [hud] { hud->PlayFreeDiamondsVideo(); });
@@ -137,8 +142,11 @@ void BuildHud(Scene& scene, UiBuilder& ui) {
 
 void BuildGameOver(Scene& scene, UiBuilder& ui, const GameSettings& settings) {
     auto* screen = scene.CreateObject("GameOverUIManager")->AddComponent<GameOverUIManager>();
-    if (IsWebLink(settings.makerPage)) screen->makerPage = settings.makerPage;
-    else Log::Warn("the maker's page \"{}\" is not a web link; the more button opens nothing", settings.makerPage);
+    if (IsWebLink(settings.makerPage))
+        screen->makerPage = settings.makerPage;
+    else
+        Log::Warn("the maker's page \"{}\" is not a web link; the more button opens nothing",
+                  settings.makerPage);
 
     constexpr Vec2 kCard{900, 1100};
     UiBuilder::DialogParts d = ui.Dialog("GameOverUI", kCard, TextKeys::TxtGameOver);
@@ -146,15 +154,15 @@ void BuildGameOver(Scene& scene, UiBuilder& ui, const GameSettings& settings) {
     UiBuilder card = ui.Into(d.card);
     card.KeyLabel("ScoreTitle", At({0.5f, 1}, {0, -208}, {700, 70}), TextKeys::TxtScore,
                   {.size = 50, .color = kMuted, .bold = true});
-    screen->CurrentScoreTxt = card.Label("CurrentScoreTxt", At({0.5f, 1}, {0, -278}, {800, 240}), "0",
-                                         {.size = 220, .bold = true});
+    screen->CurrentScoreTxt =
+        card.Label("CurrentScoreTxt", At({0.5f, 1}, {0, -278}, {800, 240}), "0", {.size = 220, .bold = true});
     screen->BestScoreTxt = card.Label("BestScoreTxt", At({0.5f, 1}, {0, -530}, {800, 80}), "",
                                       {.size = 60, .color = UiTheme::Accent, .bold = true});
 
     // The video offer hangs below the card, so the card looks the same without it.
     const UiPlacement below = UiPlacement::Center({0, -(kCard.y / 2 + 110)}, {620, 140});
-    UiButton* reward = ui.Into(*d.root).Button("RewardButton", below, UiTheme::Accent,
-                                               [screen] { screen->ShowRewardVideo(); }, 70);
+    UiButton* reward = ui.Into(*d.root).Button(
+        "RewardButton", below, UiTheme::Accent, [screen] { screen->ShowRewardVideo(); }, 70);
     screen->RewardButton = &reward->Object();
     UiBuilder r = card.Into(reward->Object());
     r.KeyLabel("Text", At({0.5f, 0.5f}, {-50, 0}, {400, 90}), TextKeys::TxtFreeCoins,
@@ -167,10 +175,11 @@ void BuildGameOver(Scene& scene, UiBuilder& ui, const GameSettings& settings) {
 
     // The share operations arrive with the share service; until then the buttons say so in the log.
     auto share = [] { Log::Info("no share service in this build"); };
-    UiButton* android = card.TextButton("ShareBtnAndroid", At({0, 0}, {80, 70}, {420, 140}), TextKeys::BtnShare,
-                                        share, UiTheme::Neutral, {.size = 56, .bold = true});
-    UiButton* ios = card.TextButton("ShareBtniOS", At({0, 0}, {80, 70}, {420, 140}), TextKeys::BtnShare, share,
-                                    UiTheme::Neutral, {.size = 56, .bold = true});
+    UiButton* android =
+        card.TextButton("ShareBtnAndroid", At({0, 0}, {80, 70}, {420, 140}), TextKeys::BtnShare, share,
+                        UiTheme::Neutral, {.size = 56, .bold = true});
+    UiButton* ios = card.TextButton("ShareBtniOS", At({0, 0}, {80, 70}, {420, 140}), TextKeys::BtnShare,
+                                    share, UiTheme::Neutral, {.size = 56, .bold = true});
     screen->ShareBtnAndroid = &android->Object();
     screen->ShareBtniOS = &ios->Object();
     ios->Object().SetActive(false);

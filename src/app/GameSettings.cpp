@@ -30,7 +30,8 @@ struct Reader {
         const toml::node* n = Find(section, key);
         if (!n) return;
         const auto v = n->value<std::int64_t>();
-        if (!n->is_integer() || !v || *v < min || *v > 1000000) return Fail(section, key, fmt::format("an integer >= {}", min).c_str());
+        if (!n->is_integer() || !v || *v < min || *v > 1000000)
+            return Fail(section, key, fmt::format("an integer >= {}", min).c_str());
         out = int(*v);
     }
     void Float(const char* section, const char* key, float& out, double min) {
@@ -49,7 +50,10 @@ struct Reader {
         if (a)
             for (const auto& e : *a) {
                 const auto v = e.value<std::int64_t>();
-                if (!e.is_integer() || !v || *v < 0 || *v > 1000000) { a = nullptr; break; }
+                if (!e.is_integer() || !v || *v < 0 || *v > 1000000) {
+                    a = nullptr;
+                    break;
+                }
                 vals.push_back(int(*v));
             }
         if (!a || vals.empty()) return Fail(section, key, "a non-empty list of integers >= 0");
@@ -64,8 +68,10 @@ struct Reader {
             for (const auto& e : *a) {
                 const auto s = e.value<std::string>();
                 unsigned rgb = 0;
-                if (!s || s->size() != 7 || (*s)[0] != '#' ||
-                    std::sscanf(s->c_str() + 1, "%6x", &rgb) != 1) { a = nullptr; break; }
+                if (!s || s->size() != 7 || (*s)[0] != '#' || std::sscanf(s->c_str() + 1, "%6x", &rgb) != 1) {
+                    a = nullptr;
+                    break;
+                }
                 vals.push_back(Common::Rgba::Hex(rgb));
             }
         if (!a || vals.empty()) return Fail(section, key, "a non-empty list of colours like \"#3FC1C9\"");

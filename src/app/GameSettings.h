@@ -17,11 +17,8 @@ struct GameSettings : GameManagerSettings {
         brickProbabilities = {5, 1, 1, 1, 1};
         cellColors = {
             Common::Rgba::Hex(0x3FC1C9),  // low numbers: teal fading towards the next colour
-            Common::Rgba::Hex(0x4E9BE8),
-            Common::Rgba::Hex(0x7B6CF6),
-            Common::Rgba::Hex(0xC45BE0),
-            Common::Rgba::Hex(0xF0567A),
-            Common::Rgba::Hex(0xFF8A3D),
+            Common::Rgba::Hex(0x4E9BE8), Common::Rgba::Hex(0x7B6CF6), Common::Rgba::Hex(0xC45BE0),
+            Common::Rgba::Hex(0xF0567A), Common::Rgba::Hex(0xFF8A3D),
         };
     }
 

@@ -26,7 +26,7 @@ public:
     Common::SceneObject* content = nullptr;          // a child of this object with a centred UiRect
     Common::Vec2 tallSize{1080, 340};                // canvas units at scale 1; the widths are the least
     Common::Vec2 wideSize{1660, 240};
-    std::vector<Slot> slots;                         // elements of the content that move between arrangements
+    std::vector<Slot> slots;  // elements of the content that move between arrangements
     float maxScale = 1.15f;
 
     void Update() override;

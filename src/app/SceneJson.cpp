@@ -21,8 +21,9 @@ void WriteObject(const SceneObject& obj, std::string& out, int depth) {
     const Vec3 p = obj.WorldPosition();
     const Vec3& s = obj.localScale;
     Indent(out, depth);
-    out += fmt::format("{{\"name\": {}, \"tag\": {}, \"layer\": {}, \"active\": {}, ", SceneJson::Quote(obj.name),
-                       SceneJson::Quote(obj.tag), obj.layer, obj.ActiveSelf() ? "true" : "false");
+    out += fmt::format("{{\"name\": {}, \"tag\": {}, \"layer\": {}, \"active\": {}, ",
+                       SceneJson::Quote(obj.name), SceneJson::Quote(obj.tag), obj.layer,
+                       obj.ActiveSelf() ? "true" : "false");
     out += fmt::format("\"position\": [{}, {}, {}], \"scale\": [{}, {}, {}], ", Number(p.x), Number(p.y),
                        Number(p.z), Number(s.x), Number(s.y), Number(s.z));
     if (const auto* box = obj.GetComponent<BoxCollider2D>())
@@ -47,17 +48,33 @@ std::string SceneJson::Quote(std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 // Other control characters are escaped; bytes from 0x80 up are UTF-8 and pass as they are.
-                if (c < 0x20) out += fmt::format("\\u{:04x}", unsigned(c));
-                else out += ch;
+                if (c < 0x20)
+                    out += fmt::format("\\u{:04x}", unsigned(c));
+                else
+                    out += ch;
         }
     }
     out += '"';
@@ -65,7 +82,8 @@ std::string SceneJson::Quote(std::string_view text) {
 }
 
 std::string SceneJson::Write(const Scene& scene) {
-    std::string out = fmt::format("{{\"frame\": {}, \"time\": {}, \"objects\": [\n", Time::frameCount(), Time::time());
+    std::string out =
+        fmt::format("{{\"frame\": {}, \"time\": {}, \"objects\": [\n", Time::frameCount(), Time::time());
     const auto& roots = scene.Roots();
     for (std::size_t i = 0; i < roots.size(); ++i) {
         WriteObject(*roots[i], out, 1);

@@ -33,7 +33,8 @@ Vec2 Rotate(Vec2 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-SceneObject* Child(SceneObject& parent, const char* name, Vec3 localPosition = {}, Vec3 localScale = Vec3::One()) {
+SceneObject* Child(SceneObject& parent, const char* name, Vec3 localPosition = {},
+                   Vec3 localScale = Vec3::One()) {
     SceneObject* o = parent.GetScene().CreateObject(name, &parent);
     o->localPosition = localPosition;
     o->localScale = localScale;
@@ -87,7 +88,8 @@ void BuildBrick(SceneObject& root, BrickShape shape) {
         // The number sits in the filled corner, where the triangle is widest.
         label = NumberLabel(root, Rotate({-0.2f, -0.2f}, degrees), 0.3f);
         auto* poly = root.AddComponent<PolygonCollider2D>();
-        for (Vec2 p : {Vec2{-0.5f, -0.5f}, Vec2{0.5f, -0.5f}, Vec2{-0.5f, 0.5f}}) poly->points.push_back(Rotate(p, degrees));
+        for (Vec2 p : {Vec2{-0.5f, -0.5f}, Vec2{0.5f, -0.5f}, Vec2{-0.5f, 0.5f}})
+            poly->points.push_back(Rotate(p, degrees));
         poly->bodyType = BodyType::Static;
         poly->triggers = false;
     }
@@ -133,7 +135,8 @@ Template MakeBallTemplate() {
         // floor in its first step, while one falling straight (even a tilted one, 1.1 a step) cannot skip it.
         auto* circle = root.AddComponent<CircleCollider2D>();
         circle->radius = 0.36f;
-        circle->probe = true;  // finds the floor and the pickups itself: a volley of balls costs Box2D nothing
+        circle->probe =
+            true;  // finds the floor and the pickups itself: a volley of balls costs Box2D nothing
         root.AddComponent<Ball>();
     };
     return t;
@@ -143,9 +146,7 @@ Template MakeDotTemplate() {
     Template t;
     t.name = "Dot";
     t.localScale = {0.12f, 0.12f, 1};
-    t.build = [](SceneObject& root) {
-        Paint(root, Shape::Circle, Rgba::Hex(0xFFFFFF, 0.6f), 4);
-    };
+    t.build = [](SceneObject& root) { Paint(root, Shape::Circle, Rgba::Hex(0xFFFFFF, 0.6f), 4); };
     return t;
 }
 

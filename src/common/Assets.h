@@ -1,4 +1,5 @@
-// Where packaged resources live: the build's asset folder, or the folder named by TARVIX_ASSET_DIR at run time.
+// Where packaged resources live: the build's asset folder, or the folder named by TARVIX_ASSET_DIR at run
+// time.
 #pragma once
 
 #include <filesystem>
@@ -8,7 +9,8 @@ namespace Ostrelle::Common {
 
 class Assets {
 public:
-    // The environment variable wins when it is set and not empty, so an installed binary can be pointed elsewhere.
+    // The environment variable wins when it is set and not empty, so an installed binary can be pointed
+    // elsewhere.
     static std::filesystem::path Dir();
     static std::filesystem::path Path(std::string_view relative) { return Dir() / relative; }
 };

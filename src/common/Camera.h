@@ -6,7 +6,7 @@
 namespace Ostrelle::Common {
 
 struct Camera {
-    float orthographicSize = 5;  // half of the visible height, in world units
+    float orthographicSize = 5;   // half of the visible height, in world units
     float aspect = 9.0f / 16.0f;  // width / height
     Vec3 position;
     int pixelWidth = 450;
@@ -20,11 +20,13 @@ struct Camera {
     }
     Vec3 ScreenToWorldPoint(const Vec3& screen) const {
         const FloatRect r = VisibleRect();
-        return {r.x + screen.x / float(pixelWidth) * r.width, r.y + screen.y / float(pixelHeight) * r.height, 0};
+        return {r.x + screen.x / float(pixelWidth) * r.width, r.y + screen.y / float(pixelHeight) * r.height,
+                0};
     }
     Vec2 WorldToScreenPoint(const Vec3& world) const {
         const FloatRect r = VisibleRect();
-        return {(world.x - r.x) / r.width * float(pixelWidth), (world.y - r.y) / r.height * float(pixelHeight)};
+        return {(world.x - r.x) / r.width * float(pixelWidth),
+                (world.y - r.y) / r.height * float(pixelHeight)};
     }
     // Pixels per world unit, vertically.
     float PixelsPerUnit() const { return float(pixelHeight) / (2 * orthographicSize); }

@@ -21,6 +21,8 @@ void Component::StartRoutine(Routine routine) {
 
 void Component::StopAllRoutines() { GetScene().StopRoutines(this); }
 
-void Component::Invoke(std::function<void()> fn, float delay) { GetScene().Invoke(this, std::move(fn), delay); }
+void Component::Invoke(std::function<void()> fn, float delay) {
+    GetScene().Invoke(this, std::move(fn), delay);
+}
 
 }  // namespace Ostrelle::Common

@@ -1,5 +1,5 @@
-// Multicast event: listeners are (object, member function) pairs, so a Remove finds exactly what an Add put in.
-// Listeners run in the order they were added. Adding during a raise takes effect from the next raise;
+// Multicast event: listeners are (object, member function) pairs, so a Remove finds exactly what an Add put
+// in. Listeners run in the order they were added. Adding during a raise takes effect from the next raise;
 // removing during a raise skips the removed listener at once. Raising allocates nothing.
 #pragma once
 
@@ -28,8 +28,10 @@ public:
         for (auto& l : listeners_) {
             if (l.target == target && l.thunk == thunk) {
                 l.thunk = nullptr;
-                if (raising_ == 0) Compact();
-                else dirty_ = true;
+                if (raising_ == 0)
+                    Compact();
+                else
+                    dirty_ = true;
                 return;
             }
         }
@@ -54,8 +56,10 @@ public:
     }
     void Clear() {
         for (auto& l : listeners_) l.thunk = nullptr;
-        if (raising_ == 0) Compact();
-        else dirty_ = true;
+        if (raising_ == 0)
+            Compact();
+        else
+            dirty_ = true;
     }
 
     // Calls every listener, in order. Does nothing when there are none.

@@ -11,9 +11,15 @@
 namespace Ostrelle::Common {
 
 enum class TextAlign {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 // 0 left / upper, 1 centre / middle, 2 right / lower.
 constexpr int HorizontalPart(TextAlign a) { return static_cast<int>(a) % 3; }

@@ -28,11 +28,13 @@ class MemoryKeyValueStore : public IKeyValueStore {
 public:
     int GetInt(const std::string& key, int def = 0) override {
         auto it = values_.find(key);
-        return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : def;
+        return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second)
+                                                                              : def;
     }
     float GetFloat(const std::string& key, float def = 0) override {
         auto it = values_.find(key);
-        return it != values_.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second) : def;
+        return it != values_.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second)
+                                                                                : def;
     }
     std::string GetString(const std::string& key, const std::string& def = "") override {
         auto it = values_.find(key);
@@ -40,9 +42,18 @@ public:
                    ? std::get<std::string>(it->second)
                    : def;
     }
-    void SetInt(const std::string& key, int v) override { values_[key] = v; ++writes; }
-    void SetFloat(const std::string& key, float v) override { values_[key] = v; ++writes; }
-    void SetString(const std::string& key, const std::string& v) override { values_[key] = v; ++writes; }
+    void SetInt(const std::string& key, int v) override {
+        values_[key] = v;
+        ++writes;
+    }
+    void SetFloat(const std::string& key, float v) override {
+        values_[key] = v;
+        ++writes;
+    }
+    void SetString(const std::string& key, const std::string& v) override {
+        values_[key] = v;
+        ++writes;
+    }
     bool HasKey(const std::string& key) override { return values_.count(key) != 0; }
     void DeleteKey(const std::string& key) override { values_.erase(key); }
     void Flush() override { ++flushes; }

@@ -128,7 +128,8 @@ bool Localization::SwitchTo(std::string_view name) {
 }
 
 void Localization::ReportFormatError(std::string_view key, const std::string& text, const char* what) const {
-    Log::Error("text \"{}\" of \"{}\" in {} is not a usable format: {}", text, key, LanguageName(current_), what);
+    Log::Error("text \"{}\" of \"{}\" in {} is not a usable format: {}", text, key, LanguageName(current_),
+               what);
 }
 
 }  // namespace Ostrelle::Common

@@ -26,9 +26,9 @@ struct Collider2D::Body {
     Vec3 scale{0, 0, 0};    // world scale the fixture was built for
     int layer = -1;
     bool enabled = false;
-    bool synced = false;  // placed by a step since it was enabled
+    bool synced = false;                // placed by a step since it was enabled
     std::vector<Collider2D*> touching;  // a probe's trigger contacts as of the last step
-    int treeProxy = b2_nullNode;  // in the ray-cast tree of treeLayer
+    int treeProxy = b2_nullNode;        // in the ray-cast tree of treeLayer
     int treeLayer = -1;
     int staleLayer = -1;  // queued for a refresh of that layer's tree
 };
@@ -131,9 +131,12 @@ namespace {
 
 b2BodyType ToB2(BodyType t) {
     switch (t) {
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Dynamic: return b2_dynamicBody;
-        case BodyType::Static: break;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Static:
+            break;
     }
     return b2_staticBody;
 }
@@ -180,8 +183,10 @@ void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 void Physics2D::SetIgnoreLayerCollision(int a, int b, bool ignore) {
     auto set = [&](int x, int y) {
-        if (ignore) world_->layerMask[x] &= ~LayerBit(y);
-        else world_->layerMask[x] |= LayerBit(y);
+        if (ignore)
+            world_->layerMask[x] &= ~LayerBit(y);
+        else
+            world_->layerMask[x] |= LayerBit(y);
     };
     set(a, b);
     set(b, a);
@@ -199,7 +204,8 @@ RaycastHit2D Physics2D::Cast(Vec2 origin, Vec2 direction, float distance, std::u
     input.p1 = ToB2(origin);
     input.p2 = ToB2({origin.x + d.x * distance, origin.y + d.y * distance});
     input.maxFraction = 1;
-    if (!((input.p2 - input.p1).LengthSquared() > 0)) return {};  // lost in float rounding far from the origin
+    if (!((input.p2 - input.p1).LengthSquared() > 0))
+        return {};  // lost in float rounding far from the origin
     World& w = *world_;
     for (std::uint32_t m = layerMask & w.occupied; m != 0 && input.maxFraction > 0; m &= m - 1) {
         const int layer = std::countr_zero(m);
@@ -297,7 +303,8 @@ void BuildFixture(Collider2D& c, Collider2D::Body& b, const Vec3& scale) {
         b2Vec2 pts[b2_maxPolygonVertices];
         const int n = int(std::min<std::size_t>(pc->points.size(), b2_maxPolygonVertices));
         for (int i = 0; i < n; ++i)
-            pts[i] = ToB2({pc->points[std::size_t(i)].x * scale.x, pc->points[std::size_t(i)].y * scale.y}) + off;
+            pts[i] =
+                ToB2({pc->points[std::size_t(i)].x * scale.x, pc->points[std::size_t(i)].y * scale.y}) + off;
         // Box2D aborts on a degenerate hull, so refuse tiny or flat polygons here.
         float area2 = 0;
         for (int i = 0; i < n; ++i) area2 += b2Cross(pts[i], pts[(i + 1) % n]);
@@ -409,7 +416,8 @@ void Physics2D::ProbeContacts(std::uint32_t targets) {
             t.tree.Query(&q, box);
         }
         for (Collider2D* o : w.overlapping)
-            if (std::find(b.touching.begin(), b.touching.end(), o) == b.touching.end()) w.began.emplace_back(c, o);
+            if (std::find(b.touching.begin(), b.touching.end(), o) == b.touching.end())
+                w.began.emplace_back(c, o);
         b.touching.swap(w.overlapping);
     }
 }

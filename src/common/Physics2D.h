@@ -51,7 +51,10 @@ protected:
 class BoxCollider2D : public Collider2D {
 public:
     Vec2 size{1, 1};  // local units, before the object's scale
-    void SetSize(Vec2 s) { size = s; MarkDirty(); }
+    void SetSize(Vec2 s) {
+        size = s;
+        MarkDirty();
+    }
 };
 
 class CircleCollider2D : public Collider2D {
@@ -85,7 +88,8 @@ public:
     // Closest collider on the segment origin + direction * [0, distance] whose layer is in layerMask.
     // Sensors count. A shape that contains the origin is not reported. A zero direction or distance hits
     // nothing. Uses the current scene's world.
-    static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask = kAllLayers);
+    static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance,
+                                std::uint32_t layerMask = kAllLayers);
     // Objects on these two layers never touch (contacts only; ray casts are filtered by their mask).
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
 

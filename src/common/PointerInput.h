@@ -15,10 +15,10 @@ public:
     void PushMove(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
     void PushUp(Vec2 screen) { queue_.push_back({Kind::Up, screen}); }
 
-    bool GetDown() const { return down_; }          // went down this frame
-    bool GetHeld() const { return held_; }          // held this frame (the frame of the press included)
-    bool GetUp() const { return up_; }              // released this frame
-    Vec2 Position() const { return position_; }     // pixels, y from the bottom edge
+    bool GetDown() const { return down_; }       // went down this frame
+    bool GetHeld() const { return held_; }       // held this frame (the frame of the press included)
+    bool GetUp() const { return up_; }           // released this frame
+    Vec2 Position() const { return position_; }  // pixels, y from the bottom edge
 
     void BeginFrame() {
         down_ = up_ = false;
@@ -30,13 +30,19 @@ public:
                 continue;
             }
             if (e.kind == Kind::Down) {
-                if (held_) { queue_.pop_front(); continue; }  // a second press while held is noise
+                if (held_) {
+                    queue_.pop_front();
+                    continue;
+                }  // a second press while held is noise
                 held_ = down_ = true;
                 position_ = e.pos;
                 queue_.pop_front();
                 return;
             }
-            if (!held_) { queue_.pop_front(); continue; }
+            if (!held_) {
+                queue_.pop_front();
+                continue;
+            }
             held_ = false;
             up_ = true;
             position_ = e.pos;

@@ -26,7 +26,9 @@ public:
         // Rejection keeps the draw uniform for any span.
         const std::uint64_t limit = (std::uint64_t(1) << 32) - ((std::uint64_t(1) << 32) % span);
         std::uint64_t r;
-        do { r = engine_(); } while (r >= limit);
+        do {
+            r = engine_();
+        } while (r >= limit);
         return int(std::int64_t(minInclusive) + std::int64_t(r % span));
     }
 

@@ -21,10 +21,12 @@ public:
     struct promise_type {
         enum class Wait { None, Seconds, NextFrame, EndOfFrame };
         Wait wait = Wait::None;
-        double resumeAt = 0;          // game time, for Seconds
-        unsigned long long frame = 0; // frame of the suspension, for NextFrame
+        double resumeAt = 0;           // game time, for Seconds
+        unsigned long long frame = 0;  // frame of the suspension, for NextFrame
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

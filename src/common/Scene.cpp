@@ -22,7 +22,7 @@ public:
         const std::size_t k = (size + kGrain - 1) / kGrain;
         if (k >= kClasses) return ::operator new(size);
         auto& list = free_[k];
-        if (list.empty()) return ::operator new(k * kGrain);
+        if (list.empty()) return ::operator new(k* kGrain);
         void* p = list.back();
         list.pop_back();
         return p;
@@ -33,8 +33,7 @@ public:
             try {
                 free_[k].push_back(p);
                 return;
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         ::operator delete(p);
     }
@@ -52,7 +51,9 @@ FrameCache& Frames() {
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) { return Frames().Take(size); }
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { Frames().Give(frame, size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    Frames().Give(frame, size);
+}
 
 // ---- Routine waits ---------------------------------------------------------------------------------------
 
@@ -259,10 +260,17 @@ void Scene::ResumeDue(bool endOfFrame) {
             bool due = false;
             switch (kind) {
                 // Never in the frame of the suspension, even for a zero wait.
-                case Wait::Seconds: due = p.frame < Time::frameCount_ && p.resumeAt <= Time::time_ + Time::kEpsilon; break;
-                case Wait::NextFrame: due = p.frame < Time::frameCount_; break;
-                case Wait::EndOfFrame: due = true; break;
-                case Wait::None: break;
+                case Wait::Seconds:
+                    due = p.frame < Time::frameCount_ && p.resumeAt <= Time::time_ + Time::kEpsilon;
+                    break;
+                case Wait::NextFrame:
+                    due = p.frame < Time::frameCount_;
+                    break;
+                case Wait::EndOfFrame:
+                    due = true;
+                    break;
+                case Wait::None:
+                    break;
             }
             if (due) Resume(i);
         }
@@ -315,8 +323,9 @@ void Scene::FlushDestroyed() {
         // Objects under another destroyed object go with it.
         const std::vector<SceneObject*> all = batch;
         std::erase_if(batch, [&all](SceneObject* obj) {
-            return std::any_of(all.begin(), all.end(),
-                               [obj](SceneObject* other) { return other != obj && obj->IsDescendantOf(other); });
+            return std::any_of(all.begin(), all.end(), [obj](SceneObject* other) {
+                return other != obj && obj->IsDescendantOf(other);
+            });
         });
         for (SceneObject* obj : batch) {
             auto& list = obj->parent_ ? obj->parent_->children_ : roots_;

@@ -95,13 +95,17 @@ Vec3 SceneObject::InverseTransformPoint(const Vec3& world) const {
     return {SafeDiv(r.x, localScale.x), SafeDiv(r.y, localScale.y), SafeDiv(r.z, localScale.z)};
 }
 
-Vec3 SceneObject::WorldPosition() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vec3 SceneObject::WorldPosition() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
 
 void SceneObject::SetWorldPosition(const Vec3& world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-float SceneObject::WorldRotation() const { return localRotation + (parent_ ? parent_->WorldRotation() : 0.0f); }
+float SceneObject::WorldRotation() const {
+    return localRotation + (parent_ ? parent_->WorldRotation() : 0.0f);
+}
 
 Vec3 SceneObject::WorldScale() const {
     return parent_ ? Vec3::Scale(parent_->WorldScale(), localScale) : localScale;

@@ -22,9 +22,9 @@ class SpriteRenderer : public Component {
 public:
     Shape shape = Shape::Rect;
     Rgba color;
-    int order = 0;              // higher draws later (on top)
-    float ringWidth = 0.15f;    // Ring: thickness as a fraction of the size
-    float cornerRadius = 0.12f; // RoundedRect: as a fraction of the smaller side
+    int order = 0;               // higher draws later (on top)
+    float ringWidth = 0.15f;     // Ring: thickness as a fraction of the size
+    float cornerRadius = 0.12f;  // RoundedRect: as a fraction of the smaller side
 };
 
 // A line of text centred on the object. Height is the cap-to-descender height in world units, before scale.

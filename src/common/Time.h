@@ -10,7 +10,8 @@ public:
     // Seconds of the current frame (the physics step length inside physics steps).
     static float deltaTime() { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     static float fixedDeltaTime() { return fixedDeltaTime_; }
-    // Game time in seconds at the start of the current frame. Kept in double so sums of 1/60 stay exact enough.
+    // Game time in seconds at the start of the current frame. Kept in double so sums of 1/60 stay exact
+    // enough.
     static double time() { return time_; }
     static std::uint64_t frameCount() { return frameCount_; }
     static int targetFrameRate() { return targetFrameRate_; }

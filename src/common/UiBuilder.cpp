@@ -34,8 +34,8 @@ void UiBuilder::EnsureEventSystem(Scene& scene) {
     scene.CreateObject("EventSystem")->AddComponent<UiEventSystem>();
 }
 
-SceneObject* UiBuilder::CreateCanvas(Scene& scene, std::string name, int sortingOrder, Vec2 reference, float match,
-                                     SceneObject* parent) {
+SceneObject* UiBuilder::CreateCanvas(Scene& scene, std::string name, int sortingOrder, Vec2 reference,
+                                     float match, SceneObject* parent) {
     EnsureEventSystem(scene);
     SceneObject* obj = scene.CreateObject(std::move(name), parent);
     auto* scaler = obj->AddComponent<CanvasScaler>();
@@ -108,7 +108,8 @@ UiBuilder::DialogParts UiBuilder::Dialog(std::string name, Vec2 cardSize, std::s
     UiImage* card = Into(backdrop).Panel("Card", UiPlacement::Center({0, 0}, cardSize), UiTheme::Card);
     UiText* title = nullptr;
     if (!titleKey.empty())
-        title = Into(card).KeyLabel("Title", UiPlacement::TopBand(160, 40, 60), titleKey, {.size = 84, .bold = true});
+        title = Into(card).KeyLabel("Title", UiPlacement::TopBand(160, 40, 60), titleKey,
+                                    {.size = 84, .bold = true});
     return {&backdrop->Object(), card, title};
 }
 

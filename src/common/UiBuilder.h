@@ -71,13 +71,14 @@ public:
     UiImage* Panel(std::string name, const UiPlacement& placement, Rgba color,
                    float cornerRadius = UiTheme::CardRadius);
     // A literal text.
-    UiText* Label(std::string name, const UiPlacement& placement, std::string text, const UiTextStyle& style = {});
+    UiText* Label(std::string name, const UiPlacement& placement, std::string text,
+                  const UiTextStyle& style = {});
     // A text bound to a key: follows language switches.
     UiText* KeyLabel(std::string name, const UiPlacement& placement, std::string_view key,
                      const UiTextStyle& style = {});
     // A rounded button face calling onClick when tapped.
-    UiButton* Button(std::string name, const UiPlacement& placement, Rgba color, std::function<void()> onClick,
-                     float cornerRadius = UiTheme::ButtonRadius);
+    UiButton* Button(std::string name, const UiPlacement& placement, Rgba color,
+                     std::function<void()> onClick, float cornerRadius = UiTheme::ButtonRadius);
     // A button with a key-bound caption filling it (the caption is the child "Text").
     UiButton* TextButton(std::string name, const UiPlacement& placement, std::string_view key,
                          std::function<void()> onClick, Rgba color = UiTheme::Positive,

@@ -17,8 +17,8 @@ public:
     ~UiButton() override;
 
     bool interactable = true;
-    float pressedShade = 0.8f;   // the face's colour is multiplied by this while held
-    float disabledAlpha = 0.45f; // and its alpha by this while not interactable
+    float pressedShade = 0.8f;    // the face's colour is multiplied by this while held
+    float disabledAlpha = 0.45f;  // and its alpha by this while not interactable
 
     void AddListener(std::function<void()> onClick);
     void RemoveAllListeners() { listeners_.clear(); }

@@ -11,8 +11,8 @@ class UiImage : public Component {
 public:
     Shape shape = Shape::Rect;
     Rgba color;
-    float cornerRadius = 0;      // RoundedRect / Rect: in canvas units, capped at half the smaller side
-    float ringWidth = 0.15f;     // Ring: fraction of the smaller side
+    float cornerRadius = 0;   // RoundedRect / Rect: in canvas units, capped at half the smaller side
+    float ringWidth = 0.15f;  // Ring: fraction of the smaller side
     // Catches taps: the topmost target under a tap decides which button (itself or an ancestor) gets it,
     // so a dialog's backdrop shields the buttons beneath it.
     bool raycastTarget = true;

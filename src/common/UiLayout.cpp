@@ -23,7 +23,8 @@ struct Map {
 };
 
 // The child's layout rectangle inside its parent's, and the map its subtree is drawn with.
-void Place(const SceneObject& obj, const FloatRect& parentRect, const Map& parentMap, FloatRect& rect, Map& map) {
+void Place(const SceneObject& obj, const FloatRect& parentRect, const Map& parentMap, FloatRect& rect,
+           Map& map) {
     const UiRect* ui = obj.GetComponent<UiRect>();
     rect = ui ? ui->Resolve(parentRect) : parentRect;
     const Vec2 pivot = ui ? ui->pivot : Vec2{0.5f, 0.5f};
@@ -37,7 +38,8 @@ void Place(const SceneObject& obj, const FloatRect& parentRect, const Map& paren
     }
 }
 
-void Walk(SceneObject& obj, const FloatRect& layoutRect, const Map& map, int parent, std::vector<UiNode>& out) {
+void Walk(SceneObject& obj, const FloatRect& layoutRect, const Map& map, int parent,
+          std::vector<UiNode>& out) {
     const int index = int(out.size());
     out.push_back({&obj, map.Apply(layoutRect), map.scale.y, parent});
     for (const auto& child : obj.Children()) {

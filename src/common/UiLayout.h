@@ -21,9 +21,9 @@ class UiButton;
 
 struct UiNode {
     SceneObject* object = nullptr;
-    FloatRect rect;      // screen pixels, y up
-    float scale = 1;     // screen pixels per canvas unit here (vertical), for text sizes and corner radii
-    int parent = -1;     // index of the parent's node, -1 for the canvas root
+    FloatRect rect;   // screen pixels, y up
+    float scale = 1;  // screen pixels per canvas unit here (vertical), for text sizes and corner radii
+    int parent = -1;  // index of the parent's node, -1 for the canvas root
 };
 
 class UiLayout {

@@ -65,16 +65,20 @@ void WrapParagraph(std::string_view para, float maxWidth, const Measurer& m, std
         }
         if (!line.empty()) out.push_back(std::move(line));
         line.clear();
-        if (m.Width(word) <= maxWidth) line = std::string(word);
-        else BreakWord(word, maxWidth, m, out, line);
+        if (m.Width(word) <= maxWidth)
+            line = std::string(word);
+        else
+            BreakWord(word, maxWidth, m, out, line);
     }
     out.push_back(std::move(line));
 }
 
 Rgba FaceColor(const SceneObject& obj, Rgba c) {
     if (const auto* b = obj.GetComponent<UiButton>(); b && b->enabled) {
-        if (!b->interactable) c.a *= b->disabledAlpha;
-        else if (UiButton::Held() == b) c = {c.r * b->pressedShade, c.g * b->pressedShade, c.b * b->pressedShade, c.a};
+        if (!b->interactable)
+            c.a *= b->disabledAlpha;
+        else if (UiButton::Held() == b)
+            c = {c.r * b->pressedShade, c.g * b->pressedShade, c.b * b->pressedShade, c.a};
     }
     return c;
 }
@@ -102,9 +106,14 @@ void PaintText(const UiText& label, const UiNode& node, float targetHeight, IUiP
     const float total = lineHeight * float(lines.size());
     float top = r.y;
     switch (VerticalPart(label.alignment)) {
-        case 1: top = r.y + (r.height - total) / 2; break;
-        case 2: top = r.y + r.height - total; break;
-        default: break;
+        case 1:
+            top = r.y + (r.height - total) / 2;
+            break;
+        case 2:
+            top = r.y + r.height - total;
+            break;
+        default:
+            break;
     }
     const auto lineAlign = static_cast<TextAlign>(3 + HorizontalPart(label.alignment));
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -124,8 +133,10 @@ std::vector<std::string> UiRenderer::BreakLines(std::string_view text, bool wrap
     while (true) {
         const std::size_t end = text.find('\n', start);
         const std::string_view para = text.substr(start, end == std::string_view::npos ? end : end - start);
-        if (wrap) WrapParagraph(para, maxWidth, m, out);
-        else out.emplace_back(para);
+        if (wrap)
+            WrapParagraph(para, maxWidth, m, out);
+        else
+            out.emplace_back(para);
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -138,10 +149,12 @@ int UiRenderer::FittedPixelSize(const UiText& label, Vec2 box, float scale, IUiP
     const int minPx = std::max(1, int(std::lround(label.minFontSize * scale)));
     // Shrink in small steps: wrapped text reflows, so the fit is not proportional to the size.
     for (int guard = 0; guard < 64 && px > minPx; ++guard) {
-        const std::vector<std::string> lines = BreakLines(label.Text(), label.wrap, box.x, px, label.bold, painter);
+        const std::vector<std::string> lines =
+            BreakLines(label.Text(), label.wrap, box.x, px, label.bold, painter);
         float widest = 0;
         for (const auto& l : lines) widest = std::max(widest, painter.MeasureText(l, px, label.bold).x);
-        const float height = painter.MeasureText("", px, label.bold).y * label.lineSpacing * float(lines.size());
+        const float height =
+            painter.MeasureText("", px, label.bold).y * label.lineSpacing * float(lines.size());
         const bool widthOk = widest <= box.x;
         const bool heightOk = !label.wrap || height <= box.y;
         if (widthOk && heightOk) break;

@@ -24,8 +24,8 @@ public:
 
     // Lines of text as drawn in a box maxWidth pixels wide: "\n" always breaks; with wrap, lines also break
     // at spaces, and a word wider than the box breaks between characters.
-    static std::vector<std::string> BreakLines(std::string_view text, bool wrap, float maxWidth, int pixelSize,
-                                               bool bold, IUiPainter& painter);
+    static std::vector<std::string> BreakLines(std::string_view text, bool wrap, float maxWidth,
+                                               int pixelSize, bool bold, IUiPainter& painter);
     // The font size, in pixels, a label is drawn at inside a box of this size (after shrinkToFit).
     static int FittedPixelSize(const UiText& label, Vec2 boxPixels, float scale, IUiPainter& painter);
 };

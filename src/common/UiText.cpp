@@ -39,7 +39,8 @@ void UiText::Refresh() {
         return;
     }
     std::optional<std::string> text = source_();
-    if (!text) Log::Warn("text key \"{}\" has no text in {}", key_, LanguageName(Localization::Get().Current()));
+    if (!text)
+        Log::Warn("text key \"{}\" has no text in {}", key_, LanguageName(Localization::Get().Current()));
     text_ = text.value_or(std::string());
 }
 

@@ -25,11 +25,11 @@ public:
     Rgba color;
     bool bold = false;
     TextAlign alignment = TextAlign::MiddleCenter;
-    bool wrap = false;          // break lines at spaces (or anywhere inside a word too long for a line)
-    bool shrinkToFit = false;   // shrink the font so the widest line fits the rectangle's width
-    float minFontSize = 16;     // shrinkToFit stops here
-    float lineSpacing = 1.0f;   // multiple of the font's line height
-    bool raycastTarget = false; // see UiImage
+    bool wrap = false;           // break lines at spaces (or anywhere inside a word too long for a line)
+    bool shrinkToFit = false;    // shrink the font so the widest line fits the rectangle's width
+    float minFontSize = 16;      // shrinkToFit stops here
+    float lineSpacing = 1.0f;    // multiple of the font's line height
+    bool raycastTarget = false;  // see UiImage
 
     const std::string& Text() const { return text_; }
     // A literal text; unbinds any key or format.
@@ -41,9 +41,8 @@ public:
     // is empty when the text is missing, empty or not a usable format.
     template <class... Args>
     void SetFormat(std::string_view key, Args... args) {
-        Bind(std::string(key), [key = std::string(key), args...] {
-            return Localization::Get().Format(key, args...);
-        });
+        Bind(std::string(key),
+             [key = std::string(key), args...] { return Localization::Get().Format(key, args...); });
     }
     // The bound key, or empty.
     const std::string& Key() const { return key_; }

@@ -12,7 +12,8 @@ struct Constants {
     static inline const std::string PICKABLE_TAG = "Pickable";
 };
 
-// Collision layers: balls cast against everything but their own layer; the loss probe skips bricks and pickups.
+// Collision layers: balls cast against everything but their own layer; the loss probe skips bricks and
+// pickups.
 constexpr int BALL_LAYER = 8;
 constexpr int BRICK_LAYER = 9;
 constexpr int PICKUP_LAYER = 10;

@@ -35,7 +35,9 @@ constexpr const char* kObjAttributes[] = {"Tran_ID", "Tran_x", "Tran_y", "obj_ty
 
 struct StringWriter : pugi::xml_writer {
     std::string out;
-    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
+    void write(const void* data, std::size_t size) override {
+        out.append(static_cast<const char*>(data), size);
+    }
 };
 
 // A stored value as it appears in a reason; long ones are cut so that a log line stays a line.
@@ -85,14 +87,15 @@ void GameDataManager::LoadText(const std::string& text) {
         return;
     }
     if (text.size() > kMaxTextBytes) {
-        notSaved_ = fmt::format("the saved text has {} bytes, more than the {} accepted", text.size(), kMaxTextBytes);
+        notSaved_ =
+            fmt::format("the saved text has {} bytes, more than the {} accepted", text.size(), kMaxTextBytes);
         return;
     }
     const pugi::xml_parse_result r =
         GameRecord.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!r) {
         notSaved_ = fmt::format("the saved text is not well-formed XML ({} at offset {})", r.description(),
-                                 static_cast<long long>(r.offset));
+                                static_cast<long long>(r.offset));
         MakeFresh();
     }
 }
@@ -103,8 +106,8 @@ void GameDataManager::ResetGameData() {
     Services::Store().DeleteKey(dataName);
 }
 
-pugi::xml_node GameDataManager::createObjElement(int Tran_ID, float Tran_x, float Tran_y, const std::string& Tran_type,
-                                                 int blockType, int blockNum) {
+pugi::xml_node GameDataManager::createObjElement(int Tran_ID, float Tran_x, float Tran_y,
+                                                 const std::string& Tran_type, int blockType, int blockNum) {
     pugi::xml_node root = GameRecord.document_element();
     if (!root) root = GameRecord.append_child(kRoot);
     pugi::xml_node e = root.append_child(kObj);
@@ -177,16 +180,20 @@ bool GameDataManager::IsValidSave(std::string* reason, int brickTemplateCount, i
         const pugi::xml_node e = root.child(kFixed[i].element);
         if (!e) return fail(fmt::format("the element \"{}\" is missing", kFixed[i].element));
         const pugi::xml_attribute a = e.attribute(kFixed[i].attribute);
-        if (!a) return fail(fmt::format("\"{}\" has no attribute \"{}\"", kFixed[i].element, kFixed[i].attribute));
+        if (!a)
+            return fail(
+                fmt::format("\"{}\" has no attribute \"{}\"", kFixed[i].element, kFixed[i].attribute));
         const std::optional<int> v = ParseInt(a.value());
-        if (!v) return fail(fmt::format("\"{}\" of \"{}\" is not a number: \"{}\"", kFixed[i].attribute,
-                                        kFixed[i].element, Shown(a.value())));
+        if (!v)
+            return fail(fmt::format("\"{}\" of \"{}\" is not a number: \"{}\"", kFixed[i].attribute,
+                                    kFixed[i].element, Shown(a.value())));
         values[i] = *v;
     }
     const int objCount = values[int(Fixed::ObjCount)];
     if (objCount < 0) return fail(fmt::format("objCount {} is negative", objCount));
     if (objCount > maxObjects)
-        return fail(fmt::format("objCount {} is more than the {} objects the grid can hold", objCount, maxObjects));
+        return fail(
+            fmt::format("objCount {} is more than the {} objects the grid can hold", objCount, maxObjects));
     const int extraBalls = values[int(Fixed::PlayerBallCount)];
     if (extraBalls < 0 || extraBalls > kMaxExtraBalls)
         return fail(fmt::format("playerBallCount {} is outside 0..{}", extraBalls, kMaxExtraBalls));

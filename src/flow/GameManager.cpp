@@ -60,7 +60,8 @@ void GameManager::SetUpLevelBounds() {
     bottomWall->SetSize({w + 1, 0.1f});
 
     background->localScale = {B, H + 0.6f, 0};
-    background->SetWorldPosition((topWall->Object().WorldPosition() + bottomWall->Object().WorldPosition()) * 0.5f);
+    background->SetWorldPosition((topWall->Object().WorldPosition() + bottomWall->Object().WorldPosition()) *
+                                 0.5f);
 
     const float bx = background->localScale.x;
     leftWall->SetSize({0.1f, h + 1});
@@ -95,7 +96,8 @@ void GameManager::ReCall() {
     }
     // A stored text that cannot be rebuilt counts as no saved game: offering it would lead nowhere.
     std::string reason = "no saved-game holder in the scene";
-    if (!data || !data->IsValidSave(&reason, int(brickTemplates.size()), (numberOfRow + 1) * numberOfColumn)) {
+    if (!data ||
+        !data->IsValidSave(&reason, int(brickTemplates.size()), (numberOfRow + 1) * numberOfColumn)) {
         Log::Warn("saved game not offered: {}; starting a new game", reason);
         ReStartGame();
         return;

@@ -19,7 +19,9 @@ SceneObject* GameManager::GetBlockFromPool(int i) {
     return TakeFromPool(Recover::Instance->BrickPools->Child(std::size_t(i)), brickTemplates[std::size_t(i)]);
 }
 
-SceneObject* GameManager::GetAddBallFromPool() { return TakeFromPool(Recover::Instance->AddBallsPool, addBallTemplate); }
+SceneObject* GameManager::GetAddBallFromPool() {
+    return TakeFromPool(Recover::Instance->AddBallsPool, addBallTemplate);
+}
 
 SceneObject* GameManager::GetAddDiamondFromPool() {
     return TakeFromPool(Recover::Instance->AddDiamondsPool, addCoinTemplate);

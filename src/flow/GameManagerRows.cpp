@@ -11,8 +11,10 @@ using namespace Common;
 void GameManager::CreateLine() {
     for (int i = 0; i < numberOfColumn; ++i) {
         const float r = Random::Range(0.0f, maxSpawnProbability);
-        if (r < brickProbability) CreateBrick(i, 0);
-        else if (r < brickProbability + powerUpProbability) CreatePowerUp(i, 0);
+        if (r < brickProbability)
+            CreateBrick(i, 0);
+        else if (r < brickProbability + powerUpProbability)
+            CreatePowerUp(i, 0);
     }
 }
 

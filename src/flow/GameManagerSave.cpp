@@ -51,7 +51,8 @@ void GameManager::ResetGameFromData() {
     GameDataManager* data = GameDataManager::instance;
     std::string reason = "no saved-game holder in the scene";
     // The resume check has judged the document already; this only keeps a bad one from reaching the pools.
-    if (!data || !data->IsValidSave(&reason, int(brickTemplates.size()), (numberOfRow + 1) * numberOfColumn)) {
+    if (!data ||
+        !data->IsValidSave(&reason, int(brickTemplates.size()), (numberOfRow + 1) * numberOfColumn)) {
         Log::Warn("saved game not resumed: {}; starting a new game", reason);
         ReStartGame();
         return;

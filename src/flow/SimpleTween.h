@@ -11,7 +11,8 @@ namespace Ostrelle::Tarvix {
 
 class SimpleTween {
 public:
-    static void DOMove(Common::SceneObject& target, Common::Vec3 start, Common::Vec3 end, float time, float delay);
+    static void DOMove(Common::SceneObject& target, Common::Vec3 start, Common::Vec3 end, float time,
+                       float delay);
     static Common::Routine DOMoveCoroutine(Common::SceneObject& target, Common::Vec3 start, Common::Vec3 end,
                                            float time, float delay);
 };

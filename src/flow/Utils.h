@@ -9,8 +9,8 @@ class Utils {
 public:
     static int GetCoins();
     static void AddCoins(int add);
-    static void CostCoins(int cost);  // does not check the balance; the buyer does
-    static int GetBestScore();        // 1 before any game has raised it
+    static void CostCoins(int cost);      // does not check the balance; the buyer does
+    static int GetBestScore();            // 1 before any game has raised it
     static void SetBestScore(int score);  // only a strictly greater score is written
 
 private:

@@ -13,7 +13,8 @@ namespace Ostrelle::Tarvix {
 
 class Block : public Common::Component, public IHitableByBall {
 public:
-    Common::SpriteRenderer* spriteRenderer = nullptr;  // on a child object, so the punch leaves the number alone
+    Common::SpriteRenderer* spriteRenderer =
+        nullptr;  // on a child object, so the punch leaves the number alone
     Common::TextLabel* number = nullptr;
     int Type = 0;
     Common::Vec3 startScale;

@@ -112,8 +112,10 @@ void Player::SetTrajectoryPoints(Vec3 start, Vec2 direction) {
         float x = start.x + m * factor * c;
         const float y = start.y + m * factor * s;
         if (walls) {
-            if (x < left) x = 2 * left - x;
-            else if (x > right) x = 2 * right - x;
+            if (x < left)
+                x = 2 * left - x;
+            else if (x > right)
+                x = 2 * right - x;
         }
         dot->SetWorldPosition({x, y, 0});
         dot->SetActive(true);

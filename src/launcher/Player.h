@@ -1,4 +1,5 @@
-// The launcher: aims with a dotted line, fires the volley, collects the balls and reports the end of the volley.
+// The launcher: aims with a dotted line, fires the volley, collects the balls and reports the end of the
+// volley.
 #pragma once
 
 #include <vector>

@@ -20,8 +20,10 @@ void CanvasFit::Start() {
 }
 
 void CanvasFit::SetCanvasBySize() {
-    if (SystemNum < CanvasNum) SetMatch1();
-    else SetMatch0();
+    if (SystemNum < CanvasNum)
+        SetMatch1();
+    else
+        SetMatch0();
 }
 
 void CanvasFit::SetMatch1() {

@@ -10,8 +10,8 @@ namespace Tamberly::Plus {
 class CanvasFit : public Ostrelle::Common::Component {
 public:
     Ostrelle::Common::CanvasScaler* GameCanvas = nullptr;  // the scaler on this object, found at start
-    float SystemNum = 0;  // screen height / width, pixels
-    float CanvasNum = 0;  // reference height / width
+    float SystemNum = 0;                                   // screen height / width, pixels
+    float CanvasNum = 0;                                   // reference height / width
 
     void Start() override;
     void SetCanvasBySize();

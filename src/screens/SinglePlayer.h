@@ -20,8 +20,10 @@ bool ClaimSinglePlayer(T& player, const std::string& muteKey) {
     }
     T::instance = &player;
     player.dontDestroyOnLoad = true;
-    if (!player.audioSource) player.audioSource = player.Object().template GetComponent<Common::AudioSource>();
-    if (!player.audioSource) player.audioSource = player.Object().template AddComponent<Common::AudioSource>();
+    if (!player.audioSource)
+        player.audioSource = player.Object().template GetComponent<Common::AudioSource>();
+    if (!player.audioSource)
+        player.audioSource = player.Object().template AddComponent<Common::AudioSource>();
     if (Common::Services::Store().GetInt(muteKey, 1) == 0) player.audioSource->SetMute(true);
     return true;
 }

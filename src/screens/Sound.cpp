@@ -2,7 +2,6 @@
 
 #include "screens/SinglePlayer.h"
 
-
 namespace Ostrelle::Tarvix {
 
 using namespace Common;

@@ -1,5 +1,6 @@
 // The game's sounds, synthesised in code: three effects and the background tracks. Mono 16-bit, 44.1 kHz.
-// Effects peak near -6 dBFS (the hit lower, as it comes in bursts); music near -14 dBFS so effects sit on top.
+// Effects peak near -6 dBFS (the hit lower, as it comes in bursts); music near -14 dBFS so effects sit on
+// top.
 #pragma once
 
 #include <memory>
@@ -23,9 +24,9 @@ public:
     static std::shared_ptr<const Common::AudioClip> MakeOver();
     static std::vector<std::shared_ptr<const Common::AudioClip>> MakeTracks();
 
-    static constexpr double kEffectPeak = 0.5;   // -6 dBFS
-    static constexpr double kHitPeak = 0.3;      // about -10.5 dBFS
-    static constexpr double kMusicPeak = 0.2;    // -14 dBFS
+    static constexpr double kEffectPeak = 0.5;  // -6 dBFS
+    static constexpr double kHitPeak = 0.3;     // about -10.5 dBFS
+    static constexpr double kMusicPeak = 0.2;   // -14 dBFS
 };
 
 }  // namespace Ostrelle::Tarvix

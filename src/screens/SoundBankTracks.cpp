@@ -20,14 +20,14 @@ struct Bar {
 std::shared_ptr<const Common::AudioClip> Lantern() {
     constexpr double kBeat = 0.75;
     const std::vector<Bar> bars = {
-        {{53, 57, 60, 64}, 41},                     // Fmaj7
-        {{50, 53, 57, 60}, 38},                     // Dm7
-        {{46, 50, 53, 57}, 34},                     // Bbmaj7
-        {{48, 53, 55, 60}, 36, {48, 52, 55, 60}},   // Csus4 -> C
-        {{53, 57, 60, 64}, 41},                     // Fmaj7
-        {{45, 48, 52, 55}, 33},                     // Am7
-        {{46, 50, 53, 57}, 34},                     // Bbmaj7
-        {{48, 50, 55, 60}, 36},                     // Csus2, back to F at the loop
+        {{53, 57, 60, 64}, 41},                    // Fmaj7
+        {{50, 53, 57, 60}, 38},                    // Dm7
+        {{46, 50, 53, 57}, 34},                    // Bbmaj7
+        {{48, 53, 55, 60}, 36, {48, 52, 55, 60}},  // Csus4 -> C
+        {{53, 57, 60, 64}, 41},                    // Fmaj7
+        {{45, 48, 52, 55}, 33},                    // Am7
+        {{46, 50, 53, 57}, 34},                    // Bbmaj7
+        {{48, 50, 55, 60}, 36},                    // Csus2, back to F at the loop
     };
     const int patterns[2][8] = {{0, 1, 2, 3, 2, 1, 3, 2}, {0, 2, 1, 3, 0, 2, 3, 1}};
     const double barLen = 4 * kBeat;
@@ -60,18 +60,19 @@ std::shared_ptr<const Common::AudioClip> Lantern() {
     return s.ToClip("lantern");
 }
 
-// Harbor: 84 BPM in A minor, electric-piano chords over a light kick and brush; a bell tune in the second half.
+// Harbor: 84 BPM in A minor, electric-piano chords over a light kick and brush; a bell tune in the second
+// half.
 std::shared_ptr<const Common::AudioClip> Harbor() {
     constexpr double kBeat = 60.0 / 84.0;
     const std::vector<Bar> bars = {
-        {{57, 60, 64, 71}, 45},                     // Am9
-        {{53, 57, 60, 64}, 41},                     // Fmaj7
-        {{55, 60, 62, 64}, 48},                     // Cadd9
-        {{55, 59, 62, 64}, 43},                     // G6
-        {{57, 60, 64, 71}, 45},                     // Am9
-        {{53, 57, 60, 64}, 41},                     // Fmaj7
-        {{53, 57, 60, 64}, 38},                     // Dm9
-        {{52, 57, 59, 64}, 40, {52, 56, 59, 64}},   // Esus4 -> E, back to Am at the loop
+        {{57, 60, 64, 71}, 45},                    // Am9
+        {{53, 57, 60, 64}, 41},                    // Fmaj7
+        {{55, 60, 62, 64}, 48},                    // Cadd9
+        {{55, 59, 62, 64}, 43},                    // G6
+        {{57, 60, 64, 71}, 45},                    // Am9
+        {{53, 57, 60, 64}, 41},                    // Fmaj7
+        {{53, 57, 60, 64}, 38},                    // Dm9
+        {{52, 57, 59, 64}, 40, {52, 56, 59, 64}},  // Esus4 -> E, back to Am at the loop
     };
     // Bell tune of the second half: (bar, beat, note, beats long).
     struct Bell {
@@ -80,8 +81,8 @@ std::shared_ptr<const Common::AudioClip> Harbor() {
         int note;
         double beats;
     };
-    const Bell tune[] = {{4, 0, 76, 2}, {4, 2, 79, 2}, {5, 0, 81, 2}, {5, 2, 79, 1}, {5, 3, 76, 1},
-                         {6, 0, 74, 2}, {6, 2, 72, 2}, {7, 0, 71, 3}};
+    const Bell tune[] = {{4, 0, 76, 2}, {4, 2, 79, 2}, {5, 0, 81, 2}, {5, 2, 79, 1},
+                         {5, 3, 76, 1}, {6, 0, 74, 2}, {6, 2, 72, 2}, {7, 0, 71, 3}};
     const double barLen = 4 * kBeat;
     Synth s(barLen * double(bars.size()), true);
 
@@ -118,6 +119,8 @@ std::shared_ptr<const Common::AudioClip> Harbor() {
 
 }  // namespace
 
-std::vector<std::shared_ptr<const Common::AudioClip>> SoundBank::MakeTracks() { return {Lantern(), Harbor()}; }
+std::vector<std::shared_ptr<const Common::AudioClip>> SoundBank::MakeTracks() {
+    return {Lantern(), Harbor()};
+}
 
 }  // namespace Ostrelle::Tarvix

@@ -193,7 +193,8 @@ void Synth::Knock(double start, double freq, double amp, double length, double d
     const double inc = freq / kSr * kCycle;
     float bend = 0.25f;  // starts a little sharp and settles: the "t" of the tock
     float level = float(amp), level2 = float(amp) * 0.25f;
-    const float bendStep = float(DecayStep(0.008)), step = float(DecayStep(decay)), step2 = float(DecayStep(decay / 3));
+    const float bendStep = float(DecayStep(0.008)), step = float(DecayStep(decay)),
+                step2 = float(DecayStep(decay / 3));
     for (float& s : v) {
         s += Sin(t, phase) * level + Sin(t, phase2) * level2;
         const double i = inc * (1.0 + double(bend));

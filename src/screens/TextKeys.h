@@ -48,10 +48,11 @@ struct TextKeys {
 
     // Every key above, for checks that a language table is complete.
     static constexpr std::array<std::string_view, 35> All = {
-        TxtBestNum, ShareMsg, NoticeTitle, Notice01, Notice02, Notice03, Notice04, AppName, BtnContinue,
-        BtnDownload, BtnFollow, BtnLanguage, BtnLater, BtnNever, BtnNewGame, BtnNow, BtnOpen, BtnRateUs,
-        BtnRestart, BtnShare, TitleLanguage, TitleRecall, TxtBest, TxtBomb, TxtClear, Txtclose, TxtDelete,
-        TxtFreeCoins, TxtGameOver, TxtHelp, TxtOpenLink, TxtRateus, TxtRecall, TxtScore, TxtSetting,
+        TxtBestNum,  ShareMsg,    NoticeTitle, Notice01,  Notice02,    Notice03,  Notice04,
+        AppName,     BtnContinue, BtnDownload, BtnFollow, BtnLanguage, BtnLater,  BtnNever,
+        BtnNewGame,  BtnNow,      BtnOpen,     BtnRateUs, BtnRestart,  BtnShare,  TitleLanguage,
+        TitleRecall, TxtBest,     TxtBomb,     TxtClear,  Txtclose,    TxtDelete, TxtFreeCoins,
+        TxtGameOver, TxtHelp,     TxtOpenLink, TxtRateus, TxtRecall,   TxtScore,  TxtSetting,
     };
 };
 

@@ -6,10 +6,10 @@
 
 #include "support/Processes.h"
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 #include "JsonCheck.h"
 #include "common/Random.h"
@@ -119,11 +119,12 @@ TEST(AppRunner_Run, HeadlessScreenshotHoldsTheLastFrame) {
     fs::remove_all(dir);
 }
 
-// ---- The built binary --------------------------------------------------------------------------------------
+// ---- The built binary
+// --------------------------------------------------------------------------------------
 
 using Result = Testing::ShellResult;
-using Testing::Shell;
 using Testing::kBinary;
+using Testing::Shell;
 
 TEST(AppRunner_Binary, HelpExitsZero) {
     const Result r = Shell(kBinary + " --help 2>/dev/null");
@@ -155,8 +156,8 @@ TEST(AppRunner_Binary, HeadlessFramesWriteAPortraitPng) {
 
 TEST(AppRunner_Binary, DumpSceneIsValidJsonWithTheBackground) {
     const fs::path dir = TempDir("bin-dump");
-    const Result r =
-        Shell(kBinary + " --headless --frames 3 --fixed-step --dump-scene --data-dir " + dir.string() + " 2>/dev/null");
+    const Result r = Shell(kBinary + " --headless --frames 3 --fixed-step --dump-scene --data-dir " +
+                           dir.string() + " 2>/dev/null");
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(TarvixTest::JsonCheck::Valid(r.out)) << r.out;
     EXPECT_NE(r.out.find("\"name\": \"Background\""), std::string::npos) << r.out;

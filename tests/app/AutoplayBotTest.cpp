@@ -46,20 +46,25 @@ TEST(AutoplayBot, ContinuesTheSavedGameThroughThePrompt) {
     ASSERT_TRUE(RecallManager::instance->UI->ActiveSelf());
     std::ostringstream out;
     AutoplayBot bot(7, 0, out);
-    ASSERT_TRUE(Play(f, bot, [] { return !RecallManager::instance->UI->ActiveSelf(); }, 120));
+    ASSERT_TRUE(Play(
+        f, bot, [] { return !RecallManager::instance->UI->ActiveSelf(); }, 120));
     EXPECT_EQ(f.gm().nTurn, savedTurn) << "continued, not a new game";
-    EXPECT_TRUE(Play(f, bot, [&] { return f.gm().nTurn > savedTurn; }, 60 * 30)) << "and plays on";
+    EXPECT_TRUE(Play(
+        f, bot, [&] { return f.gm().nTurn > savedTurn; }, 60 * 30))
+        << "and plays on";
 }
 
 TEST(AutoplayBot, WritesALineAtGameOverThenTapsPlayAgain) {
     GameFixture f;
     std::ostringstream out;
     AutoplayBot bot(7, 0, out);
-    ASSERT_TRUE(Play(f, bot, [&] { return f.gm().canBuyBall; }, 60));
+    ASSERT_TRUE(Play(
+        f, bot, [&] { return f.gm().canBuyBall; }, 60));
     f.gm().nScore = 17;
     f.gm().GameOver();
     const SceneObject* screen = GameOverUIManager::instance->UI;
-    ASSERT_TRUE(Play(f, bot, [&] { return !screen->ActiveSelf(); }, 300));
+    ASSERT_TRUE(Play(
+        f, bot, [&] { return !screen->ActiveSelf(); }, 300));
     EXPECT_EQ(bot.FinishedGames(), 1);
     EXPECT_EQ(out.str(), "game 1: turns=1 score=17 balls=1\n");
     EXPECT_EQ(f.gm().nTurn, 1);
@@ -73,8 +78,11 @@ TEST(AutoplayBot, BuysBallsWithTheButtonBetweenVolleys) {
     GameFixture f(450, 800, store);
     std::ostringstream out;
     AutoplayBot bot(7, 0, out);
-    ASSERT_TRUE(Play(f, bot, [&] { return bot.BallsBought() == 2; }, 120));
-    ASSERT_TRUE(Play(f, bot, [&] { return !f.gm().canBuyBall; }, 120)) << "then it shoots";
+    ASSERT_TRUE(Play(
+        f, bot, [&] { return bot.BallsBought() == 2; }, 120));
+    ASSERT_TRUE(Play(
+        f, bot, [&] { return !f.gm().canBuyBall; }, 120))
+        << "then it shoots";
     EXPECT_EQ(Utils::GetCoins(), 1) << "3 + 6";
     EXPECT_EQ(f.player().balls.size(), 3u);
     EXPECT_EQ(GameUIManager::instance->itemDiamondsTxt->Text(), "12");

@@ -10,8 +10,9 @@ using namespace Ostrelle::Tarvix::Testing;
 namespace {
 
 std::string Autoplay(const std::string& dataDir, int games, int seed) {
-    const ShellResult r = Shell(kBinary + " --headless --autoplay --games " + std::to_string(games) + " --seed " +
-                                std::to_string(seed) + " --fixed-step --data-dir " + dataDir + " 2>/dev/null");
+    const ShellResult r =
+        Shell(kBinary + " --headless --autoplay --games " + std::to_string(games) + " --seed " +
+              std::to_string(seed) + " --fixed-step --data-dir " + dataDir + " 2>/dev/null");
     EXPECT_EQ(r.code, 0);
     return r.out;
 }
@@ -27,7 +28,9 @@ TEST(Autoplay, TwentyGamesGiveOneLineEachAndTheSameLinesForTheSameSeed) {
     int k = 0, longest = 0;
     while (std::getline(in, l)) {
         int game = 0, turns = 0, score = 0, balls = 0, end = 0;
-        ASSERT_EQ(std::sscanf(l.c_str(), "game %d: turns=%d score=%d balls=%d%n", &game, &turns, &score, &balls, &end), 4)
+        ASSERT_EQ(std::sscanf(l.c_str(), "game %d: turns=%d score=%d balls=%d%n", &game, &turns, &score,
+                              &balls, &end),
+                  4)
             << l;
         EXPECT_EQ(std::size_t(end), l.size()) << "nothing after the ball count: " << l;
         EXPECT_EQ(game, ++k);

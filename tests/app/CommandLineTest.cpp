@@ -52,8 +52,8 @@ TEST(CommandLine_Parse, DefaultsWithNoArguments) {
 
 TEST(CommandLine_Parse, EveryOptionLandsInItsField) {
     const Parsed p = Parse({"--headless", "--seed", "18446744073709551615", "--frames", "0", "--fixed-step",
-                            "--data-dir", "/tmp/d", "--log-level", "trace", "--screenshot", "s.png", "--dump-scene",
-                            "--autoplay", "--games", "3", "--size", "1080x2340"});
+                            "--data-dir", "/tmp/d", "--log-level", "trace", "--screenshot", "s.png",
+                            "--dump-scene", "--autoplay", "--games", "3", "--size", "1080x2340"});
     ASSERT_EQ(p.code, -1) << p.err;
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.seed, 18446744073709551615ull);
@@ -74,9 +74,9 @@ TEST(CommandLine_Parse, HelpListsEachOptionOnOneLine) {
     const Parsed p = Parse({"--help"});
     EXPECT_EQ(p.code, 0);
     EXPECT_TRUE(p.err.empty());
-    for (const char* opt : {"--headless ", "--seed N ", "--frames N ", "--fixed-step ", "--data-dir DIR ",
-                            "--log-level L ", "--screenshot FILE ", "--size WxH ", "--dump-scene ", "--autoplay ",
-                            "--games N "}) {
+    for (const char* opt :
+         {"--headless ", "--seed N ", "--frames N ", "--fixed-step ", "--data-dir DIR ", "--log-level L ",
+          "--screenshot FILE ", "--size WxH ", "--dump-scene ", "--autoplay ", "--games N "}) {
         const auto at = p.out.find(std::string("  ") + opt);
         ASSERT_NE(at, std::string::npos) << opt << "\n" << p.out;
         // Name and explanation share the line.

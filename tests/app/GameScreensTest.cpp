@@ -76,9 +76,12 @@ TEST(GameScreens, TheHudSitsAboveThePlayfieldInTheTopThird) {
         ASSERT_NE(band, nullptr);
         EXPECT_EQ(band->GetComponent<HudFit>()->Wide(), s.wide);
 
-        const std::vector<const SceneObject*> parts = {
-            hud.AddBallBtn, hud.FreeDiamondsBtn, &hud.CurrentScoreTxt->Object(), &hud.BestScoreTxt->Object(),
-            Testing::FindBelow(&hud.Object(), "SettingBtn"), Testing::FindBelow(&hud.Object(), "Diamonds")};
+        const std::vector<const SceneObject*> parts = {hud.AddBallBtn,
+                                                       hud.FreeDiamondsBtn,
+                                                       &hud.CurrentScoreTxt->Object(),
+                                                       &hud.BestScoreTxt->Object(),
+                                                       Testing::FindBelow(&hud.Object(), "SettingBtn"),
+                                                       Testing::FindBelow(&hud.Object(), "Diamonds")};
         std::vector<FloatRect> rects;
         for (const SceneObject* p : parts) {
             SCOPED_TRACE(p ? p->name : "(null)");

@@ -35,9 +35,12 @@ TEST(GameSettings, BadValuesGiveOneLineNamingFileKeyAndExpectationAndChangeNothi
     const Case cases[] = {
         {"[game]\nspeed = \"fast\"", "settings.toml: [game] speed: expected a number"},
         {"[game]\nnumber_of_row = 0", "settings.toml: [game] number_of_row: expected an integer >= 1"},
-        {"[game]\nbrick_probabilities = []", "settings.toml: [game] brick_probabilities: expected a non-empty list"},
-        {"[game]\ncell_colors = [\"red\"]", "settings.toml: [game] cell_colors: expected a non-empty list of colours"},
-        {"[account]\nmaker_page = \"file:///etc/passwd\"", "settings.toml: [account] maker_page: expected an http"},
+        {"[game]\nbrick_probabilities = []",
+         "settings.toml: [game] brick_probabilities: expected a non-empty list"},
+        {"[game]\ncell_colors = [\"red\"]",
+         "settings.toml: [game] cell_colors: expected a non-empty list of colours"},
+        {"[account]\nmaker_page = \"file:///etc/passwd\"",
+         "settings.toml: [account] maker_page: expected an http"},
         {"[game\nspeed = 1", "settings.toml:1:"},
     };
     for (const Case& c : cases) {

@@ -35,13 +35,20 @@ private:
     }
     bool Value() {
         switch (Peek()) {
-            case '{': return Object();
-            case '[': return Array();
-            case '"': return String();
-            case 't': return Word("true");
-            case 'f': return Word("false");
-            case 'n': return Word("null");
-            default: return Number();
+            case '{':
+                return Object();
+            case '[':
+                return Array();
+            case '"':
+                return String();
+            case 't':
+                return Word("true");
+            case 'f':
+                return Word("false");
+            case 'n':
+                return Word("null");
+            default:
+                return Number();
         }
     }
     bool Object() {
@@ -81,8 +88,10 @@ private:
             ++i_;
             if (e == 'u') {
                 for (int k = 0; k < 4; ++k)
-                    if (!std::isxdigit(static_cast<unsigned char>(Peek())) || !More()) return false;
-                    else ++i_;
+                    if (!std::isxdigit(static_cast<unsigned char>(Peek())) || !More())
+                        return false;
+                    else
+                        ++i_;
             } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
                 return false;
             }

@@ -45,9 +45,10 @@ TEST(SceneJson_Write, ListsTheTreeWithTransformsFlagsAndBoxSizes) {
 
     const std::string json = SceneJson::Write(scene);
     EXPECT_TRUE(JsonCheck::Valid(json)) << json;
-    EXPECT_NE(json.find("\"name\": \"Grid \\\"main\\\"\", \"tag\": \"Hitable\", \"layer\": 9, \"active\": true, "
-                        "\"position\": [1, 2, 0]"),
-              std::string::npos)
+    EXPECT_NE(
+        json.find("\"name\": \"Grid \\\"main\\\"\", \"tag\": \"Hitable\", \"layer\": 9, \"active\": true, "
+                  "\"position\": [1, 2, 0]"),
+        std::string::npos)
         << json;
     // World position through the parent; the local scale as it is; the collider's size.
     EXPECT_NE(json.find("\"name\": \"Brick(Clone)\", \"tag\": \"\", \"layer\": 0, \"active\": false, "
@@ -71,7 +72,8 @@ TEST(SceneJson_Write, EmptySceneAndOddNumbersStayValid) {
 TEST(JsonCheck_Self, RejectsBrokenText) {
     for (std::string_view bad : {"", "{", "[1,]", "{\"a\" 1}", "\"\\x\"", "01", "[1 2]", "{\"a\":1}x", "nul"})
         EXPECT_FALSE(JsonCheck::Valid(bad)) << bad;
-    for (std::string_view good : {"{}", "[]", "[1, -2.5e3, true, null, \"x\\u00e9\"]", "{\"a\": {\"b\": []}}"})
+    for (std::string_view good :
+         {"{}", "[]", "[1, -2.5e3, true, null, \"x\\u00e9\"]", "{\"a\": {\"b\": []}}"})
         EXPECT_TRUE(JsonCheck::Valid(good)) << good;
 }
 

@@ -41,7 +41,8 @@ protected:
     std::filesystem::path Dir() {
         if (dir_.empty()) {
             dir_ = std::filesystem::temp_directory_path() /
-                   ("tarvix-lang-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   ("tarvix-lang-" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
             std::filesystem::remove_all(dir_);
             std::filesystem::create_directories(dir_);
         }
@@ -198,7 +199,7 @@ TEST_F(LocalizationTest, EntriesThatAreNotTextsAreReportedAndSkipped) {
 
 TEST_F(LocalizationTest, DirectoryLoadReportsABrokenTableWithFileAndLineAndSkipsIt) {
     Write("English.toml", kEnglish);
-    Write("french.toml", kFrench);                        // stems match without regard to case
+    Write("french.toml", kFrench);                                       // stems match without regard to case
     Write("German.toml", "TxtScore = \"PUNKTE\"\nTxtBest = \"BESTE\n");  // unterminated string, line 2
     Write("Klingon.toml", "TxtScore = \"x\"\n");
     Write("notes.txt", "not a table");

@@ -50,7 +50,8 @@ TEST(Scene, LifecycleOrderAndActivation) {
     EXPECT_TRUE(log.empty()) << "Awake waits so builders can fill fields first";
 
     scene.RunFrame(kFrame);
-    EXPECT_EQ(log, (std::vector<std::string>{"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "p.Start", "c.Start"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "p.Start",
+                                             "c.Start"}));
     EXPECT_EQ(c->updates, 1);
 
     log.clear();

@@ -59,12 +59,15 @@ TEST(UiRenderer, BreakLines) {
     using V = std::vector<std::string>;
     EXPECT_EQ(UiRenderer::BreakLines("one two three", false, 50, 20, false, p), V{"one two three"});
     EXPECT_EQ(UiRenderer::BreakLines("one\ntwo", false, 500, 20, false, p), (V{"one", "two"}));
-    EXPECT_EQ(UiRenderer::BreakLines("one two three four", true, 80, 20, false, p), (V{"one two", "three", "four"}));
+    EXPECT_EQ(UiRenderer::BreakLines("one two three four", true, 80, 20, false, p),
+              (V{"one two", "three", "four"}));
     EXPECT_EQ(UiRenderer::BreakLines("one  two", true, 500, 20, false, p), V{"one two"});
     EXPECT_EQ(UiRenderer::BreakLines("a\n\nb", true, 500, 20, false, p), (V{"a", "", "b"}));
-    EXPECT_EQ(UiRenderer::BreakLines("abcdefghij xy", true, 40, 20, false, p), (V{"abcd", "efgh", "ij", "xy"}));
+    EXPECT_EQ(UiRenderer::BreakLines("abcdefghij xy", true, 40, 20, false, p),
+              (V{"abcd", "efgh", "ij", "xy"}));
     // Without spaces (as in Chinese or Japanese) lines break between code points, never inside one.
-    EXPECT_EQ(UiRenderer::BreakLines("日本語のテキスト", true, 30, 20, false, p), (V{"日本語", "のテキ", "スト"}));
+    EXPECT_EQ(UiRenderer::BreakLines("日本語のテキスト", true, 30, 20, false, p),
+              (V{"日本語", "のテキ", "スト"}));
 }
 
 class UiPaintTest : public ::testing::Test {
@@ -84,13 +87,15 @@ protected:
 
 TEST_F(UiPaintTest, PaintsInTreeOrderWithYDownTargetRects) {
     UiBuilder ui(*canvas);
-    UiImage* panel = ui.Panel("Panel", UiPlacement::Anchored({0, 1}, {0, 0}, {540, 480}), Rgba::Hex(0x223344), 48);
+    UiImage* panel =
+        ui.Panel("Panel", UiPlacement::Anchored({0, 1}, {0, 0}, {540, 480}), Rgba::Hex(0x223344), 48);
     ui.Into(panel).Image("Gem", UiPlacement::Center({0, 0}, {96, 96}), UiTheme::Accent, Shape::Diamond);
     ui.Label("Score", UiPlacement::BottomBand(240), "123", {.size = 96, .bold = true});
     Paint({1080, 1920});
     ASSERT_EQ(painter.calls.size(), 3u);
     EXPECT_EQ(painter.calls[0].what, "rect");
-    EXPECT_EQ(painter.calls[0].rect, (FloatRect{0, 0, 540, 480})) << "the top-left panel starts at target y 0";
+    EXPECT_EQ(painter.calls[0].rect, (FloatRect{0, 0, 540, 480}))
+        << "the top-left panel starts at target y 0";
     EXPECT_EQ(painter.calls[0].radius, 48);
     EXPECT_EQ(painter.calls[1].what, "shape");
     EXPECT_EQ(painter.calls[1].shape, Shape::Diamond);
@@ -121,7 +126,8 @@ TEST_F(UiPaintTest, HiddenAndDisabledPartsAreNotPainted) {
 
 TEST_F(UiPaintTest, CornerRadiusIsCappedAndButtonsShowTheirState) {
     UiBuilder ui(*canvas);
-    UiButton* b = ui.Button("B", UiPlacement::Center({0, 0}, {400, 100}), Rgba{1, 1, 1, 1}, [] {}, 500);
+    UiButton* b = ui.Button(
+        "B", UiPlacement::Center({0, 0}, {400, 100}), Rgba{1, 1, 1, 1}, [] {}, 500);
     scene.camera.Resize(1080, 1920);
     Paint({1080, 1920});
     EXPECT_EQ(painter.calls[0].radius, 50) << "at most half the smaller side";

@@ -203,8 +203,9 @@ TEST_F(GameDataManagerTest, RemoveObjElementRemovesEveryMatchAndNothingElse) {
     EXPECT_FALSE(d->FindObjElement(1));
     EXPECT_TRUE(d->FindObjElement(0));
     EXPECT_TRUE(d->FindObjElement(2));
-    std::vector<std::string> expected = {"GameScore",    "GameTurn",        "BallCost", "ObjCount", "PlayerBallCount",
-                                         "MinCellCount", "MaxCellCount",    "Game_obj", "Game_obj", "Game_obj"};
+    std::vector<std::string> expected = {"GameScore",       "GameTurn",     "BallCost",     "ObjCount",
+                                         "PlayerBallCount", "MinCellCount", "MaxCellCount", "Game_obj",
+                                         "Game_obj",        "Game_obj"};
     EXPECT_EQ(ChildNames(*d), expected);
 
     d->removeObjElement(42);  // no such index: nothing happens
@@ -222,12 +223,30 @@ TEST_F(GameDataManagerTest, FindObjElementTakesTheFirstMatch) {
     EXPECT_STREQ(d->FindObjElement(0).attribute("obj_type").value(), "AddCoin");
 }
 
-// ---- numbers ------------------------------------------------------------------------------------------------
+// ---- numbers
+// ------------------------------------------------------------------------------------------------
 
 const float kAwkwardFloats[] = {
-    0.0f, -0.0f, 1e-7f, -1e-7f, 2.890625f, -2.890625f, 0.1f * 3, 0.1f + 0.2f, -2.175f, 1.0f / 3.0f,
-    0.625f * 7, -0.0390625f, std::nextafter(1.0f, 2.0f), std::nextafter(-2.5f, 0.0f), 123456.789f, 16777217.0f,
-    FLT_MIN, std::numeric_limits<float>::denorm_min(), FLT_MAX, -FLT_MAX,
+    0.0f,
+    -0.0f,
+    1e-7f,
+    -1e-7f,
+    2.890625f,
+    -2.890625f,
+    0.1f * 3,
+    0.1f + 0.2f,
+    -2.175f,
+    1.0f / 3.0f,
+    0.625f * 7,
+    -0.0390625f,
+    std::nextafter(1.0f, 2.0f),
+    std::nextafter(-2.5f, 0.0f),
+    123456.789f,
+    16777217.0f,
+    FLT_MIN,
+    std::numeric_limits<float>::denorm_min(),
+    FLT_MAX,
+    -FLT_MAX,
 };
 
 // Writes every float into a document, stores it, loads it in a new holder and compares the bits.
@@ -238,7 +257,8 @@ void ExpectExactRoundTrip(GameDataManager* writer, const std::function<GameDataM
     writer->SetFixed(Fixed::ObjCount, id);
     writer->Store();
     const std::string text = writer->Text();
-    EXPECT_EQ(text.find(','), std::string::npos) << "the stored text never carries a decimal comma:\n" << text;
+    EXPECT_EQ(text.find(','), std::string::npos) << "the stored text never carries a decimal comma:\n"
+                                                 << text;
 
     GameDataManager* reader = make();
     std::string reason;
@@ -249,8 +269,10 @@ void ExpectExactRoundTrip(GameDataManager* writer, const std::function<GameDataM
         const auto x = GameDataManager::ParseFloat(e.attribute("Tran_x").value());
         const auto y = GameDataManager::ParseFloat(e.attribute("Tran_y").value());
         ASSERT_TRUE(x && y) << e.attribute("Tran_x").value();
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(*x), std::bit_cast<std::uint32_t>(f)) << e.attribute("Tran_x").value();
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(*y), std::bit_cast<std::uint32_t>(-f)) << e.attribute("Tran_y").value();
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(*x), std::bit_cast<std::uint32_t>(f))
+            << e.attribute("Tran_x").value();
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(*y), std::bit_cast<std::uint32_t>(-f))
+            << e.attribute("Tran_y").value();
     }
 }
 
@@ -282,7 +304,8 @@ TEST_F(GameDataManagerTest, FloatsRoundTripUnderACommaLocaleOfTheStreams) {
 TEST_F(GameDataManagerTest, FloatsRoundTripUnderACommaLocaleOfTheCLibrary) {
     const std::string old = std::setlocale(LC_ALL, nullptr);
     const char* found = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8"})
+    for (const char* name :
+         {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8"})
         if (std::setlocale(LC_ALL, name)) {
             found = name;
             break;
@@ -301,22 +324,34 @@ TEST(GameDataManagerNumbers, ParsesTakeTheWholeStringOrNothing) {
         std::optional<int> value;
     };
     const IntCase ints[] = {
-        {"0", 0}, {"-7", -7}, {"2147483647", 2147483647}, {"", std::nullopt}, {" 3", std::nullopt},
-        {"3 ", std::nullopt}, {"+3", std::nullopt}, {"3.0", std::nullopt}, {"12abc", std::nullopt},
-        {"abc", std::nullopt}, {"2147483648", std::nullopt}, {"0x10", std::nullopt},
+        {"0", 0},
+        {"-7", -7},
+        {"2147483647", 2147483647},
+        {"", std::nullopt},
+        {" 3", std::nullopt},
+        {"3 ", std::nullopt},
+        {"+3", std::nullopt},
+        {"3.0", std::nullopt},
+        {"12abc", std::nullopt},
+        {"abc", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"0x10", std::nullopt},
     };
-    for (const IntCase& c : ints) EXPECT_EQ(GameDataManager::ParseInt(c.text), c.value) << '"' << c.text << '"';
+    for (const IntCase& c : ints)
+        EXPECT_EQ(GameDataManager::ParseInt(c.text), c.value) << '"' << c.text << '"';
 
     struct FloatCase {
         const char* text;
         std::optional<float> value;
     };
     const FloatCase floats[] = {
-        {"-2.5", -2.5f}, {"1e-07", 1e-7f}, {"3", 3.0f}, {"", std::nullopt}, {"nan", std::nullopt},
-        {"inf", std::nullopt}, {"-inf", std::nullopt}, {"1e50", std::nullopt}, {"1,5", std::nullopt},
+        {"-2.5", -2.5f},        {"1e-07", 1e-7f},       {"3", 3.0f},
+        {"", std::nullopt},     {"nan", std::nullopt},  {"inf", std::nullopt},
+        {"-inf", std::nullopt}, {"1e50", std::nullopt}, {"1,5", std::nullopt},
         {"1.5x", std::nullopt}, {" 1.5", std::nullopt},
     };
-    for (const FloatCase& c : floats) EXPECT_EQ(GameDataManager::ParseFloat(c.text), c.value) << '"' << c.text << '"';
+    for (const FloatCase& c : floats)
+        EXPECT_EQ(GameDataManager::ParseFloat(c.text), c.value) << '"' << c.text << '"';
     EXPECT_EQ(GameDataManager::FormatInt(-42), "-42");
 }
 
@@ -333,7 +368,8 @@ TEST_F(GameDataManagerTest, WellFormedVariantsAreAccepted) {
     const std::string base = kSmallGridText;
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"as written", base},
-        {"no whitespace between elements", [&] {
+        {"no whitespace between elements",
+         [&] {
              std::string s;
              for (char c : base)
                  if (c != '\n') s += c;
@@ -369,7 +405,8 @@ TEST_F(GameDataManagerTest, BrokenTextsAreNoSavedGame) {
         {"truncated", base.substr(0, base.size() / 2), "well-formed"},
         {"truncated inside an attribute", base.substr(0, base.find("Tran_x") + 9), "well-formed"},
         {"mismatched end tag", Replaced(base, "</resources>", "</resource>"), "well-formed"},
-        {"other root", Replaced(Replaced(base, "<resources>", "<saves>"), "</resources>", "</saves>"), "root"},
+        {"other root", Replaced(Replaced(base, "<resources>", "<saves>"), "</resources>", "</saves>"),
+         "root"},
         {"missing fixed element", Replaced(base, "  <MaxCellCount currentMaxCellCount=\"11\" />\n", ""),
          "MaxCellCount"},
         {"missing fixed attribute", Replaced(base, "Turn=\"6\"", "Tunr=\"6\""), "Turn"},
@@ -381,10 +418,12 @@ TEST_F(GameDataManagerTest, BrokenTextsAreNoSavedGame) {
         {"negative objCount", Replaced(base, "objCount=\"3\"", "objCount=\"-1\""), "negative"},
         {"objCount beyond the grid", Replaced(base, "objCount=\"3\"", "objCount=\"64\""), "grid"},
         {"absurd objCount", Replaced(base, "objCount=\"3\"", "objCount=\"2000000000\""), "grid"},
-        {"negative ball count", Replaced(base, "playerBallCount=\"4\"", "playerBallCount=\"-1\""), "playerBallCount"},
+        {"negative ball count", Replaced(base, "playerBallCount=\"4\"", "playerBallCount=\"-1\""),
+         "playerBallCount"},
         {"absurd ball count", Replaced(base, "playerBallCount=\"4\"", "playerBallCount=\"2000000000\""),
          "playerBallCount"},
-        {"object element missing below objCount", Replaced(base, "objCount=\"3\"", "objCount=\"4\""), "Tran_ID 3"},
+        {"object element missing below objCount", Replaced(base, "objCount=\"3\"", "objCount=\"4\""),
+         "Tran_ID 3"},
         {"object index not in plain decimal", Replaced(base, "Tran_ID=\"1\"", "Tran_ID=\"01\""), "Tran_ID 1"},
         {"object index not a number", Replaced(base, "Tran_ID=\"1\"", "Tran_ID=\"one\""), "Tran_ID 1"},
         {"object attribute missing", Replaced(base, " Tran_y=\"-1.875\"", ""), "Tran_y"},
@@ -400,7 +439,8 @@ TEST_F(GameDataManagerTest, BrokenTextsAreNoSavedGame) {
         {"template index out of range", Replaced(base, "blockType=\"2\"", "blockType=\"5\""), "template"},
         {"negative template index", Replaced(base, "blockType=\"2\"", "blockType=\"-1\""), "template"},
         {"brick without a number left", Replaced(base, "blockNum=\"9\"", "blockNum=\"0\""), "number"},
-        {"long junk value", Replaced(base, "Score=\"17\"", "Score=\"" + std::string(5000, 'x') + "\""), "..."},
+        {"long junk value", Replaced(base, "Score=\"17\"", "Score=\"" + std::string(5000, 'x') + "\""),
+         "..."},
         {"huge", std::string(10 * 1024 * 1024, ' ') + base, "bytes"},
     };
     for (const Case& c : cases) {

@@ -57,8 +57,8 @@ TEST_F(Rows, CellOutcomesUseStrictTests) {
         gm.maxSpawnProbability = c.brick + c.powerUp + c.empty;
         gm.numberOfColumn = 1;
         Random::ForceNext(c.draw);
-        Random::ForceNext(0);    // template / pickup kind
-        Random::ForceNext(1);    // number
+        Random::ForceNext(0);  // template / pickup kind
+        Random::ForceNext(1);  // number
         gm.CreateLine();
         std::string got = "empty";
         if (!gm.gameObjsList.empty())
@@ -89,7 +89,8 @@ TEST_F(Rows, NumberRangeByTurn) {
     struct Row {
         int turn, min, max;
     };
-    const Row table[] = {{1, 1, 1}, {2, 1, 3}, {3, 1, 5}, {4, 1, 7}, {5, 2, 9}, {6, 2, 11}, {7, 2, 13}, {8, 2, 15}};
+    const Row table[] = {{1, 1, 1}, {2, 1, 3},  {3, 1, 5},  {4, 1, 7},
+                         {5, 2, 9}, {6, 2, 11}, {7, 2, 13}, {8, 2, 15}};
     for (const Row& r : table) {
         gm.nTurn = r.turn;
         EXPECT_EQ(gm.currentMinCellCount, r.min) << "turn " << r.turn;

@@ -111,8 +111,10 @@ TEST(GameManagerSave, SaveWritesTheGridAndTheLauncherBallsBeyondTheFirst) {
         const pugi::xml_node e = s.data->FindObjElement(i);
         ASSERT_TRUE(e) << i;
         EXPECT_EQ(e.attribute("obj_type").value(), seen[std::size_t(i)].kind) << i;
-        EXPECT_EQ(GameDataManager::ParseFloat(e.attribute("Tran_x").value()), seen[std::size_t(i)].position.x);
-        EXPECT_EQ(GameDataManager::ParseFloat(e.attribute("Tran_y").value()), seen[std::size_t(i)].position.y);
+        EXPECT_EQ(GameDataManager::ParseFloat(e.attribute("Tran_x").value()),
+                  seen[std::size_t(i)].position.x);
+        EXPECT_EQ(GameDataManager::ParseFloat(e.attribute("Tran_y").value()),
+                  seen[std::size_t(i)].position.y);
         EXPECT_EQ(GameDataManager::ParseInt(e.attribute("blockType").value()), seen[std::size_t(i)].type);
         EXPECT_EQ(GameDataManager::ParseInt(e.attribute("blockNum").value()), seen[std::size_t(i)].count);
     }
@@ -177,7 +179,8 @@ TEST(GameManagerSave, ResumeAfterARestartRebuildsTheGame) {
     SavedField r(stored);  // the app starts again with the text in the store
     GameManager& gm = r.gm();
     std::string reason;
-    ASSERT_TRUE(r.data->IsValidSave(&reason, int(gm.brickTemplates.size()), (gm.numberOfRow + 1) * gm.numberOfColumn))
+    ASSERT_TRUE(
+        r.data->IsValidSave(&reason, int(gm.brickTemplates.size()), (gm.numberOfRow + 1) * gm.numberOfColumn))
         << reason;
     gm.canBuyBall = false;  // as at start-up, where the resume prompt comes before any hand-over
     r.field->player->UnsubscribeToInputManager();
@@ -276,7 +279,8 @@ TEST(GameManagerSave, ABadDocumentIsNeverRebuilt) {
     const char* broken[] = {
         "<resources><GameScore Score=\"5\" />",
         "<resources><GameScore Score=\"5\" /><GameTurn Turn=\"3\" /><BallCost Cost=\"6\" />"
-        "<ObjCount objCount=\"1\" /><PlayerBallCount playerBallCount=\"0\" /><MinCellCount currentMinCellCount=\"1\" />"
+        "<ObjCount objCount=\"1\" /><PlayerBallCount playerBallCount=\"0\" /><MinCellCount "
+        "currentMinCellCount=\"1\" />"
         "<MaxCellCount currentMaxCellCount=\"3\" /><Game_obj Tran_ID=\"0\" Tran_x=\"0\" Tran_y=\"0\" "
         "obj_type=\"Block\" blockType=\"9\" blockNum=\"2\" /></resources>",
     };
@@ -309,7 +313,8 @@ TEST(GameManagerSave, TheGameSceneSavesAtItsFirstHandOver) {
     next.LoadText(stored);
     const GameManager& gm = game.gm();
     std::string reason;
-    EXPECT_TRUE(next.IsValidSave(&reason, int(gm.brickTemplates.size()), (gm.numberOfRow + 1) * gm.numberOfColumn))
+    EXPECT_TRUE(
+        next.IsValidSave(&reason, int(gm.brickTemplates.size()), (gm.numberOfRow + 1) * gm.numberOfColumn))
         << reason;
     EXPECT_EQ(next.Text(), stored);
 }

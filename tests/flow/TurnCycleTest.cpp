@@ -97,8 +97,9 @@ TEST(TurnCycle, GameOverParksEverythingAndKeepsTheBest) {
     EXPECT_TRUE(gm.gameObjsList.empty());
     for (auto* o : objs) {
         EXPECT_FALSE(o->ActiveSelf());
-        EXPECT_TRUE(o->IsDescendantOf(Recover::Instance->Object().Parent() ? Recover::Instance->Object().Parent()
-                                                                              : &Recover::Instance->Object()));
+        EXPECT_TRUE(o->IsDescendantOf(Recover::Instance->Object().Parent()
+                                          ? Recover::Instance->Object().Parent()
+                                          : &Recover::Instance->Object()));
     }
     EXPECT_EQ(f.store().GetString("Tarvix_GameData", "absent"), "");
     EXPECT_FALSE(f.player().Object().ActiveSelf());

@@ -131,10 +131,12 @@ TEST(Ball, FloorMetByTheRayDoesNotTurnTheBall) {
     const Vec3 dir{0, -1, 0};
     Ball* ball = f.Launch(f.LauncherPosition() + Vec3{1, 0.5f, 0}, dir);
     int active = 0;
-    f.StepUntil([&] {
-        active += ball->Object().ActiveSelf() ? 1 : 0;
-        return !ball->Object().ActiveSelf();
-    }, 50);
+    f.StepUntil(
+        [&] {
+            active += ball->Object().ActiveSelf() ? 1 : 0;
+            return !ball->Object().ActiveSelf();
+        },
+        50);
     EXPECT_FALSE(ball->Object().ActiveSelf());
     EXPECT_EQ(ball->Direction, dir);
     EXPECT_GT(active, 1);

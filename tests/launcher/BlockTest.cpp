@@ -26,9 +26,7 @@ void ExpectColor(const Rgba& a, const Rgba& b) {
 struct LooseBrick {
     Scene scene;
     Block* block;
-    LooseBrick() {
-        block = scene.Instantiate(MakeBrickTemplate(BrickShape::Square))->GetComponent<Block>();
-    }
+    LooseBrick() { block = scene.Instantiate(MakeBrickTemplate(BrickShape::Square))->GetComponent<Block>(); }
 };
 
 TEST(Block, ColourFromCount) {
@@ -177,8 +175,10 @@ TEST(Block, TemplatesCarryTypeTagLayerAndShape) {
         auto* collider = obj->GetComponent<Collider2D>();
         ASSERT_NE(collider, nullptr);
         EXPECT_EQ(collider->bodyType, BodyType::Static);
-        if (i == 0) EXPECT_NE(dynamic_cast<BoxCollider2D*>(collider), nullptr);
-        else EXPECT_NE(dynamic_cast<PolygonCollider2D*>(collider), nullptr);
+        if (i == 0)
+            EXPECT_NE(dynamic_cast<BoxCollider2D*>(collider), nullptr);
+        else
+            EXPECT_NE(dynamic_cast<PolygonCollider2D*>(collider), nullptr);
     }
 }
 

@@ -22,10 +22,19 @@ struct InputScene {
         input = scene.CreateObject("InputManager")->AddComponent<InputManager>();
         scene.WakeAll();
     }
-    void Down(Vec2 p) { scene.input.PushDown(p); scene.RunFrame(kFrame); }
-    void Move(Vec2 p) { scene.input.PushMove(p); scene.RunFrame(kFrame); }
+    void Down(Vec2 p) {
+        scene.input.PushDown(p);
+        scene.RunFrame(kFrame);
+    }
+    void Move(Vec2 p) {
+        scene.input.PushMove(p);
+        scene.RunFrame(kFrame);
+    }
     void Hold() { scene.RunFrame(kFrame); }
-    void Up(Vec2 p) { scene.input.PushUp(p); scene.RunFrame(kFrame); }
+    void Up(Vec2 p) {
+        scene.input.PushUp(p);
+        scene.RunFrame(kFrame);
+    }
     Vec3 World(Vec2 p) const { return scene.camera.ScreenToWorldPoint({p.x, p.y, 0}); }
 };
 

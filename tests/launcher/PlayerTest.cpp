@@ -73,12 +73,9 @@ TEST(Player, WallRulesNearTheEdges) {
         bool fires;
     };
     const Case cases[] = {
-        {"left edge, up-left", -10, FromUp(-30), false},
-        {"left edge, up-right", -10, FromUp(30), true},
-        {"left edge, straight up", -10, FromUp(0), true},
-        {"right edge, up-right", 10, FromUp(30), false},
-        {"right edge, up-left", 10, FromUp(-30), true},
-        {"right edge, straight up", 10, FromUp(0), true},
+        {"left edge, up-left", -10, FromUp(-30), false},  {"left edge, up-right", -10, FromUp(30), true},
+        {"left edge, straight up", -10, FromUp(0), true}, {"right edge, up-right", 10, FromUp(30), false},
+        {"right edge, up-left", 10, FromUp(-30), true},   {"right edge, straight up", 10, FromUp(0), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

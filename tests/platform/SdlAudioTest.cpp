@@ -49,7 +49,8 @@ TEST_F(SdlAudioDevice, HitStormNeverCutsTheMusicAndMuteSilencesAtOnce) {
         GTEST_SKIP() << "no audio device here: checked only that the silent device takes every call";
     }
     EXPECT_EQ(sdl->Sounding(music), 1);
-    EXPECT_EQ(sdl->Sounding(effects), SdlAudio::kEffectChannels) << "extra one-shots are dropped, none stolen";
+    EXPECT_EQ(sdl->Sounding(effects), SdlAudio::kEffectChannels)
+        << "extra one-shots are dropped, none stolen";
 
     device->SetMute(effects, true);
     EXPECT_EQ(sdl->Sounding(effects), 0) << "muting silences what is sounding";

@@ -55,8 +55,8 @@ std::vector<Frame> Feed(const std::vector<SDL_Event>& events, int frames, SdlInp
 
 TEST(SdlInput_Translate, MousePressDragAndReleaseArriveWithYFromTheBottom) {
     const auto f = Feed({Mouse(SDL_MOUSEBUTTONDOWN, 100, 700), Mouse(SDL_MOUSEMOTION, 120, 650),
-                        Mouse(SDL_MOUSEBUTTONUP, 130, 600)},
-                       3);
+                         Mouse(SDL_MOUSEBUTTONUP, 130, 600)},
+                        3);
     EXPECT_TRUE(f[0].down && f[0].held);
     EXPECT_EQ(f[0].position, Vec2(100.5f, 99.5f));  // 800 - (700 + 0.5)
     EXPECT_TRUE(f[1].up && !f[1].held);
@@ -92,8 +92,8 @@ TEST(SdlInput_Translate, IgnoresWhatIsNotThePrimaryPointer) {
 
 TEST(SdlInput_Translate, SecondFingerNeitherPressesNorReleasesNorMoves) {
     const auto f = Feed({Finger(SDL_FINGERDOWN, 0.1f, 0.1f, 1), Finger(SDL_FINGERDOWN, 0.9f, 0.9f, 2),
-                        Finger(SDL_FINGERMOTION, 0.8f, 0.8f, 2), Finger(SDL_FINGERUP, 0.9f, 0.9f, 2)},
-                       2);
+                         Finger(SDL_FINGERMOTION, 0.8f, 0.8f, 2), Finger(SDL_FINGERUP, 0.9f, 0.9f, 2)},
+                        2);
     EXPECT_TRUE(f[0].down);
     EXPECT_TRUE(f[1].held && !f[1].up);
     EXPECT_EQ(f[1].position, Vec2(45, 720));

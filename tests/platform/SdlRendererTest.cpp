@@ -28,29 +28,83 @@ struct ShapeCase {
 
 TEST_F(SdlRenderer_Shapes, FillsExactlyTheShapeInTheTransformedUnitSquare) {
     const std::vector<ShapeCase> cases = {
-        {"rect 2x1", Shape::Rect, {0, 0, 0}, {2, 1, 1}, 0,
-         {{0, 0, true}, {0.9f, 0, true}, {1.1f, 0, false}, {0, 0.45f, true}, {0, 0.55f, false}, {-0.9f, -0.45f, true}}},
+        {"rect 2x1",
+         Shape::Rect,
+         {0, 0, 0},
+         {2, 1, 1},
+         0,
+         {{0, 0, true},
+          {0.9f, 0, true},
+          {1.1f, 0, false},
+          {0, 0.45f, true},
+          {0, 0.55f, false},
+          {-0.9f, -0.45f, true}}},
         // Right angle at the local bottom-left: that corner is filled, the opposite one is empty.
-        {"right triangle", Shape::RightTriangle, {-1.5f, 2.5f, 0}, {1.6f, 1.6f, 1}, 0,
-         {{-2.2f, 1.8f, true}, {-0.8f, 3.2f, false}, {-0.9f, 1.75f, true}, {-2.25f, 3.15f, true}, {-1.2f, 2.8f, false}}},
+        {"right triangle",
+         Shape::RightTriangle,
+         {-1.5f, 2.5f, 0},
+         {1.6f, 1.6f, 1},
+         0,
+         {{-2.2f, 1.8f, true},
+          {-0.8f, 3.2f, false},
+          {-0.9f, 1.75f, true},
+          {-2.25f, 3.15f, true},
+          {-1.2f, 2.8f, false}}},
         // Turned half way round, the right angle sits at the top-right.
-        {"right triangle turned 180", Shape::RightTriangle, {-1.5f, 2.5f, 0}, {1.6f, 1.6f, 1}, 180,
+        {"right triangle turned 180",
+         Shape::RightTriangle,
+         {-1.5f, 2.5f, 0},
+         {1.6f, 1.6f, 1},
+         180,
          {{-0.8f, 3.2f, true}, {-2.2f, 1.8f, false}}},
-        {"circle r=1", Shape::Circle, {1.2f, -2.5f, 0}, {2, 2, 1}, 0,
-         {{1.2f, -2.5f, true}, {2.1f, -2.5f, true}, {1.2f, -1.6f, true}, {1.85f, -1.85f, true},
-          {2.1f, -1.6f, false}, {0.3f, -3.4f, false}, {2.3f, -2.5f, false}}},
-        {"ring r=1 width 0.15", Shape::Ring, {0, 0, 0}, {2, 2, 1}, 0,
+        {"circle r=1",
+         Shape::Circle,
+         {1.2f, -2.5f, 0},
+         {2, 2, 1},
+         0,
+         {{1.2f, -2.5f, true},
+          {2.1f, -2.5f, true},
+          {1.2f, -1.6f, true},
+          {1.85f, -1.85f, true},
+          {2.1f, -1.6f, false},
+          {0.3f, -3.4f, false},
+          {2.3f, -2.5f, false}}},
+        {"ring r=1 width 0.15",
+         Shape::Ring,
+         {0, 0, 0},
+         {2, 2, 1},
+         0,
          {{0, 0, false}, {0.5f, 0, false}, {0.85f, 0, true}, {0, -0.85f, true}, {1.1f, 0, false}}},
-        {"diamond", Shape::Diamond, {0, 0, 0}, {2, 2, 1}, 0,
+        {"diamond",
+         Shape::Diamond,
+         {0, 0, 0},
+         {2, 2, 1},
+         0,
          {{0, 0, true}, {0.9f, 0, true}, {0, 0.9f, true}, {0.6f, 0.6f, false}, {-0.6f, -0.6f, false}}},
         // 3x2 with corner radius 0.25 of the shorter side: radius 0.5, circular although the scale is uneven.
-        {"rounded rect", Shape::RoundedRect, {0, 0, 0}, {3, 2, 1}, 0,
-         {{0, 0, true}, {1.45f, 0, true}, {0, 0.95f, true}, {1.45f, 0.95f, false}, {1.3f, 0.8f, true},
+        {"rounded rect",
+         Shape::RoundedRect,
+         {0, 0, 0},
+         {3, 2, 1},
+         0,
+         {{0, 0, true},
+          {1.45f, 0, true},
+          {0, 0.95f, true},
+          {1.45f, 0.95f, false},
+          {1.3f, 0.8f, true},
           {-1.45f, -0.95f, false}}},
         // A thin bar turned 90 degrees stands upright.
-        {"rect turned 90", Shape::Rect, {0, 0, 0}, {2, 0.4f, 1}, 90,
+        {"rect turned 90",
+         Shape::Rect,
+         {0, 0, 0},
+         {2, 0.4f, 1},
+         90,
          {{0, 0.9f, true}, {0, -0.9f, true}, {0.9f, 0, false}, {0.3f, 0, false}}},
-        {"rect turned 45", Shape::Rect, {0, 0, 0}, {2, 2, 1}, 45,
+        {"rect turned 45",
+         Shape::Rect,
+         {0, 0, 0},
+         {2, 2, 1},
+         45,
          {{0, 1.35f, true}, {1.35f, 0, true}, {0.95f, 0.95f, false}}},
     };
     for (const ShapeCase& c : cases) {
@@ -74,7 +128,8 @@ TEST_F(SdlRenderer_Shapes, ChildFollowsTheParentsPositionAndScale) {
     SceneObject* parent = scene->CreateObject("parent");
     parent->localPosition = {1, 1, 0};
     parent->localScale = {2, 2, 1};
-    Sprite("child", Shape::Rect, {0.5f, 0, 0}, {0.5f, 0.5f, 1}, kGreen, 0, parent);  // world: centre (2, 1), size 1
+    Sprite("child", Shape::Rect, {0.5f, 0, 0}, {0.5f, 0.5f, 1}, kGreen, 0,
+           parent);  // world: centre (2, 1), size 1
     const RgbaImage img = Draw();
     EXPECT_TRUE(Near(At(img, 2, 1), kGreen));
     EXPECT_TRUE(Near(At(img, 2.45f, 1.45f), kGreen));
@@ -96,7 +151,8 @@ TEST_F(SdlRenderer_Shapes, SkipsInactiveObjectsDisabledSpritesAndClearAlpha) {
     SceneObject* parent = scene->CreateObject("off");
     Sprite("under inactive parent", Shape::Rect, {-1, 2, 0}, {1, 1, 1}, kRed, 0, parent);
     parent->SetActive(false);
-    Sprite("disabled", Shape::Rect, {1, 2, 0}, {1, 1, 1}, kRed)->GetComponent<SpriteRenderer>()->enabled = false;
+    Sprite("disabled", Shape::Rect, {1, 2, 0}, {1, 1, 1}, kRed)->GetComponent<SpriteRenderer>()->enabled =
+        false;
     Sprite("clear", Shape::Rect, {-1, -2, 0}, {1, 1, 1}, Rgba{1, 0, 0, 0});
     Sprite("zero scale", Shape::Circle, {1, -2, 0}, {0, 0, 1}, kRed);
     const RgbaImage img = Draw();

@@ -125,8 +125,10 @@ TEST(SdlText_FontDir, EnvironmentOverridesTheDebianFolder) {
     EXPECT_EQ(SdlText::DefaultFontDir(), "/usr/share/fonts/truetype/dejavu");
     setenv("TARVIX_FONT_DIR", "/opt/fonts", 1);
     EXPECT_EQ(SdlText::DefaultFontDir(), "/opt/fonts");
-    if (old) setenv("TARVIX_FONT_DIR", saved.c_str(), 1);
-    else unsetenv("TARVIX_FONT_DIR");
+    if (old)
+        setenv("TARVIX_FONT_DIR", saved.c_str(), 1);
+    else
+        unsetenv("TARVIX_FONT_DIR");
 }
 
 TEST_F(SdlText_Labels, MeasureMatchesWhatIsDrawn) {

@@ -63,7 +63,8 @@ struct Target {
     // Bounding box (y down) of pixels much brighter than the given background inside the rectangle.
     SDL_Rect Ink(const FloatRect& yUp, int brighterThan) const {
         const int x0 = std::max(0, int(yUp.x)), x1 = std::min(surface->w, int(yUp.x + yUp.width));
-        const int y0 = std::max(0, int(surface->h - (yUp.y + yUp.height))), y1 = std::min(surface->h, int(surface->h - yUp.y));
+        const int y0 = std::max(0, int(surface->h - (yUp.y + yUp.height))),
+                  y1 = std::min(surface->h, int(surface->h - yUp.y));
         int minX = x1, minY = y1, maxX = -1, maxY = -1;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
@@ -98,12 +99,14 @@ struct SampleScreen {
         UiText* best = h.Label("BestScoreTxt", UiPlacement::Anchored({0.5f, 1}, {0, -180}, {500, 70}), "",
                                {.size = 48, .color = Rgba::Hex(0xB8C0D8)});
         best->SetFormat(TextKeys::TxtBestNum, 512);
-        gem = h.Image("Gem", UiPlacement::Anchored({0, 1}, {60, -60}, {64, 64}), Rgba::Hex(0x4FD1E8), Shape::Diamond);
+        gem = h.Image("Gem", UiPlacement::Anchored({0, 1}, {60, -60}, {64, 64}), Rgba::Hex(0x4FD1E8),
+                      Shape::Diamond);
         h.Label("DiamondsNum", UiPlacement::Anchored({0, 1}, {140, -50}, {240, 84}), "37",
                 {.size = 60, .bold = true, .align = TextAlign::MiddleLeft});
-        UiButton* settings = h.Button("Settings", UiPlacement::Anchored({1, 1}, {-50, -50}, {110, 110}),
-                                      UiTheme::Neutral, [] {}, 55);
-        h.Into(settings->Object()).Image("Ring", UiPlacement::Stretch(26, 26, 26, 26), UiTheme::Text, Shape::Ring)
+        UiButton* settings = h.Button(
+            "Settings", UiPlacement::Anchored({1, 1}, {-50, -50}, {110, 110}), UiTheme::Neutral, [] {}, 55);
+        h.Into(settings->Object())
+            .Image("Ring", UiPlacement::Stretch(26, 26, 26, 26), UiTheme::Text, Shape::Ring)
             ->ringWidth = 0.3f;
 
         auto dialog = ui.Dialog("GameOverUI", {900, 1000}, TextKeys::TxtGameOver);
@@ -114,8 +117,8 @@ struct SampleScreen {
                    {.size = 46, .color = Rgba::Hex(0xD0D6E8), .wrap = true});
         replay = card.TextButton("Replay", UiPlacement::Anchored({0.5f, 0}, {0, 200}, {620, 150}),
                                  TextKeys::BtnRestart, [] {});
-        card.TextButton("More", UiPlacement::Anchored({0.5f, 0}, {0, 40}, {620, 130}), TextKeys::BtnRateUs, [] {},
-                        UiTheme::Neutral, {.size = 48, .bold = true});
+        card.TextButton("More", UiPlacement::Anchored({0.5f, 0}, {0, 40}, {620, 130}), TextKeys::BtnRateUs,
+                        [] {}, UiTheme::Neutral, {.size = 48, .bold = true});
     }
 };
 
@@ -149,7 +152,8 @@ TEST_F(SdlUiPainterTest, DrawsTheLayoutWithTextScaledToTheScreen) {
     // guaranteed, so probe just inside its left edge).
     for (auto [s, t] : {std::pair{&a, &ta}, std::pair{&b, &tb}}) {
         const FloatRect r = *UiLayout::ScreenRect(s->replay->Object());
-        const SDL_Color c = t->At(int(r.x + r.width * 0.05f), int(float(t->surface->h) - (r.y + r.height / 2)));
+        const SDL_Color c =
+            t->At(int(r.x + r.width * 0.05f), int(float(t->surface->h) - (r.y + r.height / 2)));
         const SDL_Color want = {56, 189, 115, 255};  // UiTheme::Positive
         EXPECT_NEAR(c.r, want.r, 2);
         EXPECT_NEAR(c.g, want.g, 2);

@@ -60,8 +60,8 @@ protected:
         std::vector<fs::path> found;
         for (const auto& e : fs::directory_iterator(dir)) {
             const std::string name = e.path().filename().string();
-            if (name.rfind(SqliteKeyValueStore::FILE_NAME + ".corrupt-", 0) == 0 && name.find("-wal") == name.npos &&
-                name.find("-shm") == name.npos) {
+            if (name.rfind(SqliteKeyValueStore::FILE_NAME + ".corrupt-", 0) == 0 &&
+                name.find("-wal") == name.npos && name.find("-shm") == name.npos) {
                 found.push_back(e.path());
             }
         }
@@ -81,7 +81,8 @@ void ExpectOnly(SqliteKeyValueStore& store, const std::string& key, const Value&
     const int defInt = -424242;
     const float defFloat = 4.5f;
     const std::string defString = "default";
-    EXPECT_EQ(store.GetInt(key, defInt), std::holds_alternative<int>(expected) ? std::get<int>(expected) : defInt);
+    EXPECT_EQ(store.GetInt(key, defInt),
+              std::holds_alternative<int>(expected) ? std::get<int>(expected) : defInt);
     EXPECT_EQ(store.GetFloat(key, defFloat),
               std::holds_alternative<float>(expected) ? std::get<float>(expected) : defFloat);
     EXPECT_EQ(store.GetString(key, defString),
@@ -130,30 +131,22 @@ TEST_F(SqliteKeyValueStoreTest, TypedValuesRoundTripAndSurviveReopening) {
 
 TEST_F(SqliteKeyValueStoreTest, KeysWithQuotesAndSqlMetacharactersAreJustKeys) {
     const std::vector<std::string> keys = {
-        "'",
-        "\"",
-        "''",
-        "'; DROP TABLE kv; --",
-        "Robert'); DELETE FROM kv; --",
-        "%",
-        "a_c",
-        "?1",
-        ":value",
-        "",
-        std::string("nul\0key", 7),
-        std::string(5000, 'k'),
+        "'",  "\"",     "''", "'; DROP TABLE kv; --",     "Robert'); DELETE FROM kv; --", "%", "a_c",
+        "?1", ":value", "",   std::string("nul\0key", 7), std::string(5000, 'k'),
     };
     {
         SqliteKeyValueStore store(DbPath());
         for (std::size_t i = 0; i < keys.size(); ++i) store.SetInt(keys[i], static_cast<int>(i) + 100);
-        for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store.GetInt(keys[i], -1), static_cast<int>(i) + 100);
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            EXPECT_EQ(store.GetInt(keys[i], -1), static_cast<int>(i) + 100);
         // Neither LIKE wildcards nor a cut at the nul byte widen a lookup.
         EXPECT_FALSE(store.HasKey("abc"));
         EXPECT_FALSE(store.HasKey("nul"));
         EXPECT_FALSE(store.HasKey("%%"));
     }
     SqliteKeyValueStore reopened(DbPath());
-    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(reopened.GetInt(keys[i], -1), static_cast<int>(i) + 100);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(reopened.GetInt(keys[i], -1), static_cast<int>(i) + 100);
 }
 
 TEST_F(SqliteKeyValueStoreTest, DeleteKeyRemovesOnlyThatKeyForGood) {
@@ -213,7 +206,8 @@ TEST_F(SqliteKeyValueStoreTest, KilledWriterLosesNoCompletedWrite) {
     ASSERT_TRUE(store.IsOpen());
     EXPECT_TRUE(store.MovedAsidePath().empty()) << Log();
     int missing = 0;
-    for (int i = 0; i <= lastReported; ++i) missing += store.GetInt("k" + std::to_string(i), -1) != valueOf(i);
+    for (int i = 0; i <= lastReported; ++i)
+        missing += store.GetInt("k" + std::to_string(i), -1) != valueOf(i);
     EXPECT_EQ(missing, 0) << "of " << lastReported + 1 << " reported writes";
 }
 
@@ -221,7 +215,8 @@ TEST_F(SqliteKeyValueStoreTest, KilledWriterLosesNoCompletedWrite) {
 std::string StoreBytes(const fs::path& dir) {
     {
         SqliteKeyValueStore store((dir / "source.db").string());
-        for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
+        for (int i = 0; i < 400; ++i)
+            store.SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
     }
     return ReadBytes(dir / "source.db");
 }
@@ -268,7 +263,8 @@ TEST_F(SqliteKeyValueStoreTest, BadFileIsMovedAsideWithItsBytesAndReportedByName
          "application id 77"},
         {"our id with another table",
          [&] {
-             return ForeignDatabaseBytes(scratch, "PRAGMA application_id = 1414682200; CREATE TABLE kv (k, v);");
+             return ForeignDatabaseBytes(scratch,
+                                         "PRAGMA application_id = 1414682200; CREATE TABLE kv (k, v);");
          },
          "schema is not ours"},
     };
@@ -333,8 +329,9 @@ TEST_F(SqliteKeyValueStoreTest, FailedWriteIsLoggedByFileAndReadsGiveTheOldValue
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
         store.SetString("kept", std::string(1 << 20, 'n'));
         store.SetString("big", std::string(1 << 20, 'b'));
-        const std::string report = store.GetString("kept", "default") + "|" + store.GetString("big", "default") +
-                                   "|" + std::to_string(store.HasKey("big")) + "|" + log_.str();
+        const std::string report = store.GetString("kept", "default") + "|" +
+                                   store.GetString("big", "default") + "|" +
+                                   std::to_string(store.HasKey("big")) + "|" + log_.str();
         if (write(fds[1], report.data(), report.size()) < 0) _exit(4);
         _exit(0);
     }
@@ -392,7 +389,10 @@ TEST_F(SqliteKeyValueStoreTest, DefaultDataDirIsTheUsersTarvixFolder) {
     const std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", dir_.c_str(), 1);
     const std::string dataDir = SqliteKeyValueStore::DefaultDataDir();
-    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(dataDir, (dir_ / "Ostrelle" / "Tarvix").string() + "/");
     EXPECT_TRUE(fs::is_directory(dataDir));
 }

@@ -17,10 +17,10 @@ struct BandCase {
 };
 
 const BandCase kCases[] = {
-    {1080, 1920, true, {1080, 112}}, {720, 1280, true, {720, 75}},   {1440, 2560, true, {1440, 150}},
-    {1080, 1800, true, {1080, 112}},  // k = 16: 16.67 truncates
-    {1080, 2340, true, {1080, 111}},  // 111.43: the remainder is dropped
-    {1080, 2400, true, {1080, 109}},  {1000, 1650, false, {}},  // exactly 1.65: left alone
+    {1080, 1920, true, {1080, 112}}, {720, 1280, true, {720, 75}},
+    {1440, 2560, true, {1440, 150}}, {1080, 1800, true, {1080, 112}},  // k = 16: 16.67 truncates
+    {1080, 2340, true, {1080, 111}},                                   // 111.43: the remainder is dropped
+    {1080, 2400, true, {1080, 109}}, {1000, 1650, false, {}},          // exactly 1.65: left alone
     {768, 1024, false, {}},
 };
 
@@ -48,7 +48,8 @@ TEST(BADSize, OnTheBandObjectEveryFrame) {
         EXPECT_EQ(size->imgRT, rt);
         EXPECT_EQ(rt->pivot, (Vec2{0.5f, 0}));
         EXPECT_EQ(rt->anchoredPosition, (Vec2{0, 0}));
-        EXPECT_EQ(rt->sizeDelta, c.sized ? c.band : Vec2(0, 140)) << "the layout's size is kept at 1.65 or less";
+        EXPECT_EQ(rt->sizeDelta, c.sized ? c.band : Vec2(0, 140))
+            << "the layout's size is kept at 1.65 or less";
     }
 }
 

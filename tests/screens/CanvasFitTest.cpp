@@ -18,8 +18,8 @@ struct FitCase {
 // Reference 1080 x 1920 (ratio 1.7778): as tall or taller fits the width, relatively wider fits the height.
 TEST(CanvasFit, PicksTheMatchFromTheScreenShape) {
     const FitCase cases[] = {
-        {1080, 1920, 0}, {450, 800, 0}, {720, 1280, 0},  // equal aspect: width
-        {1440, 3120, 0}, {1080, 2400, 0},                // taller: width
+        {1080, 1920, 0}, {450, 800, 0},   {720, 1280, 0},   // equal aspect: width
+        {1440, 3120, 0}, {1080, 2400, 0},                   // taller: width
         {768, 1024, 1},  {1080, 1800, 1}, {1920, 1080, 1},  // wider: height
     };
     for (const auto& c : cases) {

@@ -61,13 +61,15 @@ TEST(SoundBank, ClipsHaveTheirLengthLevelAndQuietEdges) {
 TEST(SoundBank, EveryClipIsDistinctAndRendersTheSameEachTime) {
     const auto all = Everything();
     for (std::size_t i = 0; i < all.size(); ++i)
-        for (std::size_t j = i + 1; j < all.size(); ++j) EXPECT_NE(all[i].clip->samples, all[j].clip->samples);
+        for (std::size_t j = i + 1; j < all.size(); ++j)
+            EXPECT_NE(all[i].clip->samples, all[j].clip->samples);
     EXPECT_EQ(SoundBank::MakeHit()->samples, SoundBank::Hit()->samples);
     EXPECT_EQ(SoundBank::MakeCoin()->samples, SoundBank::Coin()->samples);
     EXPECT_EQ(SoundBank::MakeOver()->samples, SoundBank::Over()->samples);
     const auto again = SoundBank::MakeTracks();
     ASSERT_EQ(again.size(), SoundBank::Tracks().size());
-    for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i]->samples, SoundBank::Tracks()[i]->samples);
+    for (std::size_t i = 0; i < again.size(); ++i)
+        EXPECT_EQ(again[i]->samples, SoundBank::Tracks()[i]->samples);
 }
 
 TEST(SoundBank, TracksStayQuietUnderTheEffectsOnAverage) {
@@ -82,11 +84,13 @@ TEST(SoundBank, TracksStayQuietUnderTheEffectsOnAverage) {
     }
 }
 
-// The WAV writer is how these sounds get listened to and measured (sox stat). Set TARVIX_WAV_DIR to keep them.
+// The WAV writer is how these sounds get listened to and measured (sox stat). Set TARVIX_WAV_DIR to keep
+// them.
 TEST(SoundBank, ClipsSurviveAWavRoundTrip) {
     const char* keep = std::getenv("TARVIX_WAV_DIR");
-    const auto dir = keep ? std::filesystem::path(keep)
-                          : std::filesystem::temp_directory_path() / ("tarvix-wav-" + std::to_string(::getpid()));
+    const auto dir =
+        keep ? std::filesystem::path(keep)
+             : std::filesystem::temp_directory_path() / ("tarvix-wav-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     for (const Expect& e : Everything()) {
         const AudioClip& c = *e.clip;

@@ -53,7 +53,8 @@ protected:
         s->over_sound = over;
         return s;
     }
-    Music* AddMusic(Scene& scene, std::vector<std::shared_ptr<const AudioClip>> tracks, const char* name = "Music") {
+    Music* AddMusic(Scene& scene, std::vector<std::shared_ptr<const AudioClip>> tracks,
+                    const char* name = "Music") {
         SceneObject* o = scene.CreateObject(name);
         auto* m = o->AddComponent<Music>();
         m->audioSource = o->AddComponent<AudioSource>();

@@ -62,8 +62,10 @@ TEST_F(ShippedTables, AssetFolderCanBeMovedAtRunTime) {
     setenv("TARVIX_ASSET_DIR", moved.c_str(), 1);
     EXPECT_EQ(Assets::Path("lang"), moved / "lang");
     EXPECT_TRUE(Localization::Get().LoadDefault());
-    if (before) setenv("TARVIX_ASSET_DIR", saved.c_str(), 1);
-    else unsetenv("TARVIX_ASSET_DIR");
+    if (before)
+        setenv("TARVIX_ASSET_DIR", saved.c_str(), 1);
+    else
+        unsetenv("TARVIX_ASSET_DIR");
     std::filesystem::remove_all(moved);
     EXPECT_EQ(Assets::Dir(), shipped);
 }

@@ -15,7 +15,8 @@ namespace Ostrelle::Tarvix::Testing {
 
 class GameFixture {
 public:
-    explicit GameFixture(int width = 450, int height = 800, std::shared_ptr<Common::MemoryKeyValueStore> store = nullptr,
+    explicit GameFixture(int width = 450, int height = 800,
+                         std::shared_ptr<Common::MemoryKeyValueStore> store = nullptr,
                          const GameSettings& settings = {}, bool start = true)
         : store_(store ? std::move(store) : std::make_shared<Common::MemoryKeyValueStore>()) {
         Common::Services::Reset();

@@ -35,7 +35,8 @@ public:
     static constexpr double kFrame = 1.0 / 60.0;
     static constexpr double kStep = 0.02;  // one physics step per frame
 
-    std::shared_ptr<Ostrelle::Testing::RecordingAudio> audio = std::make_shared<Ostrelle::Testing::RecordingAudio>();
+    std::shared_ptr<Ostrelle::Testing::RecordingAudio> audio =
+        std::make_shared<Ostrelle::Testing::RecordingAudio>();
     std::unique_ptr<Common::Scene> scenePtr;
     Common::Scene& scene;
     GameManager* gm = nullptr;
@@ -44,8 +45,8 @@ public:
     Recover* recover = nullptr;
 
     explicit Playfield(PlayfieldOptions options = {})
-        : scenePtr((Common::Services::Reset(), Common::Services::SetAudio(audio), Common::Random::Seed(options.seed),
-                    std::make_unique<Common::Scene>())),
+        : scenePtr((Common::Services::Reset(), Common::Services::SetAudio(audio),
+                    Common::Random::Seed(options.seed), std::make_unique<Common::Scene>())),
           scene(*scenePtr) {
         scene.camera.Resize(450, 800);
         GameSettings settings;

@@ -16,8 +16,8 @@ std::array<std::uint8_t, 4> RgbaImage::At(int x, int y) const {
 namespace {
 // A surface over the image's own bytes; freed by the caller, the bytes stay with the image.
 SDL_Surface* Wrap(const RgbaImage& img) {
-    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.pixels.data()), img.width, img.height,
-                                              32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.pixels.data()), img.width,
+                                              img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
 }
 }  // namespace
 

@@ -66,7 +66,8 @@ bool SdlApp::OpenWindow(const SdlAppConfig& config) {
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(sdl_, &info) == 0)
-        Common::Log::Debug("window {}x{} on video driver {}, renderer {}", Width(), Height(), driver, info.name);
+        Common::Log::Debug("window {}x{} on video driver {}, renderer {}", Width(), Height(), driver,
+                           info.name);
     renderer_ = std::make_unique<SdlRenderer>(sdl_);
     input_ = std::make_unique<SdlInput>();
     return true;
@@ -129,24 +130,38 @@ void SdlApp::SetPaused(Common::Scene& scene, bool paused) {
 
 void SdlApp::HandleEvent(const SDL_Event& e, Common::Scene& scene) {
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; return;
+        case SDL_QUIT:
+            quit_ = true;
+            return;
         case SDL_KEYDOWN:
             // Escape on a desktop, the back key on a phone.
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) quit_ = true;
             return;
-        case SDL_APP_WILLENTERBACKGROUND: SetPaused(scene, true); return;
-        case SDL_APP_DIDENTERFOREGROUND: SetPaused(scene, false); return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(scene, true);
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(scene, false);
+            return;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: quit_ = true; return;
-                case SDL_WINDOWEVENT_MINIMIZED: SetPaused(scene, true); return;
-                case SDL_WINDOWEVENT_RESTORED: SetPaused(scene, false); return;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit_ = true;
+                    return;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    SetPaused(scene, true);
+                    return;
+                case SDL_WINDOWEVENT_RESTORED:
+                    SetPaused(scene, false);
+                    return;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     if (Width() > 0 && Height() > 0) scene.camera.Resize(Width(), Height());
                     return;
-                default: return;
+                default:
+                    return;
             }
-        default: break;
+        default:
+            break;
     }
     SdlInput::Geometry g;
     g.pixelWidth = Width();

@@ -66,7 +66,8 @@ Mix_Chunk* SdlAudio::ChunkFor(const std::shared_ptr<const Common::AudioClip>& cl
 
     const int bytes = int(clip->samples.size() * sizeof(std::int16_t));
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip->sampleRate, format_, Uint8(channels_), frequency_) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip->sampleRate, format_, Uint8(channels_), frequency_) <
+        0) {
         Common::Log::Warn("audio: cannot convert clip \"{}\": {}", clip->name, SDL_GetError());
         return nullptr;
     }

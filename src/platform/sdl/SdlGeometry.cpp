@@ -41,7 +41,8 @@ void SdlGeometry::RoundedRectOutline(Vec2 centre, float halfWidth, float halfHei
     for (int c = 0; c < 4; ++c) {
         for (int i = 0; i <= steps; ++i) {
             const float a = (float(c) + float(i) / float(steps)) * Common::kPi / 2;
-            out.push_back({centre.x + corners[c].x + rx * std::cos(a), centre.y + corners[c].y + ry * std::sin(a)});
+            out.push_back(
+                {centre.x + corners[c].x + rx * std::cos(a), centre.y + corners[c].y + ry * std::sin(a)});
         }
     }
 }
@@ -56,8 +57,8 @@ bool SdlGeometry::Flush(SDL_Renderer* renderer) {
         Clear();
         return true;
     }
-    const int rc = SDL_RenderGeometry(renderer, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
-                                      int(indices_.size()));
+    const int rc = SDL_RenderGeometry(renderer, nullptr, vertices_.data(), int(vertices_.size()),
+                                      indices_.data(), int(indices_.size()));
     if (rc != 0) Common::Log::Error("SDL_RenderGeometry failed: {}", SDL_GetError());
     Clear();
     return rc == 0;

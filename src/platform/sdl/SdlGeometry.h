@@ -18,7 +18,8 @@ public:
     // Segments for a circle of this radius in pixels: the outline stays within a quarter pixel of round.
     static int CircleSegments(float radiusPixels);
     // Closed outlines, counter-clockwise in a y-up frame, appended to out. segments counts the whole turn.
-    static void EllipseOutline(Common::Vec2 centre, float rx, float ry, int segments, std::vector<Common::Vec2>& out);
+    static void EllipseOutline(Common::Vec2 centre, float rx, float ry, int segments,
+                               std::vector<Common::Vec2>& out);
     // Corners of radius (rx, ry), each with segmentsPerCorner steps.
     static void RoundedRectOutline(Common::Vec2 centre, float halfWidth, float halfHeight, float rx, float ry,
                                    int segmentsPerCorner, std::vector<Common::Vec2>& out);

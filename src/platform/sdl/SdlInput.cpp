@@ -58,7 +58,8 @@ bool SdlInput::Translate(const SDL_Event& e, const Geometry& g, Common::PointerI
             }
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

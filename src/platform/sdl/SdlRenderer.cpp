@@ -79,7 +79,8 @@ void SdlRenderer::AddSprite(const SpriteRenderer& sprite) {
 
     switch (sprite.shape) {
         case Shape::Rect: {
-            const SDL_FPoint p[4] = {corner(-0.5f, -0.5f), corner(0.5f, -0.5f), corner(0.5f, 0.5f), corner(-0.5f, 0.5f)};
+            const SDL_FPoint p[4] = {corner(-0.5f, -0.5f), corner(0.5f, -0.5f), corner(0.5f, 0.5f),
+                                     corner(-0.5f, 0.5f)};
             geometry_.AddConvex(p, 4, color);
             return;
         }
@@ -93,7 +94,8 @@ void SdlRenderer::AddSprite(const SpriteRenderer& sprite) {
             geometry_.AddConvex(p, 4, color);
             return;
         }
-        default: break;
+        default:
+            break;
     }
 
     // Curved shapes: the object's transform is affine, so map outline points through its basis.
@@ -112,7 +114,8 @@ void SdlRenderer::AddSprite(const SpriteRenderer& sprite) {
 
     switch (sprite.shape) {
         case Shape::Circle: {
-            SdlGeometry::EllipseOutline({0, 0}, 0.5f, 0.5f, SdlGeometry::CircleSegments(pixelRadius), outline_);
+            SdlGeometry::EllipseOutline({0, 0}, 0.5f, 0.5f, SdlGeometry::CircleSegments(pixelRadius),
+                                        outline_);
             mapOutline();
             geometry_.AddFan(centre, points_.data(), int(points_.size()), color);
             return;
@@ -136,12 +139,14 @@ void SdlRenderer::AddSprite(const SpriteRenderer& sprite) {
             const float radius = sprite.cornerRadius * std::min(worldX, worldY);
             const float radiusPixels = radius * std::max(sx_, sy_);
             const int perCorner = std::max(2, SdlGeometry::CircleSegments(radiusPixels) / 4);
-            SdlGeometry::RoundedRectOutline({0, 0}, 0.5f, 0.5f, radius / worldX, radius / worldY, perCorner, outline_);
+            SdlGeometry::RoundedRectOutline({0, 0}, 0.5f, 0.5f, radius / worldX, radius / worldY, perCorner,
+                                            outline_);
             mapOutline();
             geometry_.AddFan(centre, points_.data(), int(points_.size()), color);
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 

@@ -12,9 +12,9 @@
 namespace Ostrelle::Platform {
 
 namespace {
-constexpr std::uint64_t kKeepLinePasses = 90;   // a line not drawn for this many passes goes
+constexpr std::uint64_t kKeepLinePasses = 90;  // a line not drawn for this many passes goes
 constexpr std::uint64_t kKeepFontPasses = 600;
-constexpr std::size_t kMaxLines = 512;          // beyond this the least recently drawn go first
+constexpr std::size_t kMaxLines = 512;  // beyond this the least recently drawn go first
 constexpr int kProbeSize = 256;
 constexpr int kMaxPixelHeight = 1024;
 
@@ -136,8 +136,8 @@ SDL_Point SdlText::Measure(const std::string& text, int pixelHeight, bool bold) 
     return size;
 }
 
-bool SdlText::DrawCentred(const std::string& text, int pixelHeight, bool bold, SDL_Color color, SDL_FPoint centre,
-                          double angleDegrees) {
+bool SdlText::DrawCentred(const std::string& text, int pixelHeight, bool bold, SDL_Color color,
+                          SDL_FPoint centre, double angleDegrees) {
     const Line* line = Get(text, pixelHeight, bold, color);
     if (!line) return false;
     const SDL_FRect dst{centre.x - float(line->width) / 2, centre.y - line->capMiddle, float(line->width),
@@ -145,10 +145,12 @@ bool SdlText::DrawCentred(const std::string& text, int pixelHeight, bool bold, S
     if (angleDegrees == 0) return SDL_RenderCopyF(renderer_, line->texture, nullptr, &dst) == 0;
     // Turn about the middle of the capitals, which is where the line is anchored.
     const SDL_FPoint pivot{float(line->width) / 2, line->capMiddle};
-    return SDL_RenderCopyExF(renderer_, line->texture, nullptr, &dst, angleDegrees, &pivot, SDL_FLIP_NONE) == 0;
+    return SDL_RenderCopyExF(renderer_, line->texture, nullptr, &dst, angleDegrees, &pivot, SDL_FLIP_NONE) ==
+           0;
 }
 
-bool SdlText::DrawAt(const std::string& text, int pixelHeight, bool bold, SDL_Color color, SDL_FPoint topLeft) {
+bool SdlText::DrawAt(const std::string& text, int pixelHeight, bool bold, SDL_Color color,
+                     SDL_FPoint topLeft) {
     const Line* line = Get(text, pixelHeight, bold, color);
     if (!line) return false;
     const SDL_FRect dst{topLeft.x, topLeft.y, float(line->width), float(line->height)};

@@ -130,8 +130,10 @@ struct SdlUiPainter::Impl {
         } else {
             Normals(outline, centre, normals);
             const int inner = int(mid) + 1;
-            for (int i = 0; i < n; ++i) mesh.Add(outline[std::size_t(i)] - normals[std::size_t(i)] * kFeather, c);
-            for (int i = 0; i < n; ++i) mesh.Add(outline[std::size_t(i)] + normals[std::size_t(i)] * kFeather, clear);
+            for (int i = 0; i < n; ++i)
+                mesh.Add(outline[std::size_t(i)] - normals[std::size_t(i)] * kFeather, c);
+            for (int i = 0; i < n; ++i)
+                mesh.Add(outline[std::size_t(i)] + normals[std::size_t(i)] * kFeather, clear);
             for (int i = 0; i < n; ++i) mesh.Tri(mid, inner + i, inner + (i + 1) % n);
             mesh.Band(inner, inner + n, n);
         }
@@ -146,7 +148,9 @@ SdlUiPainter::SdlUiPainter(SdlRenderer& renderer) : SdlUiPainter(renderer.Sdl(),
 
 SdlUiPainter::~SdlUiPainter() = default;
 
-bool SdlUiPainter::FontsOk() { return impl_->text.Measure("H", 20, false).x > 0 && impl_->text.Measure("H", 20, true).x > 0; }
+bool SdlUiPainter::FontsOk() {
+    return impl_->text.Measure("H", 20, false).x > 0 && impl_->text.Measure("H", 20, true).x > 0;
+}
 
 void SdlUiPainter::Paint(const Common::Scene& scene, int width, int height) {
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
@@ -158,7 +162,8 @@ void SdlUiPainter::FillRect(const FloatRect& r, const Rgba& color, float cornerR
     impl_->outline.clear();
     const float radius = std::min(cornerRadius, std::min(r.width, r.height) / 2);
     if (radius < 0.5f) {
-        impl_->outline = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+        impl_->outline = {
+            {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
         impl_->FillConvex(ToColor(color), false);
         return;
     }
@@ -172,13 +177,21 @@ void SdlUiPainter::FillShape(const FloatRect& r, Shape shape, const Rgba& color,
     auto& out = impl_->outline;
     out.clear();
     switch (shape) {
-        case Shape::Rect: FillRect(r, color, 0); return;
-        case Shape::RoundedRect: FillRect(r, color, ringWidth * std::min(r.width, r.height)); return;
-        case Shape::Diamond: out = {{c.x, r.y}, {r.x + r.width, c.y}, {c.x, r.y + r.height}, {r.x, c.y}}; break;
+        case Shape::Rect:
+            FillRect(r, color, 0);
+            return;
+        case Shape::RoundedRect:
+            FillRect(r, color, ringWidth * std::min(r.width, r.height));
+            return;
+        case Shape::Diamond:
+            out = {{c.x, r.y}, {r.x + r.width, c.y}, {c.x, r.y + r.height}, {r.x, c.y}};
+            break;
         case Shape::RightTriangle:  // right angle at the bottom-left (target y grows downwards)
             out = {{r.x, r.y + r.height}, {r.x, r.y}, {r.x + r.width, r.y + r.height}};
             break;
-        case Shape::Circle: Ellipse(c, r.width / 2, r.height / 2, out); break;
+        case Shape::Circle:
+            Ellipse(c, r.width / 2, r.height / 2, out);
+            break;
         case Shape::Ring: {
             const float t = std::clamp(ringWidth, 0.0f, 0.5f) * std::min(r.width, r.height);
             const int n = EllipseSegments(r.width / 2, r.height / 2);
@@ -212,23 +225,33 @@ Vec2 SdlUiPainter::MeasureText(std::string_view text, int pixelSize, bool bold) 
     return {float(size.x), float(size.y)};
 }
 
-void SdlUiPainter::DrawText(std::string_view text, const FloatRect& r, int pixelSize, const Rgba& color, bool bold,
-                            TextAlign alignment) {
+void SdlUiPainter::DrawText(std::string_view text, const FloatRect& r, int pixelSize, const Rgba& color,
+                            bool bold, TextAlign alignment) {
     if (text.empty() || color.a <= 0) return;
     impl_->scratch.assign(text);
     const SdlText::Line* line = impl_->text.Get(impl_->scratch, pixelSize, bold, ToColor(color));
     if (!line) return;
     float x = r.x;
     switch (Common::HorizontalPart(alignment)) {
-        case 1: x = r.x + (r.width - float(line->width)) / 2; break;
-        case 2: x = r.x + r.width - float(line->width); break;
-        default: break;
+        case 1:
+            x = r.x + (r.width - float(line->width)) / 2;
+            break;
+        case 2:
+            x = r.x + r.width - float(line->width);
+            break;
+        default:
+            break;
     }
     float y = r.y;
     switch (Common::VerticalPart(alignment)) {
-        case 1: y = r.y + r.height / 2 - line->capMiddle; break;
-        case 2: y = r.y + r.height - float(line->height); break;
-        default: break;
+        case 1:
+            y = r.y + r.height / 2 - line->capMiddle;
+            break;
+        case 2:
+            y = r.y + r.height - float(line->height);
+            break;
+        default:
+            break;
     }
     // Whole pixels keep the glyphs as sharp as SDL_ttf rendered them.
     const SDL_Rect dst{int(std::lround(x)), int(std::lround(y)), line->width, line->height};

@@ -36,8 +36,8 @@ public:
     void FillRect(const Common::FloatRect& rect, const Common::Rgba& color, float cornerRadius) override;
     void FillShape(const Common::FloatRect& rect, Common::Shape shape, const Common::Rgba& color,
                    float ringWidth) override;
-    void DrawText(std::string_view text, const Common::FloatRect& rect, int pixelSize, const Common::Rgba& color,
-                  bool bold, Common::TextAlign alignment) override;
+    void DrawText(std::string_view text, const Common::FloatRect& rect, int pixelSize,
+                  const Common::Rgba& color, bool bold, Common::TextAlign alignment) override;
     Common::Vec2 MeasureText(std::string_view text, int pixelSize, bool bold) override;
 
     // False when a font cannot be opened (text is then skipped; the cache logs it).

@@ -155,12 +155,14 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::OpenOnce(std::string& probl
     std::vector<std::string> mode;
     if ((rc = QueryColumn(db_, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) return fail(rc);
     if (mode.empty() || mode[0] != "wal") {
-        Common::Log::Warn("key-value store {}: journal mode is {}, not WAL", path_, mode.empty() ? "?" : mode[0]);
+        Common::Log::Warn("key-value store {}: journal mode is {}, not WAL", path_,
+                          mode.empty() ? "?" : mode[0]);
     }
     if ((rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return fail(rc);
     }
-    if (fresh && (rc = sqlite3_exec(db_, CREATE_SCHEMA, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    if (fresh && (rc = sqlite3_exec(db_, CREATE_SCHEMA, nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc);
 
     const struct {
         sqlite3_stmt** stmt;
@@ -198,8 +200,9 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::Validate(bool& fresh, std::
     if ((rc = QueryColumn(db_, "PRAGMA application_id", rows)) != SQLITE_OK) return failed(rc);
     const std::string appId = rows.empty() ? "0" : rows[0];
     std::vector<std::string> tables;
-    rc = QueryColumn(db_, "SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name",
-                     tables);
+    rc = QueryColumn(
+        db_, "SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name",
+        tables);
     if (rc != SQLITE_OK) return failed(rc);
 
     if (appId == "0") {
@@ -218,7 +221,8 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::Validate(bool& fresh, std::
     }
 
     std::vector<std::string> columns;
-    if ((rc = QueryColumn(db_, "SELECT name FROM pragma_table_info('kv') ORDER BY cid", columns)) != SQLITE_OK) {
+    if ((rc = QueryColumn(db_, "SELECT name FROM pragma_table_info('kv') ORDER BY cid", columns)) !=
+        SQLITE_OK) {
         return failed(rc);
     }
     if (columns != std::vector<std::string>{"key", "type", "value"}) {
@@ -238,12 +242,13 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::Validate(bool& fresh, std::
 bool SqliteKeyValueStore::MoveAside(const std::string& problem) {
     std::string aside = path_ + ".corrupt-" + UtcStamp();
     std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = path_ + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(aside, ec); ++n)
+        aside = path_ + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
 
     fs::rename(path_, aside, ec);
     if (ec) {
-        Common::Log::Error("key-value store {}: {}; cannot move it aside to {} ({}), leaving it untouched", path_,
-                           problem, aside, ec.message());
+        Common::Log::Error("key-value store {}: {}; cannot move it aside to {} ({}), leaving it untouched",
+                           path_, problem, aside, ec.message());
         return false;
     }
     // The side files belong to the bad file; a stale WAL would otherwise be replayed into the new store.
@@ -253,17 +258,20 @@ bool SqliteKeyValueStore::MoveAside(const std::string& problem) {
         if (sideEc) fs::remove(path_ + side, sideEc);
     }
     movedAside_ = aside;
-    Common::Log::Error("key-value store {}: {}; moved it to {} and started a fresh store", path_, problem, aside);
+    Common::Log::Error("key-value store {}: {}; moved it to {} and started a fresh store", path_, problem,
+                       aside);
     return true;
 }
 
 void SqliteKeyValueStore::LogError(const char* what, const std::string& key) {
     if (!db_) {
-        Common::Log::Error("key-value store {}: cannot {} key \"{}\": the store is not open", path_, what, key);
+        Common::Log::Error("key-value store {}: cannot {} key \"{}\": the store is not open", path_, what,
+                           key);
         return;
     }
     const int sysErr = sqlite3_system_errno(db_);
-    Common::Log::Error("key-value store {}: cannot {} key \"{}\": {}{}", path_, what, key, sqlite3_errmsg(db_),
+    Common::Log::Error("key-value store {}: cannot {} key \"{}\": {}{}", path_, what, key,
+                       sqlite3_errmsg(db_),
                        sysErr ? " (" + std::string(std::strerror(sysErr)) + ")" : std::string());
 }
 
