@@ -1,19 +1,25 @@
 #include "app/GameScene.h"
 
 #include "app/ColliderLook.h"
-#include "app/GameScreens.h"
 #include "app/Templates.h"
 #include "common/Audio.h"
 #include "common/Localization.h"
+#include "common/Log.h"
 #include "common/Physics2D.h"
 #include "common/Sprite.h"
+#include "common/UiBuilder.h"
 #include "flow/Constants.h"
 #include "flow/GameDataManager.h"
 #include "flow/GameManager.h"
 #include "flow/Recover.h"
 #include "launcher/InputManager.h"
 #include "launcher/Player.h"
+#include "screens/BADSize.h"
+#include "screens/CanvasFit.h"
+#include "screens/GameOverUIManager.h"
+#include "screens/GameUIManager.h"
 #include "screens/Music.h"
+#include "screens/RecallManager.h"
 #include "screens/Sound.h"
 #include "screens/SoundBank.h"
 
@@ -80,6 +86,31 @@ void BuildAudio(Scene& scene) {
     music->BGM = SoundBank::Tracks();
 }
 
+// The screens get only checked account values: a link set in code skips the settings file's check.
+ScreenSettings CheckedScreenSettings(const GameSettings& settings) {
+    ScreenSettings screens = settings;
+    if (!IsWebLink(screens.makerPage)) {
+        Log::Warn("the maker's page \"{}\" is not a web link; the more button opens nothing",
+                  screens.makerPage);
+        screens.makerPage.clear();
+    }
+    return screens;
+}
+
+// One canvas fitted to the screen's shape, with a band kept free for the banner at the bottom. The HUD sits
+// above the top wall, so this comes after the playfield.
+void BuildScreens(Scene& scene, const GameSettings& settings) {
+    SceneObject* canvas = UiBuilder::CreateCanvas(scene, "GameCanvas");
+    canvas->AddComponent<Tamberly::Plus::CanvasFit>();
+    UiBuilder ui(*canvas);
+    GameUIManager::Build(scene, ui);
+    // Room for the banner; it shows nothing itself.
+    ui.Group("BannerBand", UiPlacement::Anchored({0.5f, 0}, {0, 0}, {1080, 0}))
+        ->AddComponent<Plus::BADSize>();
+    GameOverUIManager::Build(scene, ui, CheckedScreenSettings(settings));
+    RecallManager::Build(scene, ui);
+}
+
 }  // namespace
 
 void BuildGameScene(Scene& scene, const GameSettings& settings) {
@@ -118,7 +149,7 @@ void BuildGameScene(Scene& scene, const GameSettings& settings) {
     gm->bottomWall = floor;
     gm->background = background;
     gm->gridContainer = grid;
-    BuildGameScreens(scene, settings);
+    BuildScreens(scene, settings);
 }
 
 }  // namespace Ostrelle::Tarvix

@@ -8,10 +8,11 @@
 
 #include "common/Math.h"
 #include "flow/GameManagerSettings.h"
+#include "screens/ScreenSettings.h"
 
 namespace Ostrelle::Tarvix {
 
-struct GameSettings : GameManagerSettings {
+struct GameSettings : GameManagerSettings, ScreenSettings {
     // The scene's own palette and brick weights (square, then the four triangles).
     GameSettings() {
         brickProbabilities = {5, 1, 1, 1, 1};
@@ -21,9 +22,6 @@ struct GameSettings : GameManagerSettings {
             Common::Rgba::Hex(0xF0567A), Common::Rgba::Hex(0xFF8A3D),
         };
     }
-
-    // Account values: links opened with the system's link handler.
-    std::string makerPage = "https://www.ostrelle.com/";
 
     // Reads path over the defaults. On a problem returns the error line and leaves the settings unchanged.
     std::optional<std::string> LoadFile(const std::string& path);

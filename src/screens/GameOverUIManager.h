@@ -7,6 +7,12 @@
 #include "common/Component.h"
 #include "common/SceneObject.h"
 #include "common/UiText.h"
+#include "screens/ScreenSettings.h"
+
+namespace Ostrelle::Common {
+class Scene;
+class UiBuilder;
+}  // namespace Ostrelle::Common
 
 namespace Ostrelle::Tarvix {
 
@@ -14,15 +20,20 @@ class GameOverUIManager : public Common::Component {
 public:
     static inline GameOverUIManager* instance = nullptr;
 
-    // Set by the layout.
+    // Set by Build.
     Common::SceneObject* UI = nullptr;
     Common::SceneObject* ShareBtnAndroid = nullptr;
     Common::SceneObject* ShareBtniOS = nullptr;
     Common::SceneObject* RewardButton = nullptr;
     Common::UiText* BestScoreTxt = nullptr;
     Common::UiText* CurrentScoreTxt = nullptr;
-    // The maker's web page; the layout sets it only to a web link, and More opens nothing while it is empty.
+    // The maker's web page, a web link or empty; More opens nothing while it is empty.
     std::string makerPage;
+
+    // The screen's controller on its own root object and its dialog (hidden) under ui
+    // (GameOverUIManagerLayout.cpp).
+    static GameOverUIManager* Build(Common::Scene& scene, Common::UiBuilder& ui,
+                                    const ScreenSettings& settings);
 
     ~GameOverUIManager() override;
     void Awake() override;

@@ -7,19 +7,28 @@
 #include "common/SceneObject.h"
 #include "common/UiText.h"
 
+namespace Ostrelle::Common {
+class Scene;
+class UiBuilder;
+}  // namespace Ostrelle::Common
+
 namespace Ostrelle::Tarvix {
 
 class GameUIManager : public Common::Component {
 public:
     static inline GameUIManager* instance = nullptr;
 
-    // Set by the layout; the HUD never creates or replaces them.
+    // Set by Build; the HUD never creates or replaces them.
     Common::SceneObject* AddBallBtn = nullptr;
     Common::SceneObject* FreeDiamondsBtn = nullptr;
     Common::UiText* BestScoreTxt = nullptr;
     Common::UiText* CurrentScoreTxt = nullptr;
     Common::UiText* DiamondsNum = nullptr;
     Common::UiText* itemDiamondsTxt = nullptr;
+
+    // The HUD under ui (a child of the canvas), built after the playfield: it sits above the top wall and
+    // starts from the controller's score and price (GameUIManagerLayout.cpp).
+    static GameUIManager* Build(Common::Scene& scene, Common::UiBuilder& ui);
 
     ~GameUIManager() override;
     void Awake() override;

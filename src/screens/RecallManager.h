@@ -4,13 +4,22 @@
 #include "common/Component.h"
 #include "common/SceneObject.h"
 
+namespace Ostrelle::Common {
+class Scene;
+class UiBuilder;
+}  // namespace Ostrelle::Common
+
 namespace Ostrelle::Tarvix {
 
 class RecallManager : public Common::Component {
 public:
     static inline RecallManager* instance = nullptr;
 
-    Common::SceneObject* UI = nullptr;  // the prompt's panel, set by the layout
+    Common::SceneObject* UI = nullptr;  // the prompt's panel, set by Build
+
+    // The prompt's controller on its own root object and its dialog (hidden) under ui
+    // (RecallManagerLayout.cpp).
+    static RecallManager* Build(Common::Scene& scene, Common::UiBuilder& ui);
 
     ~RecallManager() override;
     void Awake() override;

@@ -1,4 +1,4 @@
-#include "app/HudFit.h"
+#include "screens/HudFit.h"
 
 #include <algorithm>
 

@@ -1,6 +1,5 @@
 // The layout of the game's screens on the three shapes the game is checked on: a 9:16 phone, a tall phone
 // and a 4:3 tablet.
-#include "app/GameScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/HudFit.h"
 #include "common/Canvas.h"
 #include "common/UiButton.h"
 #include "common/UiLayout.h"
@@ -16,6 +14,7 @@
 #include "flow/GameManager.h"
 #include "screens/GameOverUIManager.h"
 #include "screens/GameUIManager.h"
+#include "screens/HudFit.h"
 #include "screens/RecallManager.h"
 #include "support/GameFixture.h"
 #include "support/UiTap.h"

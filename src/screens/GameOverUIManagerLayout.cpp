@@ -1,0 +1,80 @@
+// The game-over screen's layout tree: a dialog card with the scores, replay, share and "more", and the
+// rewarded-video offer hanging below the card.
+#include "common/Log.h"
+#include "common/Scene.h"
+#include "common/UiBuilder.h"
+#include "common/UiButton.h"
+#include "common/UiImage.h"
+#include "common/UiText.h"
+#include "screens/GameOverUIManager.h"
+#include "screens/ScreenLook.h"
+#include "screens/TextKeys.h"
+
+namespace Ostrelle::Tarvix {
+
+using namespace Common;
+using Plus::TextKeys;
+using ScreenLook::At;
+using ScreenLook::Gem;
+
+namespace {
+
+// Three dots: "more".
+void MoreGlyph(UiBuilder& ui) {
+    for (int i = 0; i < 3; ++i)
+        ui.Image("Dot", UiPlacement::Center({-40.0f + 40.0f * float(i), 0}, {22, 22}), UiTheme::Text,
+                 Shape::Circle);
+}
+
+}  // namespace
+
+GameOverUIManager* GameOverUIManager::Build(Scene& scene, UiBuilder& ui, const ScreenSettings& settings) {
+    auto* screen = scene.CreateObject("GameOverUIManager")->AddComponent<GameOverUIManager>();
+    screen->makerPage = settings.makerPage;
+
+    constexpr Vec2 kCard{900, 1100};
+    UiBuilder::DialogParts d = ui.Dialog("GameOverUI", kCard, TextKeys::TxtGameOver);
+    screen->UI = d.root;
+    UiBuilder card = ui.Into(d.card);
+    card.KeyLabel("ScoreTitle", At({0.5f, 1}, {0, -208}, {700, 70}), TextKeys::TxtScore,
+                  {.size = 50, .color = ScreenLook::Muted, .bold = true});
+    screen->CurrentScoreTxt =
+        card.Label("CurrentScoreTxt", At({0.5f, 1}, {0, -278}, {800, 240}), "0", {.size = 220, .bold = true});
+    screen->BestScoreTxt = card.Label("BestScoreTxt", At({0.5f, 1}, {0, -530}, {800, 80}), "",
+                                      {.size = 60, .color = UiTheme::Accent, .bold = true});
+
+    // The video offer hangs below the card, so the card looks the same without it.
+    const UiPlacement below = UiPlacement::Center({0, -(kCard.y / 2 + 110)}, {620, 140});
+    UiButton* reward = ui.Into(*d.root).Button(
+        "RewardButton", below, UiTheme::Accent, [screen] { screen->ShowRewardVideo(); }, 70);
+    screen->RewardButton = &reward->Object();
+    UiBuilder r = card.Into(reward->Object());
+    r.KeyLabel("Text", At({0.5f, 0.5f}, {-50, 0}, {400, 90}), TextKeys::TxtFreeCoins,
+               {.size = 60, .color = UiTheme::Dark, .bold = true});
+    Gem(r, At({0.5f, 0.5f}, {130, 0}, {66, 66}));
+    reward->Object().SetActive(false);
+
+    card.TextButton("Repaly", At({0.5f, 0}, {0, 250}, {740, 170}), TextKeys::BtnRestart,
+                    [screen] { screen->Repaly(); }, UiTheme::Positive, {.size = 70, .bold = true});
+
+    // The share operations arrive with the share service; until then the buttons say so in the log.
+    auto share = [] { Log::Info("no share service in this build"); };
+    UiButton* android =
+        card.TextButton("ShareBtnAndroid", At({0, 0}, {80, 70}, {420, 140}), TextKeys::BtnShare, share,
+                        UiTheme::Neutral, {.size = 56, .bold = true});
+    UiButton* ios = card.TextButton("ShareBtniOS", At({0, 0}, {80, 70}, {420, 140}), TextKeys::BtnShare,
+                                    share, UiTheme::Neutral, {.size = 56, .bold = true});
+    screen->ShareBtnAndroid = &android->Object();
+    screen->ShareBtniOS = &ios->Object();
+    ios->Object().SetActive(false);
+
+    UiButton* more = card.Button("More", At({1, 0}, {-80, 70}, {280, 140}), UiTheme::Neutral,
+                                 [screen] { screen->More(); });
+    UiBuilder m = card.Into(more->Object());
+    MoreGlyph(m);
+
+    d.root->SetActive(false);
+    return screen;
+}
+
+}  // namespace Ostrelle::Tarvix
