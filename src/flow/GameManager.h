@@ -106,6 +106,8 @@ public:
 private:
     SceneObject* TakeFromPool(SceneObject* holder, const Template& tmpl);
     Common::Routine LossTestThenHandOver(bool save);
+    // The loss probe from `rise` above the oldest brick (0: where it stands).
+    bool LossBelowOldest(float rise);
     void LossFound();
     void HandOver();
 };

@@ -47,7 +47,9 @@ Routine GameManager::NextTurnCoroutine() {
 Routine GameManager::TurnWithOutNewCoroutine() { return LossTestThenHandOver(false); }
 
 Routine GameManager::LossTestThenHandOver(bool save) {
-    const bool lost = CheckLoose();
+    // A saved grid has already slid; its turn judged it one step higher. Judging it where it stands would
+    // lose a game on Continue that the turn before the save let the player play on.
+    const bool lost = save ? CheckLoose() : LossBelowOldest(stepX);
     if (lost) LossFound();
     co_await WaitForSeconds{0.5f};
     if (lost) {
@@ -77,7 +79,9 @@ void GameManager::MoveGrid() {
     }
 }
 
-bool GameManager::CheckLoose() {
+bool GameManager::CheckLoose() { return LossBelowOldest(0); }
+
+bool GameManager::LossBelowOldest(float rise) {
     SceneObject* oldest = nullptr;
     for (SceneObject* obj : gameObjsList) {
         if (obj->tag != Constants::PICKABLE_TAG) {
@@ -86,7 +90,7 @@ bool GameManager::CheckLoose() {
         }
     }
     if (!oldest) return false;
-    const Vec3 p = oldest->WorldPosition();
+    const Vec3 p = oldest->WorldPosition() + Vec3{0, rise, 0};
     const std::uint32_t mask = ~(LayerBit(BRICK_LAYER) | LayerBit(PICKUP_LAYER));
     const RaycastHit2D hit = Physics2D::Raycast({p.x, p.y}, {0, -1}, 2.25f * stepX, mask);
     return hit && hit.object->tag == Constants::FLOOR_TAG;

@@ -17,6 +17,11 @@ void Block::Awake() {
     if (spriteRenderer) startScale = spriteRenderer->Object().localScale;
 }
 
+// A brick broken in the middle of its punch stops the punch with it; one taken from the pool must look new.
+void Block::OnDisable() {
+    if (spriteRenderer) spriteRenderer->Object().localScale = startScale;
+}
+
 void Block::SetCountProperty(int value) {
     _count = value;
     SetCount(value);

@@ -24,6 +24,7 @@ public:
     const std::vector<Common::Rgba>* colors = nullptr;  // the controller's palette, not a copy
 
     void Awake() override;
+    void OnDisable() override;
 
     int Count() const { return _count; }
     void SetCountProperty(int value);  // the Count setter: stores and shows, colour untouched

@@ -1,5 +1,6 @@
 #include "launcher/Player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -124,20 +125,30 @@ void Player::SetTrajectoryPoints(Vec3 start, Vec2 direction) {
     }
 }
 
-void Player::EndFiring(Vec3 swipe) {
-    for (SceneObject* dot : trajectoryDots) dot->SetActive(false);
-
-    // A tap would give every ball a zero direction and a volley that never ends: keep aiming instead.
-    if (swipe.SqrLength() < kZeroSwipe) return;
-    if (Vec3::Angle(swipe, Vec3::Up()) > 90 - offsetRotation) return;
+bool Player::ShotAllowed(Vec3 swipe) const {
+    // A drag brought back to the press point (or a tap) cancels: it must not fire straight up.
+    const float cancel = cancelSwipe * BallScale;
+    if (swipe.SqrLength() < std::max(kZeroSwipe, cancel * cancel)) return false;
+    if (Vec3::Angle(swipe, Vec3::Up()) > 90 - offsetRotation) return false;
 
     const SceneObject& self = Object();
     const Vec3 p = self.WorldPosition();
     const float reach = self.localScale.x + threshold;
     const float dL = Vec3::Distance(p, {ScreenRect.xMin(), p.y, 0});
-    if (dL < reach && swipe.x < 0) return;
+    if (dL < reach && swipe.x < 0) return false;
     const float dR = Vec3::Distance(p, {ScreenRect.xMax(), p.y, 0});
-    if (dR < reach && swipe.x > 0) return;
+    if (dR < reach && swipe.x > 0) return false;
+    return true;
+}
+
+void Player::EndFiring(Vec3 swipe) {
+    for (SceneObject* dot : trajectoryDots) dot->SetActive(false);
+
+    if (!ShotAllowed(swipe)) {
+        // Nothing left the launcher: the turn is still between volleys, so buying opens again.
+        if (GameManager::instance) GameManager::instance->canBuyBall = true;
+        return;
+    }
 
     UnsubscribeToInputManager();
     DisplayPlayer(false);

@@ -28,6 +28,7 @@ public:
     std::vector<Ball*> balls;
     int stopedBallsCount = 0;
     float threshold = 0.1f;
+    float cancelSwipe = 0.5f;  // grid steps: a release closer than this to the press point fires nothing
     Common::Event<> TurnEnded;
     Common::SceneObject* PointDotsPool = nullptr;
     Common::SceneObject* BallsPool = nullptr;
@@ -47,6 +48,8 @@ public:
     void StartFiring(Common::Vec3 worldPosition);
     void Fire(Common::Vec3 swipe);
     void EndFiring(Common::Vec3 swipe);
+    // Whether a release with this swipe vector would fire (angle, wall and cancel rules).
+    bool ShotAllowed(Common::Vec3 swipe) const;
     Common::Routine SpawnBallsCoroutine(Common::Vec3 swipe);
     void SetTrajectoryPoints(Common::Vec3 start, Common::Vec2 direction);
     void OnBallHitWall(Ball* ball);

@@ -256,22 +256,43 @@ TEST(GameManagerSave, TheTurnsHandOverSaves) {
     EXPECT_EQ(Services::Store().GetString(kKey), s.data->Text());
 }
 
-// The oldest brick one row above the last: the resume's own loss test ends the game.
-TEST(GameManagerSave, AResumeCanEndInGameOver) {
-    std::string stored;
-    {
-        SavedField s;
-        s.field->PlaceBrick(3, s.gm().numberOfRow - 1, 4);
-        s.gm().SaveData();
-        stored = Services::Store().GetString(kKey);
+// Continue judges the saved grid as the turn that saved it did, before its slide: the oldest brick one row
+// above the last plays on (the likeliest moment to quit), one in the last row is lost, and every row gets
+// the verdict a normal turn gives the brick one row higher.
+TEST(GameManagerSave, ContinueJudgesTheSavedGridAsItsTurnDid) {
+    const int last = Playfield().gm->numberOfRow;
+    for (int row = last - 3; row <= last; ++row) {
+        SCOPED_TRACE(row);
+        bool turnLost = false;
+        {
+            SavedField s;
+            s.field->PlaceBrick(3, row - 1, 4);
+            s.gm().OnTurnEnded();
+            s.field->RunFor(1.05);
+            turnLost = s.gm().gameObjsList.empty();
+        }
+        std::string stored;
+        {
+            SavedField s;
+            s.field->PlaceBrick(3, row, 4);
+            s.gm().SaveData();
+            stored = Services::Store().GetString(kKey);
+        }
+        SavedField r(stored);
+        r.gm().ResetGameFromData();
+        ASSERT_EQ(r.gm().gameObjsList.size(), 1u);
+        r.field->RunFor(1.05);
+        const bool resumeLost = r.gm().gameObjsList.empty();
+        EXPECT_EQ(resumeLost, turnLost);
+        EXPECT_EQ(resumeLost, row == last);
+        if (resumeLost) {
+            EXPECT_EQ(Services::Store().GetString(kKey, "absent"), "") << "game over empties the saved entry";
+            EXPECT_FALSE(r.field->player->Object().ActiveSelf());
+        } else {
+            EXPECT_TRUE(r.gm().canBuyBall);
+            EXPECT_TRUE(r.field->Listening()) << "the launcher is handed over";
+        }
     }
-    SavedField r(stored);
-    r.gm().ResetGameFromData();
-    ASSERT_EQ(r.gm().gameObjsList.size(), 1u);
-    r.field->RunFor(1.05);
-    EXPECT_TRUE(r.gm().gameObjsList.empty());
-    EXPECT_EQ(Services::Store().GetString(kKey, "absent"), "") << "game over empties the saved entry";
-    EXPECT_FALSE(r.field->player->Object().ActiveSelf());
 }
 
 // ResetGameFromData is only offered for a valid save; if it is reached with a bad one, a new game starts.

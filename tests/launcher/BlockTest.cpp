@@ -122,6 +122,10 @@ TEST(Block, BrokenBrickIsReusedWithItsFirstStartScale) {
     Block* again = f.PlaceBrick(4, 1, 5, 2);
     EXPECT_EQ(again, brick) << "the pool hands the same brick back";
     EXPECT_EQ(again->startScale, start);
+    // It broke in the first frame of its punch, and still comes back at full size.
+    EXPECT_EQ(again->spriteRenderer->Object().localScale, start);
+    f.Frames(10);
+    EXPECT_EQ(again->spriteRenderer->Object().localScale, start);
 }
 
 TEST(Block, PunchShrinksToNinetyPercentAndEndsAtTheStartScale) {

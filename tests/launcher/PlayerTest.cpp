@@ -130,14 +130,22 @@ TEST(Player, ZeroSwipeReleaseIsIgnoredAndTheLauncherKeepsListening) {
     EXPECT_EQ(f.ActiveBalls(), 1);
 }
 
-TEST(Player, SwipeStartClosesBuyingAndARefusedReleaseKeepsItClosed) {
-    Playfield f;
-    ASSERT_TRUE(f.gm->canBuyBall);
-    f.player->StartFiring({});
-    EXPECT_FALSE(f.gm->canBuyBall);
-    f.player->EndFiring(FromUp(85));
-    EXPECT_FALSE(f.Fired());
-    EXPECT_FALSE(f.gm->canBuyBall);
+// Buying closes while aiming and opens again after any release that fires nothing.
+TEST(Player, SwipeStartClosesBuyingAndARefusedReleaseOpensItAgain) {
+    // Too flat, a tap, backwards, and a drag brought back near the press point (a fifth of a 0.625 step).
+    for (const Vec3 swipe : {FromUp(85), FromUp(0, 0), FromUp(-120), FromUp(5, 0.125f)}) {
+        Playfield f;
+        ASSERT_TRUE(f.gm->canBuyBall);
+        f.player->StartFiring({});
+        EXPECT_FALSE(f.gm->canBuyBall);
+        f.player->EndFiring(swipe);
+        EXPECT_FALSE(f.Fired());
+        EXPECT_TRUE(f.gm->canBuyBall);
+        f.player->StartFiring({});
+        f.player->EndFiring(FromUp(20));
+        EXPECT_TRUE(f.Fired());
+        EXPECT_FALSE(f.gm->canBuyBall);
+    }
 }
 
 TEST(Player, FiringClosesBuyingEvenWithoutASwipeStart) {

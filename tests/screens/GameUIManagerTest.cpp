@@ -60,15 +60,18 @@ TEST(GameUIManager, TheBuyButtonBuysOnlyWhileBuyingIsAllowed) {
     const Case cases[] = {
         {"allowed, exactly the price", 3, false, true},
         {"allowed, one diamond short", 2, false, false},
-        {"after a swipe began", 50, true, false},
+        {"after a refused release", 50, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Hud h(c.coins);
         Player& player = h.f.player();
         if (c.swipeFirst) {
-            Testing::TapAt(h.f.scene, {225, 250});
-            ASSERT_FALSE(h.f.gm().canBuyBall);
+            h.f.scene.input.PushDown({225, 250});
+            h.f.scene.RunFrame(1.0 / 60.0);
+            ASSERT_FALSE(h.f.gm().canBuyBall) << "closed while the swipe is held";
+            h.f.scene.input.PushUp({225, 250});
+            h.f.scene.RunFrame(1.0 / 60.0);
         }
         const std::size_t balls = player.balls.size();
         h.TapBuy();
