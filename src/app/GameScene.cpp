@@ -49,6 +49,7 @@ BoxCollider2D* Wall(Scene& scene, const char* name, const std::string& tag) {
     auto* fit = o->AddComponent<ColliderLook>();
     fit->box = box;
     fit->look = look;
+    if (floor) fit->drawnDepth = 0.1f;  // a thin line at the face; the rest of the band hangs out of sight
     return box;
 }
 

@@ -56,8 +56,14 @@ void GameManager::SetUpLevelBounds() {
     topWall->Object().SetWorldPosition({0, screenRect.yMax() - m, 0});
     topWall->SetSize({w + 1, 0.1f});
 
+    // The floor's face lies an eighth of a step under the launch point, below a resting ball's collider (a
+    // step-sized ball, about 0.09 of a step across its radius) however small the step: a flat shot never
+    // touches it before it climbs. It is a band hanging under that face, deeper than a ball travels in
+    // a physics step, so a falling ball cannot pass it between two steps.
+    const float depth = std::max(s, 2 * speed * Time::fixedDeltaTime());
     bottomWall->Object().SetWorldPosition(bottomLimit - Vec3{0, s * 0.125f, 0});
-    bottomWall->SetSize({w + 1, 0.1f});
+    bottomWall->SetSize({w + 1, depth});
+    bottomWall->offset = {0, -depth * 0.5f};
 
     background->localScale = {B, H + 0.6f, 0};
     background->SetWorldPosition((topWall->Object().WorldPosition() + bottomWall->Object().WorldPosition()) *

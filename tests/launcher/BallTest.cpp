@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "launcher/LauncherTestSupport.h"
@@ -58,16 +59,49 @@ TEST(Ball, ShallowestAllowedShotDoesNotLandAtOnce) {
     EXPECT_EQ(f.player->stopedBallsCount, 0);
 }
 
-// The floor is thin and a ball covers 0.2 a step: whatever the phase, a falling ball must touch it.
+struct Shape {
+    int width, height;
+};
+// From 4:3 to 9:22: the ball's collider follows the grid step, its speed does not.
+const Shape kShapes[] = {{768, 1024},  {450, 800}, {450, 975}, {450, 1000},
+                         {1080, 2340}, {390, 844}, {450, 1100}};
+
+// A ball covers 0.2 a step: whatever the phase and the screen's shape, a falling ball must touch the floor.
 TEST(Ball, FallingBallNeverSkipsTheFloor) {
-    for (const float dy : {-1.0f, -1.09f, -0.6f}) {
-        for (int k = 0; k < 20; ++k) {
-            SCOPED_TRACE(testing::Message() << "dy " << dy << " phase " << k);
-            Playfield f;
-            const Vec3 from = f.LauncherPosition() + Vec3{1.0f, 1.0f + 0.01f * float(k), 0};
-            Ball* ball = f.Launch(from, {0, dy, 0});
-            EXPECT_TRUE(f.StepUntil([&] { return !ball->Object().ActiveSelf(); }, 30));
-            EXPECT_GT(ball->Object().WorldPosition().y, f.gm->bottomWall->Object().WorldPosition().y - 0.5f);
+    for (const Shape shape : kShapes) {
+        for (const float dy : {-1.0f, -1.09f, -0.6f}) {
+            for (int k = 0; k < 20; ++k) {
+                SCOPED_TRACE(testing::Message()
+                             << shape.width << "x" << shape.height << " dy " << dy << " phase " << k);
+                Playfield f({.width = shape.width, .height = shape.height});
+                const Vec3 from = f.LauncherPosition() + Vec3{1.0f, 1.0f + 0.01f * float(k), 0};
+                Ball* ball = f.Launch(from, {0, dy, 0});
+                EXPECT_TRUE(f.StepUntil([&] { return !ball->Object().ActiveSelf(); }, 30));
+                EXPECT_GT(ball->Object().WorldPosition().y, f.LauncherPosition().y - f.Step() * 0.5f);
+            }
+        }
+    }
+}
+
+// The flattest shots the launcher allows climb away from the floor before they come back down to it.
+TEST(Ball, TheFlattestAllowedShotRisesBeforeItLands) {
+    for (const Shape shape : kShapes) {
+        for (const float degrees : {80.0f, -80.0f, 79.85f, 79.5f}) {
+            SCOPED_TRACE(testing::Message() << shape.width << "x" << shape.height << " at " << degrees);
+            Playfield f({.width = shape.width, .height = shape.height});
+            const float r = degrees * kDeg2Rad;
+            // Just inside the angle rule: 80.00 degrees computed in floats may come out a hair over.
+            const Vec3 swipe{std::sin(r) * 2, std::cos(r) * 2 + (std::fabs(degrees) == 80 ? 1e-5f : 0), 0};
+            f.player->EndFiring(swipe);
+            ASSERT_TRUE(f.Fired());
+            Ball* ball = f.player->balls[0];
+            const float launchY = f.LauncherPosition().y;
+            float highest = launchY;
+            f.StepUntil([&] {
+                highest = std::max(highest, ball->Object().WorldPosition().y);
+                return !ball->Object().ActiveSelf();
+            });
+            EXPECT_GT(highest, launchY + f.Step()) << "landed before it had risen";
         }
     }
 }

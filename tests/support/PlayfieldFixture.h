@@ -1,7 +1,7 @@
-// The game's own scene (BuildGameScene) at 450 x 800 (9:16, camera half-height 5): walls and floor placed by
-// the controller's start-up, the pools, the swipe input, the launcher, the sounds and the templates, with an
-// in-memory store and a recording audio device. Rows come out empty by default so a test places exactly the
-// bricks and pickups it needs.
+// The game's own scene (BuildGameScene) at 450 x 800 by default (9:16, camera half-height 5): walls and floor
+// placed by the controller's start-up, the pools, the swipe input, the launcher, the sounds and the
+// templates, with an in-memory store and a recording audio device. Rows come out empty by default so a test
+// places exactly the bricks and pickups it needs.
 #pragma once
 
 #include <memory>
@@ -28,6 +28,7 @@ namespace Ostrelle::Tarvix::Testing {
 struct PlayfieldOptions {
     bool emptyRows = true;  // no bricks or pickups from row generation
     unsigned seed = 7;
+    int width = 450, height = 800;  // the screen in pixels
 };
 
 class Playfield {
@@ -48,7 +49,7 @@ public:
         : scenePtr((Common::Services::Reset(), Common::Services::SetAudio(audio),
                     Common::Random::Seed(options.seed), std::make_unique<Common::Scene>())),
           scene(*scenePtr) {
-        scene.camera.Resize(450, 800);
+        scene.camera.Resize(options.width, options.height);
         GameSettings settings;
         if (options.emptyRows) {
             settings.brickProbability = 0;
