@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/Assert.h"
 #include "common/Log.h"
 #include "common/Physics2D.h"
 #include "common/UiLayout.h"
@@ -176,6 +177,7 @@ void AutoplayBot::Tick(Scene& scene) {
             return;
         case State::GameOver:
             if (Done() || --wait_ > 0) return;
+            TARVIX_ASSERT(GameOverUIManager::instance, "game over seen without its screen");
             if (!Tap(scene, FindBelow(GameOverUIManager::instance->UI, "Repaly"), kThinkFrames))
                 wait_ = kThinkFrames;
             return;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Assert.h"
 #include "common/Component.h"
 #include "common/Math.h"
 
@@ -41,7 +42,10 @@ public:
     // Moves this object under newParent (nullptr: a root). Keeps the world position unless told otherwise.
     void SetParent(SceneObject* newParent, bool worldPositionStays = true);
     std::size_t ChildCount() const { return children_.size(); }
-    SceneObject* Child(std::size_t i) const { return children_[i].get(); }
+    SceneObject* Child(std::size_t i) const {
+        TARVIX_ASSERT(i < children_.size(), "child index out of range");
+        return children_[i].get();
+    }
     const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
     SceneObject* FindChild(std::string_view childName) const;
     bool IsDescendantOf(const SceneObject* other) const;

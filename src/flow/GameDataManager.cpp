@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <pugixml.hpp>
 
 #include "common/Services.h"
 
@@ -50,12 +51,31 @@ bool IsObjElement(const pugi::xml_node& n) {
     return n.type() == pugi::node_element && std::strcmp(n.name(), kObj) == 0;
 }
 
+pugi::xml_node Node(void* handle) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(handle)); }
+
 }  // namespace
+
+struct GameDataManager::Document {
+    pugi::xml_document xml;
+};
+
+const char* GameDataManager::ObjElement::Attribute(const char* name) const {
+    return Node(node_).attribute(name).value();
+}
+
+void GameDataManager::ObjElement::SetAttribute(const char* name, const char* value) {
+    pugi::xml_node n = Node(node_);
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a) a = n.append_attribute(name);
+    a.set_value(value);
+}
 
 const char* GameDataManager::FixedElement(Fixed f) { return kFixed[int(f)].element; }
 const char* GameDataManager::FixedAttribute(Fixed f) { return kFixed[int(f)].attribute; }
 
-GameDataManager::GameDataManager() : notSaved_("nothing is saved") { MakeFresh(); }
+GameDataManager::GameDataManager() : doc_(std::make_unique<Document>()), notSaved_("nothing is saved") {
+    MakeFresh();
+}
 
 GameDataManager::~GameDataManager() {
     if (instance == this) instance = nullptr;
@@ -70,12 +90,12 @@ void GameDataManager::OnEnable() {
 }
 
 void GameDataManager::MakeFresh() {
-    GameRecord.reset();
-    pugi::xml_node decl = GameRecord.append_child(pugi::node_declaration);
+    doc_->xml.reset();
+    pugi::xml_node decl = doc_->xml.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "UTF-16";
     decl.append_attribute("standalone") = "no";
-    pugi::xml_node root = GameRecord.append_child(kRoot);
+    pugi::xml_node root = doc_->xml.append_child(kRoot);
     for (const FixedName& f : kFixed) root.append_child(f.element).append_attribute(f.attribute) = "0";
 }
 
@@ -92,7 +112,7 @@ void GameDataManager::LoadText(const std::string& text) {
         return;
     }
     const pugi::xml_parse_result r =
-        GameRecord.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        doc_->xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!r) {
         notSaved_ = fmt::format("the saved text is not well-formed XML ({} at offset {})", r.description(),
                                 static_cast<long long>(r.offset));
@@ -106,10 +126,11 @@ void GameDataManager::ResetGameData() {
     Services::Store().DeleteKey(dataName);
 }
 
-pugi::xml_node GameDataManager::createObjElement(int Tran_ID, float Tran_x, float Tran_y,
-                                                 const std::string& Tran_type, int blockType, int blockNum) {
-    pugi::xml_node root = GameRecord.document_element();
-    if (!root) root = GameRecord.append_child(kRoot);
+GameDataManager::ObjElement GameDataManager::createObjElement(int Tran_ID, float Tran_x, float Tran_y,
+                                                              const std::string& Tran_type, int blockType,
+                                                              int blockNum) {
+    pugi::xml_node root = doc_->xml.document_element();
+    if (!root) root = doc_->xml.append_child(kRoot);
     pugi::xml_node e = root.append_child(kObj);
     e.append_attribute("Tran_ID") = FormatInt(Tran_ID).c_str();
     e.append_attribute("Tran_x") = FormatFloat(Tran_x).c_str();
@@ -117,12 +138,12 @@ pugi::xml_node GameDataManager::createObjElement(int Tran_ID, float Tran_x, floa
     e.append_attribute("obj_type") = Tran_type.c_str();
     e.append_attribute("blockType") = FormatInt(blockType).c_str();
     e.append_attribute("blockNum") = FormatInt(blockNum).c_str();
-    return e;
+    return ObjElement(e.internal_object());
 }
 
 void GameDataManager::removeObjElement(int Tran_ID) {
     const std::string id = FormatInt(Tran_ID);
-    pugi::xml_node root = GameRecord.document_element();
+    pugi::xml_node root = doc_->xml.document_element();
     for (pugi::xml_node n = root.first_child(); n;) {
         const pugi::xml_node next = n.next_sibling();
         if (IsObjElement(n) && id == n.attribute("Tran_ID").value()) root.remove_child(n);
@@ -130,16 +151,16 @@ void GameDataManager::removeObjElement(int Tran_ID) {
     }
 }
 
-pugi::xml_node GameDataManager::FindObjElement(int Tran_ID) const {
+GameDataManager::ObjElement GameDataManager::FindObjElement(int Tran_ID) const {
     const std::string id = FormatInt(Tran_ID);
-    for (pugi::xml_node n : GameRecord.document_element().children())
-        if (IsObjElement(n) && id == n.attribute("Tran_ID").value()) return n;
+    for (pugi::xml_node n : doc_->xml.document_element().children())
+        if (IsObjElement(n) && id == n.attribute("Tran_ID").value()) return ObjElement(n.internal_object());
     return {};
 }
 
 void GameDataManager::SetFixed(Fixed f, int value) {
-    pugi::xml_node root = GameRecord.document_element();
-    if (!root) root = GameRecord.append_child(kRoot);
+    pugi::xml_node root = doc_->xml.document_element();
+    if (!root) root = doc_->xml.append_child(kRoot);
     pugi::xml_node e = root.child(FixedElement(f));
     if (!e) e = root.append_child(FixedElement(f));
     pugi::xml_attribute a = e.attribute(FixedAttribute(f));
@@ -148,15 +169,21 @@ void GameDataManager::SetFixed(Fixed f, int value) {
 }
 
 int GameDataManager::ReadFixed(Fixed f) const {
-    const pugi::xml_node e = GameRecord.document_element().child(FixedElement(f));
+    const pugi::xml_node e = doc_->xml.document_element().child(FixedElement(f));
     return ParseInt(e.attribute(FixedAttribute(f)).value()).value_or(0);
 }
 
 std::string GameDataManager::Text() const {
     // The document's declaration node is left out on purpose: only the root reaches the store.
     StringWriter w;
-    const pugi::xml_node root = GameRecord.document_element();
+    const pugi::xml_node root = doc_->xml.document_element();
     if (root) root.print(w, "  ", pugi::format_default, pugi::encoding_utf8);
+    return std::move(w.out);
+}
+
+std::string GameDataManager::DocumentText() const {
+    StringWriter w;
+    doc_->xml.save(w, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
     return std::move(w.out);
 }
 
@@ -172,7 +199,7 @@ bool GameDataManager::IsValidSave(std::string* reason, int brickTemplateCount, i
     };
     if (!notSaved_.empty()) return fail(notSaved_);
 
-    const pugi::xml_node root = GameRecord.document_element();
+    const pugi::xml_node root = doc_->xml.document_element();
     if (!root || std::strcmp(root.name(), kRoot) != 0) return fail("the root element is not \"resources\"");
 
     int values[kFixedCount] = {};

@@ -3,11 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 #include "common/Component.h"
 
@@ -35,8 +34,26 @@ public:
     // Upper bound on the balls beyond the first; the restore adds them one by one.
     static constexpr int kMaxExtraBalls = 100000;
 
-    pugi::xml_document GameRecord;
-    std::string dataName = "Tarvix_GameData";
+    // The store key of the saved game.
+    static constexpr const char* kDataName = "Tarvix_GameData";
+
+    // One "Game_obj" element of the document, or none (false). A handle: it writes through to the element
+    // and is valid while the element is in the document.
+    class ObjElement {
+    public:
+        ObjElement() = default;
+        explicit operator bool() const { return node_ != nullptr; }
+        // The attribute's text; "" when the element or the attribute is missing.
+        const char* Attribute(const char* name) const;
+        void SetAttribute(const char* name, const char* value);
+
+    private:
+        friend class GameDataManager;
+        explicit ObjElement(void* node) : node_(node) {}
+        void* node_ = nullptr;  // the XML library's node; its type stays out of this header
+    };
+
+    std::string dataName = kDataName;
 
     GameDataManager();
     ~GameDataManager() override;
@@ -47,12 +64,12 @@ public:
     // A fresh document, and the stored entry deleted.
     void ResetGameData();
     // Appends a "Game_obj" element as the last child of the root and returns it.
-    pugi::xml_node createObjElement(int Tran_ID, float Tran_x, float Tran_y, const std::string& Tran_type,
-                                    int blockType, int blockNum);
+    ObjElement createObjElement(int Tran_ID, float Tran_x, float Tran_y, const std::string& Tran_type,
+                                int blockType, int blockNum);
     // Removes every "Game_obj" element whose "Tran_ID" text is Tran_ID in decimal.
     void removeObjElement(int Tran_ID);
     // The first "Game_obj" element whose "Tran_ID" text is Tran_ID in decimal; empty if there is none.
-    pugi::xml_node FindObjElement(int Tran_ID) const;
+    ObjElement FindObjElement(int Tran_ID) const;
 
     void SetFixed(Fixed f, int value);
     // The value of a fixed attribute; 0 when it is missing or not a number (IsValidSave tells those apart).
@@ -60,6 +77,8 @@ public:
 
     // The stored form: the root element and everything below it, indented by two spaces, no declaration.
     std::string Text() const;
+    // The whole document in the same form, its declaration included (the store never sees that).
+    std::string DocumentText() const;
     // Writes Text() under dataName. The store commits the write before returning.
     void Store();
     // Replaces the document by the parse of text; loading uses this. Empty text, text over kMaxTextBytes
@@ -82,7 +101,10 @@ public:
     static std::optional<float> ParseFloat(std::string_view text);  // finite values only
 
 private:
+    struct Document;
     void MakeFresh();
+
+    std::unique_ptr<Document> doc_;
 
     bool loaded_ = false;
     // Why the document is no saved game (nothing stored, too large, not well-formed); empty once it is stored

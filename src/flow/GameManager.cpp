@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/Assert.h"
 #include "common/Log.h"
 #include "common/Services.h"
 #include "common/Time.h"
@@ -50,6 +51,8 @@ void GameManager::SetUpLevelBounds() {
     const float H = s * float(numberOfRow + 1);
     const float m = (h - H) * 0.5f;  // h is twice the camera's half-height
     const float B = std::min(w, h) + 0.6f;
+    TARVIX_ASSERT(topWall && bottomWall && leftWall && rightWall, "the playfield walls are not wired");
+    TARVIX_ASSERT(background && gridContainer, "the background or the grid holder is not wired");
 
     bottomLimit = {0, screenRect.yMin() + m, 0};
 
@@ -79,6 +82,7 @@ void GameManager::SetUpLevelBounds() {
 }
 
 void GameManager::SetUpPlayer() {
+    TARVIX_ASSERT(player, "the launcher is not wired");
     SceneObject& p = player->Object();
     p.localScale = Vec3::Scale(p.localScale, {stepX, stepX, stepX});
     player->Speed = speed;
@@ -95,7 +99,8 @@ Vec3 GameManager::GetPositionFromModel(int x, int y) const {
 
 void GameManager::ReCall() {
     GameDataManager* data = GameDataManager::instance;
-    const std::string saved = Services::Store().GetString(data ? data->dataName : "Tarvix_GameData", "");
+    const std::string saved =
+        Services::Store().GetString(data ? data->dataName : GameDataManager::kDataName, "");
     if (saved.empty()) {
         ReStartGame();
         return;

@@ -73,14 +73,14 @@ void GameManager::ResetGameFromData() {
     }
 
     for (int i = 0; i < objCount; ++i) {
-        const pugi::xml_node e = data->FindObjElement(i);
-        const std::string type = e.attribute("obj_type").value();
+        const GameDataManager::ObjElement e = data->FindObjElement(i);
+        const std::string type = e.Attribute("obj_type");
         Log::Debug("{}", type);
         SceneObject* obj = nullptr;
         if (type == GameDataManager::kBlock) {
-            obj = GetBlockFromPool(GameDataManager::ParseInt(e.attribute("blockType").value()).value_or(0));
+            obj = GetBlockFromPool(GameDataManager::ParseInt(e.Attribute("blockType")).value_or(0));
             Block* b = obj->GetComponent<Block>();
-            b->_count = GameDataManager::ParseInt(e.attribute("blockNum").value()).value_or(1);
+            b->_count = GameDataManager::ParseInt(e.Attribute("blockNum")).value_or(1);
             b->SetColors(cellColors, colorStep);
             b->SetCount(b->_count);
         } else if (type == GameDataManager::kAddBall) {
@@ -90,8 +90,8 @@ void GameManager::ResetGameFromData() {
         }
         if (!obj) continue;
         obj->SetParent(gridContainer);
-        obj->SetWorldPosition({GameDataManager::ParseFloat(e.attribute("Tran_x").value()).value_or(0),
-                               GameDataManager::ParseFloat(e.attribute("Tran_y").value()).value_or(0), 0});
+        obj->SetWorldPosition({GameDataManager::ParseFloat(e.Attribute("Tran_x")).value_or(0),
+                               GameDataManager::ParseFloat(e.Attribute("Tran_y")).value_or(0), 0});
         obj->localScale = Vec3::Scale(obj->localScale, {stepX, stepX, stepX});
         gameObjsList.push_back(obj);
     }

@@ -100,7 +100,7 @@ void GameManager::GameOver() {
     for (auto it = gameObjsList.rbegin(); it != gameObjsList.rend(); ++it) Recover::Instance->SetInPool(*it);
     gameObjsList.clear();
     const GameDataManager* data = GameDataManager::instance;
-    Services::Store().SetString(data ? data->dataName : "Tarvix_GameData", "");
+    Services::Store().SetString(data ? data->dataName : GameDataManager::kDataName, "");
     DisplayPlayer(false);
     Utils::SetBestScore(nScore);
     if (GameOverUIManager* screen = GameOverUIManager::instance) {

@@ -29,7 +29,7 @@ using namespace Ostrelle::Tarvix;
 namespace fs = std::filesystem;
 using Fixed = GameDataManager::Fixed;
 
-const std::string kKey = "Tarvix_GameData";
+const std::string kKey = GameDataManager::kDataName;
 
 struct Item {
     std::string kind;
@@ -177,9 +177,9 @@ TEST(ResumeEndToEnd, AStoppedGameIsOfferedRebuiltExactlyAndPlayedToItsEnd) {
         EXPECT_EQ(a.type, b.type);
         EXPECT_EQ(a.count, b.count);
         // Exactly where the document put it; within a frame's slide of where it stood when saved.
-        const pugi::xml_node e = doc.FindObjElement(int(i));
-        EXPECT_FLOAT_EQ(a.position.x, *GameDataManager::ParseFloat(e.attribute("Tran_x").value()));
-        EXPECT_FLOAT_EQ(a.position.y, *GameDataManager::ParseFloat(e.attribute("Tran_y").value()));
+        const GameDataManager::ObjElement e = doc.FindObjElement(int(i));
+        EXPECT_FLOAT_EQ(a.position.x, *GameDataManager::ParseFloat(e.Attribute("Tran_x")));
+        EXPECT_FLOAT_EQ(a.position.y, *GameDataManager::ParseFloat(e.Attribute("Tran_y")));
         EXPECT_NEAR(a.position.x, b.position.x, step * 0.05f);
         EXPECT_NEAR(a.position.y, b.position.y, step * 0.05f);
     }

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <pugixml.hpp>
 
 #include <bit>
 #include <cfloat>
@@ -93,9 +94,17 @@ void FillSmallGrid(GameDataManager& d) {
     for (int i = 0; i < GameDataManager::kFixedCount; ++i) d.SetFixed(Fixed(i), values[i]);
 }
 
+// The whole document as the XML library reads it back, declaration included.
+pugi::xml_document Parsed(const GameDataManager& d) {
+    pugi::xml_document doc;
+    doc.load_string(d.DocumentText().c_str(), pugi::parse_default | pugi::parse_declaration);
+    return doc;
+}
+
 std::vector<std::string> ChildNames(const GameDataManager& d) {
     std::vector<std::string> names;
-    for (pugi::xml_node n : d.GameRecord.document_element().children()) names.emplace_back(n.name());
+    const pugi::xml_document doc = Parsed(d);
+    for (pugi::xml_node n : doc.document_element().children()) names.emplace_back(n.name());
     return names;
 }
 
@@ -106,7 +115,8 @@ TEST_F(GameDataManagerTest, NothingStoredGivesAFreshDocumentWhoseDeclarationNeve
     for (int i = 0; i < GameDataManager::kFixedCount; ++i) EXPECT_EQ(d->ReadFixed(Fixed(i)), 0);
     EXPECT_FALSE(d->FindObjElement(0));
 
-    const pugi::xml_node decl = d->GameRecord.first_child();
+    const pugi::xml_document doc = Parsed(*d);
+    const pugi::xml_node decl = doc.first_child();
     ASSERT_EQ(decl.type(), pugi::node_declaration);
     EXPECT_STREQ(decl.attribute("version").value(), "1.0");
     EXPECT_STREQ(decl.attribute("encoding").value(), "UTF-16");
@@ -115,10 +125,10 @@ TEST_F(GameDataManagerTest, NothingStoredGivesAFreshDocumentWhoseDeclarationNeve
     std::string reason;
     EXPECT_FALSE(d->IsValidSave(&reason, kTemplates, kGridCapacity)) << "nothing stored is no saved game";
     EXPECT_FALSE(reason.empty());
-    EXPECT_FALSE(store->HasKey("Tarvix_GameData")) << "loading writes nothing";
+    EXPECT_FALSE(store->HasKey(GameDataManager::kDataName)) << "loading writes nothing";
 
     d->Store();
-    EXPECT_EQ(store->GetString("Tarvix_GameData"), kFreshText);
+    EXPECT_EQ(store->GetString(GameDataManager::kDataName), kFreshText);
     EXPECT_TRUE(d->IsValidSave(&reason, kTemplates, kGridCapacity)) << reason;
 }
 
@@ -126,7 +136,7 @@ TEST_F(GameDataManagerTest, SmallGridStoredTextAndLoadBack) {
     GameDataManager* d = Make();
     FillSmallGrid(*d);
     d->Store();
-    EXPECT_EQ(store->GetString("Tarvix_GameData"), kSmallGridText);
+    EXPECT_EQ(store->GetString(GameDataManager::kDataName), kSmallGridText);
 
     GameDataManager* loaded = Make();
     std::string reason;
@@ -134,10 +144,10 @@ TEST_F(GameDataManagerTest, SmallGridStoredTextAndLoadBack) {
     EXPECT_EQ(loaded->Text(), kSmallGridText);
     EXPECT_EQ(loaded->ReadFixed(Fixed::GameScore), 17);
     EXPECT_EQ(loaded->ReadFixed(Fixed::MaxCellCount), 11);
-    const pugi::xml_node brick = loaded->FindObjElement(0);
-    EXPECT_STREQ(brick.attribute("obj_type").value(), "Block");
-    EXPECT_EQ(GameDataManager::ParseFloat(brick.attribute("Tran_x").value()), -2.175f);
-    EXPECT_STREQ(loaded->FindObjElement(2).attribute("obj_type").value(), "AddCoin");
+    const GameDataManager::ObjElement brick = loaded->FindObjElement(0);
+    EXPECT_STREQ(brick.Attribute("obj_type"), "Block");
+    EXPECT_EQ(GameDataManager::ParseFloat(brick.Attribute("Tran_x")), -2.175f);
+    EXPECT_STREQ(loaded->FindObjElement(2).Attribute("obj_type"), "AddCoin");
 }
 
 TEST_F(GameDataManagerTest, DataNameIsTheStoreKey) {
@@ -150,7 +160,7 @@ TEST_F(GameDataManagerTest, DataNameIsTheStoreKey) {
     d->SetFixed(Fixed::GameTurn, 7);
     d->Store();
     EXPECT_NE(store->GetString("OtherKey").find("<GameTurn Turn=\"7\" />"), std::string::npos);
-    EXPECT_FALSE(store->HasKey("Tarvix_GameData"));
+    EXPECT_FALSE(store->HasKey(GameDataManager::kDataName));
     d->ResetGameData();
     EXPECT_FALSE(store->HasKey("OtherKey"));
 }
@@ -163,7 +173,7 @@ TEST_F(GameDataManagerTest, LoadedBeforeAnyStart) {
             turnSeen = GameDataManager::instance ? GameDataManager::instance->ReadFixed(Fixed::GameTurn) : -2;
         }
     };
-    store->SetString("Tarvix_GameData", kSmallGridText);
+    store->SetString(GameDataManager::kDataName, kSmallGridText);
     Scene scene;
     auto* early = scene.CreateObject("Controller")->AddComponent<Reader>();
     scene.CreateObject("GameData")->AddComponent<GameDataManager>();
@@ -175,7 +185,7 @@ TEST_F(GameDataManagerTest, LoadedBeforeAnyStart) {
 TEST_F(GameDataManagerTest, ReactivationDoesNotReload) {
     GameDataManager* d = Make();
     d->createObjElement(0, 1, 2, "AddBall", 0, 0);
-    store->SetString("Tarvix_GameData", kSmallGridText);
+    store->SetString(GameDataManager::kDataName, kSmallGridText);
     d->Object().SetActive(false);
     d->Object().SetActive(true);
     EXPECT_EQ(d->ReadFixed(Fixed::GameTurn), 0);
@@ -183,12 +193,12 @@ TEST_F(GameDataManagerTest, ReactivationDoesNotReload) {
 }
 
 TEST_F(GameDataManagerTest, ResetGameDataGivesAFreshDocumentAndDeletesTheEntry) {
-    store->SetString("Tarvix_GameData", kSmallGridText);
+    store->SetString(GameDataManager::kDataName, kSmallGridText);
     GameDataManager* d = Make();
     d->ResetGameData();
     EXPECT_EQ(d->Text(), kFreshText);
-    EXPECT_EQ(d->GameRecord.first_child().type(), pugi::node_declaration);
-    EXPECT_FALSE(store->HasKey("Tarvix_GameData"));
+    EXPECT_EQ(Parsed(*d).first_child().type(), pugi::node_declaration);
+    EXPECT_FALSE(store->HasKey(GameDataManager::kDataName));
     EXPECT_FALSE(d->IsValidSave(nullptr, kTemplates, kGridCapacity));
 }
 
@@ -196,8 +206,8 @@ TEST_F(GameDataManagerTest, RemoveObjElementRemovesEveryMatchAndNothingElse) {
     GameDataManager* d = Make();
     FillSmallGrid(*d);
     d->createObjElement(1, 9, 9, "AddCoin", 0, 0);  // a second element with index 1
-    pugi::xml_node odd = d->createObjElement(1, 8, 8, "AddCoin", 0, 0);
-    odd.attribute("Tran_ID").set_value("01");  // not "1" in decimal: stays
+    GameDataManager::ObjElement odd = d->createObjElement(1, 8, 8, "AddCoin", 0, 0);
+    odd.SetAttribute("Tran_ID", "01");  // not "1" in decimal: stays
 
     d->removeObjElement(1);
     EXPECT_FALSE(d->FindObjElement(1));
@@ -213,14 +223,15 @@ TEST_F(GameDataManagerTest, RemoveObjElementRemovesEveryMatchAndNothingElse) {
     d->removeObjElement(2);
     expected.resize(8);
     EXPECT_EQ(ChildNames(*d), expected);
-    EXPECT_STREQ(d->GameRecord.document_element().last_child().attribute("Tran_ID").value(), "01");
+    const pugi::xml_document doc = Parsed(*d);
+    EXPECT_STREQ(doc.document_element().last_child().attribute("Tran_ID").value(), "01");
 }
 
 TEST_F(GameDataManagerTest, FindObjElementTakesTheFirstMatch) {
     GameDataManager* d = Make();
     d->createObjElement(0, 1, 1, "AddCoin", 0, 0);
     d->createObjElement(0, 2, 2, "AddBall", 0, 0);
-    EXPECT_STREQ(d->FindObjElement(0).attribute("obj_type").value(), "AddCoin");
+    EXPECT_STREQ(d->FindObjElement(0).Attribute("obj_type"), "AddCoin");
 }
 
 // ---- numbers
@@ -265,14 +276,13 @@ void ExpectExactRoundTrip(GameDataManager* writer, const std::function<GameDataM
     ASSERT_TRUE(reader->IsValidSave(&reason, kTemplates, 1000)) << reason;
     id = 0;
     for (float f : kAwkwardFloats) {
-        const pugi::xml_node e = reader->FindObjElement(id++);
-        const auto x = GameDataManager::ParseFloat(e.attribute("Tran_x").value());
-        const auto y = GameDataManager::ParseFloat(e.attribute("Tran_y").value());
-        ASSERT_TRUE(x && y) << e.attribute("Tran_x").value();
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(*x), std::bit_cast<std::uint32_t>(f))
-            << e.attribute("Tran_x").value();
+        const GameDataManager::ObjElement e = reader->FindObjElement(id++);
+        const auto x = GameDataManager::ParseFloat(e.Attribute("Tran_x"));
+        const auto y = GameDataManager::ParseFloat(e.Attribute("Tran_y"));
+        ASSERT_TRUE(x && y) << e.Attribute("Tran_x");
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(*x), std::bit_cast<std::uint32_t>(f)) << e.Attribute("Tran_x");
         EXPECT_EQ(std::bit_cast<std::uint32_t>(*y), std::bit_cast<std::uint32_t>(-f))
-            << e.attribute("Tran_y").value();
+            << e.Attribute("Tran_y");
     }
 }
 
@@ -384,7 +394,7 @@ TEST_F(GameDataManagerTest, WellFormedVariantsAreAccepted) {
         {"last template index", Replaced(base, "blockType=\"2\"", "blockType=\"4\"")},
     };
     for (const auto& [name, text] : cases) {
-        store->SetString("Tarvix_GameData", text);
+        store->SetString(GameDataManager::kDataName, text);
         GameDataManager* d = Make();
         std::string reason;
         EXPECT_TRUE(d->IsValidSave(&reason, kTemplates, kGridCapacity)) << name << ": " << reason;
@@ -444,7 +454,7 @@ TEST_F(GameDataManagerTest, BrokenTextsAreNoSavedGame) {
         {"huge", std::string(10 * 1024 * 1024, ' ') + base, "bytes"},
     };
     for (const Case& c : cases) {
-        store->SetString("Tarvix_GameData", c.text);
+        store->SetString(GameDataManager::kDataName, c.text);
         GameDataManager* d = Make();
         std::string reason;
         EXPECT_FALSE(d->IsValidSave(&reason, kTemplates, kGridCapacity)) << c.name;
@@ -464,7 +474,7 @@ TEST_F(GameDataManagerTest, BrokenTextsAreNoSavedGame) {
 }
 
 TEST_F(GameDataManagerTest, TemplateCountAndCapacityComeFromTheCaller) {
-    store->SetString("Tarvix_GameData", kSmallGridText);
+    store->SetString(GameDataManager::kDataName, kSmallGridText);
     GameDataManager* d = Make();
     EXPECT_TRUE(d->IsValidSave(nullptr, 3, 3));
     EXPECT_FALSE(d->IsValidSave(nullptr, 2, 3)) << "brick template 2 needs three templates";
@@ -518,13 +528,13 @@ TEST(GameDataManagerDurability, AKilledGameResumesAtTheLastCompletedSave) {
     Services::Reset();
     Services::SetStore(std::make_shared<Ostrelle::Platform::SqliteKeyValueStore>(path));
     GameDataManager resumed;
-    resumed.LoadText(Services::Store().GetString("Tarvix_GameData"));
+    resumed.LoadText(Services::Store().GetString(GameDataManager::kDataName));
     std::string reason;
     EXPECT_TRUE(resumed.IsValidSave(&reason, kTemplates, kGridCapacity)) << reason;
     const int turn = resumed.ReadFixed(Fixed::GameTurn);
     EXPECT_GE(turn, lastSaved) << "a save that returned was lost";
     EXPECT_LE(turn, lastSaved + 1);
-    EXPECT_STREQ(resumed.FindObjElement(2).attribute("blockNum").value(), std::to_string(turn).c_str());
+    EXPECT_STREQ(resumed.FindObjElement(2).Attribute("blockNum"), std::to_string(turn).c_str());
     Services::Reset();
     fs::remove_all(dir);
 }

@@ -1,5 +1,6 @@
 // The saved game through the controller: a save after a turn, a restart of the app, and the resume.
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ using Fixed = GameDataManager::Fixed;
 
 namespace {
 
-const std::string kKey = "Tarvix_GameData";
+const std::string kKey = GameDataManager::kDataName;
 
 // The playfield with the saved-game holder, loaded from text (nothing stored when empty).
 struct SavedField {
@@ -65,7 +66,9 @@ std::vector<Seen> Look(const GameManager& gm) {
 
 std::vector<std::string> ChildNames(const GameDataManager& d) {
     std::vector<std::string> names;
-    for (pugi::xml_node n : d.GameRecord.document_element().children()) names.emplace_back(n.name());
+    pugi::xml_document doc;
+    doc.load_string(d.Text().c_str());
+    for (pugi::xml_node n : doc.document_element().children()) names.emplace_back(n.name());
     return names;
 }
 
@@ -108,15 +111,13 @@ TEST(GameManagerSave, SaveWritesTheGridAndTheLauncherBallsBeyondTheFirst) {
 
     const std::vector<Seen> seen = Look(s.gm());
     for (int i = 0; i < 5; ++i) {
-        const pugi::xml_node e = s.data->FindObjElement(i);
+        const GameDataManager::ObjElement e = s.data->FindObjElement(i);
         ASSERT_TRUE(e) << i;
-        EXPECT_EQ(e.attribute("obj_type").value(), seen[std::size_t(i)].kind) << i;
-        EXPECT_EQ(GameDataManager::ParseFloat(e.attribute("Tran_x").value()),
-                  seen[std::size_t(i)].position.x);
-        EXPECT_EQ(GameDataManager::ParseFloat(e.attribute("Tran_y").value()),
-                  seen[std::size_t(i)].position.y);
-        EXPECT_EQ(GameDataManager::ParseInt(e.attribute("blockType").value()), seen[std::size_t(i)].type);
-        EXPECT_EQ(GameDataManager::ParseInt(e.attribute("blockNum").value()), seen[std::size_t(i)].count);
+        EXPECT_EQ(e.Attribute("obj_type"), seen[std::size_t(i)].kind) << i;
+        EXPECT_EQ(GameDataManager::ParseFloat(e.Attribute("Tran_x")), seen[std::size_t(i)].position.x);
+        EXPECT_EQ(GameDataManager::ParseFloat(e.Attribute("Tran_y")), seen[std::size_t(i)].position.y);
+        EXPECT_EQ(GameDataManager::ParseInt(e.Attribute("blockType")), seen[std::size_t(i)].type);
+        EXPECT_EQ(GameDataManager::ParseInt(e.Attribute("blockNum")), seen[std::size_t(i)].count);
     }
     std::string reason;
     EXPECT_TRUE(s.data->IsValidSave(&reason, int(s.gm().brickTemplates.size()),
@@ -150,9 +151,9 @@ TEST(GameManagerSave, SaveAfterSaveKeepsTheFixedElementsFirstAndOnlyTheCurrentGr
     EXPECT_EQ(ChildNames(*s.data), expected);
     const char* counts[] = {"5", "6", "9"};
     for (int i = 0; i < 3; ++i) {
-        const pugi::xml_node e = s.data->FindObjElement(i);
-        EXPECT_STREQ(e.attribute("obj_type").value(), "Block") << i;
-        EXPECT_STREQ(e.attribute("blockNum").value(), counts[i]) << i;
+        const GameDataManager::ObjElement e = s.data->FindObjElement(i);
+        EXPECT_STREQ(e.Attribute("obj_type"), "Block") << i;
+        EXPECT_STREQ(e.Attribute("blockNum"), counts[i]) << i;
     }
     EXPECT_EQ(Services::Store().GetString(kKey), s.data->Text());
 
@@ -250,8 +251,8 @@ TEST(GameManagerSave, TheTurnsHandOverSaves) {
     EXPECT_EQ(s.data->ReadFixed(Fixed::PlayerBallCount), 2);
     EXPECT_EQ(f.player->balls.size(), 3u);
     EXPECT_EQ(s.data->ReadFixed(Fixed::ObjCount), 1);
-    const pugi::xml_node e = s.data->FindObjElement(0);
-    const float y = GameDataManager::ParseFloat(e.attribute("Tran_y").value()).value_or(0);
+    const GameDataManager::ObjElement e = s.data->FindObjElement(0);
+    const float y = GameDataManager::ParseFloat(e.Attribute("Tran_y")).value_or(0);
     EXPECT_NEAR(y, start.y - gm.stepX, gm.stepX * 0.05f) << "saved at the end of the slide";
     EXPECT_EQ(Services::Store().GetString(kKey), s.data->Text());
 }

@@ -4,6 +4,7 @@
 
 #include "app/AutoplayBot.h"
 #include "flow/Constants.h"
+#include "flow/GameDataManager.h"
 #include "flow/GameManager.h"
 #include "flow/Recover.h"
 #include "flow/Utils.h"
@@ -92,7 +93,7 @@ TEST(TurnCycle, GameOverParksEverythingAndKeepsTheBest) {
     GameManager& gm = f.gm();
     gm.nScore = 42;
     std::vector<SceneObject*> objs(gm.gameObjsList.begin(), gm.gameObjsList.end());
-    f.store().SetString("Tarvix_GameData", "<resources/>");
+    f.store().SetString(GameDataManager::kDataName, "<resources/>");
     gm.GameOver();
     EXPECT_TRUE(gm.gameObjsList.empty());
     for (auto* o : objs) {
@@ -101,7 +102,7 @@ TEST(TurnCycle, GameOverParksEverythingAndKeepsTheBest) {
                                           ? Recover::Instance->Object().Parent()
                                           : &Recover::Instance->Object()));
     }
-    EXPECT_EQ(f.store().GetString("Tarvix_GameData", "absent"), "");
+    EXPECT_EQ(f.store().GetString(GameDataManager::kDataName, "absent"), "");
     EXPECT_FALSE(f.player().Object().ActiveSelf());
     EXPECT_EQ(Utils::GetBestScore(), 42);
 
@@ -187,7 +188,7 @@ TEST(TurnCycle, AWholeGameThroughThePointer) {
     EXPECT_GT(gm.nTurn, 3);
     EXPECT_GT(maxBalls, 1) << "extra balls joined";
     EXPECT_EQ(Utils::GetBestScore(), std::max(1, gm.nScore));
-    EXPECT_EQ(store->GetString("Tarvix_GameData", "absent"), "");
+    EXPECT_EQ(store->GetString(GameDataManager::kDataName, "absent"), "");
     EXPECT_TRUE(gm.gameObjsList.empty());
     EXPECT_EQ(out.str().rfind("game 1: turns=", 0), 0u) << out.str();
 

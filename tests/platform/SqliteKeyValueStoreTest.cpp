@@ -21,6 +21,8 @@
 #include <variant>
 #include <vector>
 
+#include "flow/GameDataManager.h"
+
 namespace fs = std::filesystem;
 using Ostrelle::Platform::SqliteKeyValueStore;
 
@@ -153,16 +155,16 @@ TEST_F(SqliteKeyValueStoreTest, DeleteKeyRemovesOnlyThatKeyForGood) {
     {
         SqliteKeyValueStore store(DbPath());
         store.SetInt("Sound", 0);
-        store.SetString("Tarvix_GameData", "<GameData/>");
-        store.DeleteKey("Tarvix_GameData");
+        store.SetString(Ostrelle::Tarvix::GameDataManager::kDataName, "<GameData/>");
+        store.DeleteKey(Ostrelle::Tarvix::GameDataManager::kDataName);
         store.DeleteKey("never stored");
-        EXPECT_FALSE(store.HasKey("Tarvix_GameData"));
-        EXPECT_EQ(store.GetString("Tarvix_GameData", "absent"), "absent");
+        EXPECT_FALSE(store.HasKey(Ostrelle::Tarvix::GameDataManager::kDataName));
+        EXPECT_EQ(store.GetString(Ostrelle::Tarvix::GameDataManager::kDataName, "absent"), "absent");
         EXPECT_TRUE(store.HasKey("Sound"));
         store.Flush();
     }
     SqliteKeyValueStore reopened(DbPath());
-    EXPECT_FALSE(reopened.HasKey("Tarvix_GameData"));
+    EXPECT_FALSE(reopened.HasKey(Ostrelle::Tarvix::GameDataManager::kDataName));
     EXPECT_EQ(reopened.GetInt("Sound", 1), 0);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/Services.h"
+#include "flow/GameDataManager.h"
 #include "flow/GameManager.h"
 #include "flow/Utils.h"
 #include "screens/GameUIManager.h"
@@ -58,7 +59,7 @@ TEST(GameOverUIManager, GameOverShowsTheFinalScoreAndTheUpdatedBest) {
         EXPECT_TRUE(Screen().ShareBtnAndroid->ActiveSelf());
         EXPECT_FALSE(Screen().ShareBtniOS->ActiveSelf());
         EXPECT_FALSE(Screen().RewardButton->ActiveSelf()) << "no ad start-up, so never a reward button";
-        EXPECT_EQ(store->GetString("Tarvix_GameData", "absent"), "");
+        EXPECT_EQ(store->GetString(GameDataManager::kDataName, "absent"), "");
         EXPECT_FALSE(f.player().Object().ActiveSelf());
     }
 }

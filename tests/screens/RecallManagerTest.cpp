@@ -20,7 +20,7 @@ using Testing::GameFixture;
 
 namespace {
 
-const std::string kKey = "Tarvix_GameData";
+const std::string kKey = GameDataManager::kDataName;
 
 // A store holding the save of a game played to its third hand-over, with a raised price.
 std::shared_ptr<MemoryKeyValueStore> StoreWithASave(int& score, int& turn) {
