@@ -84,7 +84,7 @@ int RunWithOptions(const AppOptions& o, AppHooks& hooks) {
     effective.headless = headless;
     InstallStore(ResolveDataDir(o));
     InstallAudio(headless);
-    if (!headless) Services::SetLinks(std::make_shared<Platform::SdlLinkOpener>());
+    if (!headless) Services::Set<Common::ILinkOpener>(std::make_shared<Platform::SdlLinkOpener>());
 
     int code = 0;
     {

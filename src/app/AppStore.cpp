@@ -16,7 +16,7 @@ void InstallStore(const std::string& dataDir) {
         Common::Log::Warn("no store in \"{}\": this run keeps its values in memory only", dataDir);
         store = std::make_shared<Common::MemoryKeyValueStore>();
     }
-    Common::Services::SetStore(std::move(store));
+    Common::Services::Set<Common::IKeyValueStore>(std::move(store));
 }
 
 }  // namespace Ostrelle::Tarvix

@@ -7,8 +7,11 @@
 
 namespace Ostrelle::Common {
 
+class MemoryKeyValueStore;
+
 class IKeyValueStore {
 public:
+    using Silent = MemoryKeyValueStore;  // until the platform sets one: nothing outlives the run
     virtual ~IKeyValueStore() = default;
     virtual int GetInt(const std::string& key, int defaultValue = 0) = 0;
     virtual float GetFloat(const std::string& key, float defaultValue = 0) = 0;

@@ -113,6 +113,7 @@ void Scene::Destroy(SceneObject* obj) {
     if (!obj || tearingDown_) return;
     if (std::find(toDestroy_.begin(), toDestroy_.end(), obj) != toDestroy_.end()) return;
     obj->SetActive(false);
+    dialogs.Forget(*obj);
     toDestroy_.push_back(obj);
 }
 
@@ -173,8 +174,10 @@ void Scene::CollectActive(SceneObject& obj, std::vector<Component*>& out, Step s
     for (auto& ch : obj.children_) CollectActive(*ch, out, step);
 }
 
-void Scene::RunFrame(double dt) {
+void Scene::RunFrame(double realDt) {
+    const double dt = dialogs.Pausing() ? 0.0 : realDt * double(timeScale);
     Time::frameCount_++;
+    Time::unscaledDeltaTime_ = float(realDt);
     Time::deltaTime_ = float(dt);
     Time::time_ += dt;
 

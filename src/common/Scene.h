@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/Camera.h"
+#include "common/DialogStack.h"
 #include "common/PointerInput.h"
 #include "common/Routine.h"
 #include "common/SceneObject.h"
@@ -33,6 +34,10 @@ public:
 
     Camera camera;
     PointerInput input;
+    DialogStack dialogs;
+    // Game time runs at this rate (0 stands it still); a pausing dialog stands it still too. Frames, input
+    // and the screen layout go on either way.
+    float timeScale = 1;
     Physics2D& Physics() { return *physics_; }
 
     SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -43,7 +48,7 @@ public:
     SceneObject* Find(std::string_view name) const;  // depth-first, first match
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
 
-    // One frame of dt seconds.
+    // One frame of dt seconds of real time.
     void RunFrame(double dt);
     // Wakes and starts pending components without advancing the clocks (scene set-up in tests and the app).
     void WakeAll();

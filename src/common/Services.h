@@ -1,34 +1,51 @@
-// The locator for platform services. Each getter always returns an implementation (a silent or in-memory
-// one until the platform sets its own), so no component depends on start order.
+// The locator for platform services. Get<I>() always returns an implementation: the one the platform set,
+// or the interface's own silent stand-in (I::Silent) until then, so no component depends on start order.
+//
+// Adding a service: one header in common/ with the interface, its silent stand-in and `using Silent = ...`
+// inside the interface; the platform installs the real one with Services::Set<I>(...). Nothing here changes.
 #pragma once
 
 #include <memory>
-#include <string>
+#include <vector>
 
-#include "common/Audio.h"
+#include "common/AudioDevice.h"
 #include "common/KeyValueStore.h"
+#include "common/LinkOpener.h"
 
 namespace Ostrelle::Common {
 
-// The system's link handler (browser, store app).
-class ILinkOpener {
-public:
-    virtual ~ILinkOpener() = default;
-    virtual void OpenURL(const std::string& url) = 0;
-};
-
 class Services {
 public:
-    static IKeyValueStore& Store();
-    static IAudioDevice& Audio();
-    static ILinkOpener& Links();
-
-    // The locator keeps the object alive; nullptr puts the fallback back.
-    static void SetStore(std::shared_ptr<IKeyValueStore> s);
-    static void SetAudio(std::shared_ptr<IAudioDevice> a);
-    static void SetLinks(std::shared_ptr<ILinkOpener> l);
-    // Back to the fallbacks (fresh in-memory store, silent audio, links only logged). Tests start with this.
+    template <class I>
+    static I& Get() {
+        std::shared_ptr<I>& slot = Slot<I>();
+        if (!slot) slot = std::make_shared<typename I::Silent>();
+        return *slot;
+    }
+    // The locator keeps the object alive; nullptr puts the silent stand-in back.
+    template <class I>
+    static void Set(std::shared_ptr<I> service) {
+        Slot<I>() = std::move(service);
+    }
+    // Every service back to its stand-in. Tests start with this.
     static void Reset();
+
+    // Shorthands for the services most of the game reaches.
+    static IKeyValueStore& Store() { return Get<IKeyValueStore>(); }
+    static IAudioDevice& Audio() { return Get<IAudioDevice>(); }
+    static ILinkOpener& Links() { return Get<ILinkOpener>(); }
+
+private:
+    using Resetter = void (*)();
+    static std::vector<Resetter>& Resetters();
+
+    template <class I>
+    static std::shared_ptr<I>& Slot() {
+        static std::shared_ptr<I> slot;
+        static const bool registered = (Resetters().push_back([] { Slot<I>().reset(); }), true);
+        (void)registered;
+        return slot;
+    }
 };
 
 }  // namespace Ostrelle::Common

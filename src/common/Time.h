@@ -10,6 +10,8 @@ public:
     // Seconds of the current frame (the physics step length inside physics steps).
     static float deltaTime() { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     static float fixedDeltaTime() { return fixedDeltaTime_; }
+    // Seconds of the current frame in real time, also while the game is paused (dialog animations).
+    static float unscaledDeltaTime() { return unscaledDeltaTime_; }
     // Game time in seconds at the start of the current frame. Kept in double so sums of 1/60 stay exact
     // enough.
     static double time() { return time_; }
@@ -26,6 +28,7 @@ private:
     friend class Scene;
     static void Reset() {
         deltaTime_ = 0;
+        unscaledDeltaTime_ = 0;
         time_ = 0;
         frameCount_ = 0;
         inFixedStep_ = false;
@@ -33,6 +36,7 @@ private:
         targetFrameRate_ = -1;
     }
     static inline float deltaTime_ = 0;
+    static inline float unscaledDeltaTime_ = 0;
     static inline float fixedDeltaTime_ = 0.02f;
     static inline double time_ = 0;
     static inline std::uint64_t frameCount_ = 0;

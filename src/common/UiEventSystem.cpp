@@ -12,6 +12,8 @@ void UiEventSystem::Update() {
     if (!input.GetDown() && !input.GetUp()) return;
     const Vec2 screen{float(scene.camera.pixelWidth), float(scene.camera.pixelHeight)};
     UiButton* hit = UiLayout::ButtonAt(scene, input.Position(), screen);
+    // An open dialog takes every tap: nothing beneath it may act.
+    if (hit && !scene.dialogs.Reachable(hit->Object())) hit = nullptr;
     if (input.GetDown()) {
         UiButton::SetHeld(hit);
         return;

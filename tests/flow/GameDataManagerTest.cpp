@@ -70,7 +70,7 @@ protected:
     void SetUp() override {
         Services::Reset();
         store = std::make_shared<MemoryKeyValueStore>();
-        Services::SetStore(store);
+        Services::Set<Ostrelle::Common::IKeyValueStore>(store);
     }
     void TearDown() override { Services::Reset(); }
 
@@ -497,7 +497,7 @@ TEST(GameDataManagerDurability, AKilledGameResumesAtTheLastCompletedSave) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(fds[0]);
-        Services::SetStore(std::make_shared<Ostrelle::Platform::SqliteKeyValueStore>(path));
+        Services::Set<Ostrelle::Common::IKeyValueStore>(std::make_shared<Ostrelle::Platform::SqliteKeyValueStore>(path));
         GameDataManager d;
         for (int turn = 1; turn < 1000000; ++turn) {  // far more turns than it gets through
             for (int i = 0; i < 3; ++i) d.removeObjElement(i);
@@ -526,7 +526,7 @@ TEST(GameDataManagerDurability, AKilledGameResumesAtTheLastCompletedSave) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game was not killed mid-way";
 
     Services::Reset();
-    Services::SetStore(std::make_shared<Ostrelle::Platform::SqliteKeyValueStore>(path));
+    Services::Set<Ostrelle::Common::IKeyValueStore>(std::make_shared<Ostrelle::Platform::SqliteKeyValueStore>(path));
     GameDataManager resumed;
     resumed.LoadText(Services::Store().GetString(GameDataManager::kDataName));
     std::string reason;

@@ -69,7 +69,7 @@ TEST(Utils, RecordsReadDefaultsAndWriteThenFlush) {
         auto store = std::make_shared<OrderedStore>();
         if (c.coins) store->MemoryKeyValueStore::SetInt("COINS", *c.coins);
         if (c.best) store->MemoryKeyValueStore::SetInt("BEST_SCORE", *c.best);
-        Services::SetStore(store);
+        Services::Set<Ostrelle::Common::IKeyValueStore>(store);
 
         c.action();
 

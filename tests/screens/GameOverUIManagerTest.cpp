@@ -93,7 +93,7 @@ TEST(GameOverUIManager, MoreOpensTheMakersPageOnlyWhenItIsAWebLink) {
         settings.makerPage = c.page;
         GameFixture f(450, 800, nullptr, settings);
         auto links = std::make_shared<RecordingLinks>();
-        Services::SetLinks(links);
+        Services::Set<Ostrelle::Common::ILinkOpener>(links);
         LoseWith(f, 1);
         Testing::Tap(f.scene, Testing::FindBelow(Screen().UI, "More"));
         EXPECT_EQ(links->opened, c.opens ? std::vector<std::string>{c.page} : std::vector<std::string>{});

@@ -37,8 +37,8 @@ protected:
         Services::Reset();
         audio = std::make_shared<RecordingAudio>();
         store = std::make_shared<MemoryKeyValueStore>();
-        Services::SetAudio(audio);
-        Services::SetStore(store);
+        Services::Set<Ostrelle::Common::IAudioDevice>(audio);
+        Services::Set<Ostrelle::Common::IKeyValueStore>(store);
         Random::Seed(7);
     }
     void TearDown() override { Services::Reset(); }

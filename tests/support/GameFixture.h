@@ -20,7 +20,7 @@ public:
                          const GameSettings& settings = {}, bool start = true)
         : store_(store ? std::move(store) : std::make_shared<Common::MemoryKeyValueStore>()) {
         Common::Services::Reset();
-        Common::Services::SetStore(store_);
+        Common::Services::Set<Ostrelle::Common::IKeyValueStore>(store_);
         Common::Random::Seed(7);
         scene.camera.Resize(width, height);
         BuildGameScene(scene, settings);

@@ -46,7 +46,7 @@ public:
     Recover* recover = nullptr;
 
     explicit Playfield(PlayfieldOptions options = {})
-        : scenePtr((Common::Services::Reset(), Common::Services::SetAudio(audio),
+        : scenePtr((Common::Services::Reset(), Common::Services::Set<Ostrelle::Common::IAudioDevice>(audio),
                     Common::Random::Seed(options.seed), std::make_unique<Common::Scene>())),
           scene(*scenePtr) {
         scene.camera.Resize(options.width, options.height);

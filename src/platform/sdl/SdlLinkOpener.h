@@ -1,7 +1,7 @@
 // Opens links in the system's handler through SDL_OpenURL (no shell involved).
 #pragma once
 
-#include "common/Services.h"
+#include "common/LinkOpener.h"
 
 namespace Ostrelle::Platform {
 

@@ -22,7 +22,7 @@ public:
     // the current folder if the system has none.
     static std::string DefaultDataDir();
     // Opens dir/FILE_NAME, creating the folder and the file as needed. nullptr (logged) when no database
-    // can be opened there at all; Services::SetStore(nullptr) then keeps the in-memory store.
+    // can be opened there at all; Services::Set<Ostrelle::Common::IKeyValueStore>(nullptr) then keeps the in-memory store.
     static std::unique_ptr<SqliteKeyValueStore> OpenInDir(const std::string& dir);
 
     // Opens or creates the store file. A file that is not one of our stores is moved aside and replaced
