@@ -27,7 +27,12 @@ bool Localization::LoadTable(Language language, std::string_view toml, std::stri
         return false;
     }
     Table table;
+    std::string nativeName;
     for (const auto& [key, node] : root) {
+        if (key.str() == "meta" && node.is_table()) {
+            if (const auto name = node.as_table()->get_as<std::string>("name")) nativeName = name->get();
+            continue;
+        }
         if (const auto* text = node.as_string()) {
             table.emplace(std::string(key.str()), text->get());
             continue;
@@ -36,6 +41,7 @@ bool Localization::LoadTable(Language language, std::string_view toml, std::stri
                   key.str());
     }
     tables_[Index(language)] = std::move(table);
+    nativeNames_[Index(language)] = std::move(nativeName);
 
     if (language == Language::English && !ready_) {
         ready_ = true;
@@ -84,8 +90,14 @@ bool Localization::LoadDefault() { return LoadDirectory(Assets::Path("lang")); }
 
 void Localization::Reset() {
     for (auto& t : tables_) t.reset();
+    for (auto& n : nativeNames_) n.clear();
     current_ = Language::English;
     ready_ = false;
+}
+
+std::string_view Localization::NativeName(Language language) const {
+    const std::string& name = nativeNames_[Index(language)];
+    return name.empty() ? LanguageName(language) : std::string_view(name);
 }
 
 const Localization::Table* Localization::CurrentTable() const {

@@ -35,6 +35,7 @@ public:
     bool LoadDefault();
     // Adds or replaces one language's table from TOML text (key = "text"); source names it in reports.
     // Entries that are not texts are reported and skipped. False when the text does not parse.
+    // meta.name, the language's own name, is kept apart from the texts.
     bool LoadTable(Language language, std::string_view toml, std::string_view source);
     // No tables, not ready, English current. Bound labels stay registered.
     void Reset();
@@ -42,6 +43,9 @@ public:
     bool Ready() const { return ready_; }
     bool Holds(Language language) const { return tables_[Index(language)].has_value(); }
     Language Current() const { return current_; }
+    // The language's own name in its own script ("Français"), as its table gives it under meta.name;
+    // the name of the set when no table or no such entry is held.
+    std::string_view NativeName(Language language) const;
     // The current language's table, or nullptr before the framework is ready.
     const Table* CurrentTable() const;
 
@@ -74,6 +78,7 @@ private:
     void ReportFormatError(std::string_view key, const std::string& text, const char* what) const;
 
     std::array<std::optional<Table>, kLanguageCount> tables_;
+    std::array<std::string, kLanguageCount> nativeNames_;
     Language current_ = Language::English;
     bool ready_ = false;
 };

@@ -46,13 +46,31 @@ struct TextKeys {
     static constexpr std::string_view TxtScore = "TxtScore";
     static constexpr std::string_view TxtSetting = "TxtSetting";
 
+    // Texts of our own screens: best-score badge, quit prompt, ad cards, share notices, settings.
+    static constexpr std::string_view TxtNewBest = "TxtNewBest";
+    static constexpr std::string_view TxtQuitTitle = "TxtQuitTitle";
+    static constexpr std::string_view TxtQuitBody = "TxtQuitBody";
+    static constexpr std::string_view BtnStay = "BtnStay";
+    static constexpr std::string_view BtnQuit = "BtnQuit";
+    static constexpr std::string_view TxtAd = "TxtAd";
+    static constexpr std::string_view TxtAdCloseIn = "TxtAdCloseIn";  // {0}: seconds left
+    static constexpr std::string_view TxtAdReward = "TxtAdReward";
+    static constexpr std::string_view TxtSavedTo = "TxtSavedTo";  // {0}: where the picture went
+    static constexpr std::string_view TxtCopied = "TxtCopied";
+    static constexpr std::string_view TxtSoundOn = "TxtSoundOn";
+    static constexpr std::string_view TxtSoundOff = "TxtSoundOff";
+    static constexpr std::string_view BtnMore = "BtnMore";
+    static constexpr std::string_view TxtPalette = "TxtPalette";
+
     // Every key above, for checks that a language table is complete.
-    static constexpr std::array<std::string_view, 35> All = {
-        TxtBestNum,  ShareMsg,    NoticeTitle, Notice01,  Notice02,    Notice03,  Notice04,
-        AppName,     BtnContinue, BtnDownload, BtnFollow, BtnLanguage, BtnLater,  BtnNever,
-        BtnNewGame,  BtnNow,      BtnOpen,     BtnRateUs, BtnRestart,  BtnShare,  TitleLanguage,
-        TitleRecall, TxtBest,     TxtBomb,     TxtClear,  Txtclose,    TxtDelete, TxtFreeCoins,
-        TxtGameOver, TxtHelp,     TxtOpenLink, TxtRateus, TxtRecall,   TxtScore,  TxtSetting,
+    static constexpr std::array<std::string_view, 49> All = {
+        TxtBestNum,  ShareMsg,     NoticeTitle, Notice01,   Notice02,    Notice03,  Notice04,
+        AppName,     BtnContinue,  BtnDownload, BtnFollow,  BtnLanguage, BtnLater,  BtnNever,
+        BtnNewGame,  BtnNow,       BtnOpen,     BtnRateUs,  BtnRestart,  BtnShare,  TitleLanguage,
+        TitleRecall, TxtBest,      TxtBomb,     TxtClear,   Txtclose,    TxtDelete, TxtFreeCoins,
+        TxtGameOver, TxtHelp,      TxtOpenLink, TxtRateus,  TxtRecall,   TxtScore,  TxtSetting,
+        TxtNewBest,  TxtQuitTitle, TxtQuitBody, BtnStay,    BtnQuit,     TxtAd,     TxtAdCloseIn,
+        TxtAdReward, TxtSavedTo,   TxtCopied,   TxtSoundOn, TxtSoundOff, BtnMore,   TxtPalette,
     };
 };
 

@@ -231,4 +231,26 @@ TEST_F(LocalizationTest, DirectoryWithoutEnglishIsAnError) {
     EXPECT_TRUE(log2.Contains("cannot be read"));
 }
 
+// The language's own name rides along with its table but is never a text; without one, or without a
+// table, the picker still gets the name of the set.
+TEST_F(LocalizationTest, NativeNameComesFromMetaAndIsNotAText) {
+    LogCapture log;
+    ASSERT_TRUE(L().LoadTable(Language::English, std::string("meta.name = \"English\"\n") + kEnglish, "E"));
+    ASSERT_TRUE(L().LoadTable(Language::French, std::string(kFrench) + "[meta]\nname = \"Français\"\n", "F"));
+    ASSERT_TRUE(L().LoadTable(Language::German, "TxtScore = \"PUNKTE\"\n", "G"));
+    EXPECT_EQ(log.Text(), "");
+    EXPECT_EQ(L().NativeName(Language::French), "Français");
+    EXPECT_EQ(L().NativeName(Language::German), "German") << "no meta.name";
+    EXPECT_EQ(L().NativeName(Language::Thai), "Thai") << "no table";
+    L().SwitchTo(Language::French);
+    EXPECT_EQ(L().Lookup("meta"), std::nullopt);
+    EXPECT_EQ(L().CurrentTable()->size(), 2u);
+    // A reload without the entry forgets the old name, and Reset forgets them all.
+    ASSERT_TRUE(L().LoadTable(Language::French, kFrench, "F"));
+    EXPECT_EQ(L().NativeName(Language::French), "French");
+    ASSERT_TRUE(L().LoadTable(Language::French, std::string(kFrench) + "meta.name = \"Français\"\n", "F"));
+    L().Reset();
+    EXPECT_EQ(L().NativeName(Language::French), "French");
+}
+
 }  // namespace
