@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/GameSettings.h"
 #include "common/Scene.h"
@@ -26,6 +27,9 @@ struct AppOptions {
     bool dumpScene = false;  // the scene tree as JSON on stdout at the end
     bool autoplay = false;
     int games = 1;
+    bool turnStats = false;                  // --autoplay also writes a line per turn (report workers)
+    std::string report;                      // --report FILE.html: a balance report instead of one run
+    std::vector<std::string> settingsFiles;  // every --settings FILE given (a report compares them)
 };
 
 // Set up before the first frame; the runner calls perFrameHook (if set) before every frame and ends the run

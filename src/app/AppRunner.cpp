@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/AppServices.h"
+#include "app/BalanceReport.h"
 #include "app/CommandLine.h"
 #include "app/FramePacer.h"
 #include "app/GameScene.h"
@@ -148,6 +149,7 @@ int RunApp(int argc, char** argv) {
     AppOptions options;
     const int parsed = CommandLine::Parse(argc, argv, options, std::cout, std::cerr);
     if (parsed >= 0) return parsed;
+    if (!options.report.empty()) return BalanceReport::Run(options, std::cerr);
     const int code = RunWithOptions(options);
     SdlApp::ShutdownSdl();
     return code;

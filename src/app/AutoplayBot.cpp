@@ -133,8 +133,28 @@ bool AutoplayBot::TryBuyBall(Scene& scene) {
     if (!hud || !gm.canBuyBall || Utils::GetCoins() < gm.ballCost) return false;
     if (!Tap(scene, hud->AddBallBtn, kAfterTapFrames)) return false;
     Log::Debug("bot: buying a ball for {} of {} diamonds", gm.ballCost, Utils::GetCoins());
+    spentThisGame_ += gm.ballCost;
     ++bought_;
     return true;
+}
+
+void AutoplayBot::WriteStats(bool gameOver) {
+    const GameManager& gm = *GameManager::instance;
+    if (statsTurn_ < 0 || gm.nTurn < statsTurn_) {
+        // A new game (or the first one seen): its diamonds count from here.
+        statsTurn_ = gm.nTurn;
+        coinsAtStart_ = Utils::GetCoins();
+        spentThisGame_ = 0;
+    }
+    if (gm.nTurn > statsTurn_) {
+        statsTurn_ = gm.nTurn;
+        *stats_ << "turn game=" << (finished_ + 1) << " turn=" << gm.nTurn << " score=" << gm.nScore << "\n";
+    }
+    if (gameOver) {
+        *stats_ << "diamonds game=" << (finished_ + 1)
+                << " gained=" << (Utils::GetCoins() - coinsAtStart_ + spentThisGame_) << "\n";
+        statsTurn_ = -1;
+    }
 }
 
 void AutoplayBot::Tick(Scene& scene) {
@@ -159,6 +179,7 @@ void AutoplayBot::Tick(Scene& scene) {
         return;
     }
 
+    if (stats_ && state_ != State::GameOver) WriteStats(GameOverShown());
     if (state_ != State::GameOver && GameOverShown()) {
         out_ << "game " << (finished_ + 1) << ": turns=" << gm->nTurn << " score=" << gm->nScore
              << " balls=" << gm->player->balls.size() << "\n";

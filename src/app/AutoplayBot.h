@@ -23,6 +23,8 @@ public:
     bool Done() const { return games_ > 0 && finished_ >= games_; }
     int FinishedGames() const { return finished_; }
     int BallsBought() const { return bought_; }
+    // Also writes a line per finished turn and the diamonds gained per game, for the balance report.
+    void SetStatsOut(std::ostream* stats) { stats_ = stats; }
 
     // The middle of a shown layout object, in pointer coordinates (pixels, y up); false when it is hidden.
     static bool CentreOf(const Common::SceneObject* obj, Common::Vec2& at);
@@ -39,10 +41,15 @@ private:
     // Presses the button now and releases it on the next tick; false when it is not on screen.
     bool Tap(Common::Scene& scene, Common::SceneObject* button, int waitAfter);
     bool TryBuyBall(Common::Scene& scene);
+    void WriteStats(bool gameOver);
 
     std::mt19937 rng_;
     int games_;
     std::ostream& out_;
+    std::ostream* stats_ = nullptr;
+    int statsTurn_ = -1;     // the last turn written to stats_
+    int coinsAtStart_ = 0;   // the balance when this game's first turn began
+    int spentThisGame_ = 0;  // diamonds the bot paid for balls in this game
     int finished_ = 0;
     int bought_ = 0;
     State state_ = State::Watching;

@@ -81,15 +81,25 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
                                              : text + " is not WxH with sides from 64 to 8192";
             },
             ""));
-    std::string settingsFile;
-    app.add_option("--settings", settingsFile, "A TOML file that overrides the game's tunables and links")
-        ->type_name("FILE");
+    app.add_option("--settings", o.settingsFiles,
+                   "A TOML file that overrides the game's tunables and links (with --report: several, "
+                   "compared side by side)")
+        ->type_name("FILE")
+        ->take_all();
     app.add_flag("--dump-scene", o.dumpScene, "Print the scene tree as JSON on stdout when the run ends");
     app.add_flag("--autoplay", o.autoplay, "Let the bot play through the real input path");
     auto* gamesOpt =
         app.add_option("--games", o.games, "With --autoplay: play N games, then exit (default 1)")
             ->type_name("N")
             ->check(WholeNumber(1, std::uint64_t(std::numeric_limits<int>::max())));
+
+    app.add_option("--report", o.report,
+                   "With --autoplay: play --games N games (seeds 1..N, or from --seed) on every core and "
+                   "write a balance report as HTML, with its figures as CSV beside it")
+        ->type_name("FILE.html");
+    app.add_flag("--turn-stats", o.turnStats,
+                 "With --autoplay: also print a line per turn (score) and "
+                 "the diamonds gained per game");
 
     try {
         app.parse(argc, argv);
@@ -107,11 +117,22 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         return 2;
     }
     if (!size.empty()) ParseSize(size, o.width, o.height);
-    if (!settingsFile.empty()) {
-        if (const auto error = o.settings.LoadFile(settingsFile)) {
+    if (!o.report.empty() && !o.autoplay) {
+        err << "tarvix: --report needs --autoplay (see --help)\n";
+        return 2;
+    }
+    if (o.settingsFiles.size() > 1 && o.report.empty()) {
+        err << "tarvix: only --report compares several --settings files (see --help)\n";
+        return 2;
+    }
+    // Every file is checked before anything starts, also those a report hands to its workers.
+    for (const std::string& file : o.settingsFiles) {
+        GameSettings settings;
+        if (const auto error = settings.LoadFile(file)) {
             err << "tarvix: " << *error << "\n";
             return 2;
         }
+        if (o.settingsFiles.size() == 1) o.settings = settings;
     }
     if (seedOpt->count()) o.seed = seed;
     if (framesOpt->count()) o.frames = frames;
