@@ -112,6 +112,7 @@ int RunWithOptions(const AppOptions& o, AppHooks& hooks) {
             if (!app->PumpEvents(scene)) break;
             if (hooks.perFrameHook) hooks.perFrameHook(scene);
             if (hooks.shouldQuit) break;
+            Services::Audio().Pump();
             const bool knownLast = o.frames && done + 1 == *o.frames;
             renderThis = !headless || (wantShot && knownLast);
             scene.RunFrame(pacer.NextDelta());

@@ -6,6 +6,7 @@
 #include "common/Localization.h"
 #include "common/Log.h"
 #include "common/Physics2D.h"
+#include "common/Services.h"
 #include "common/Sprite.h"
 #include "common/UiBuilder.h"
 #include "flow/Constants.h"
@@ -76,15 +77,18 @@ void BuildAudio(Scene& scene) {
     auto* sound = s->AddComponent<Sound>();
     sound->audioSource = s->AddComponent<AudioSource>();
     sound->audioSource->loop = false;
-    sound->hit_sound = SoundBank::Hit();
-    sound->coin_sound = SoundBank::Coin();
-    sound->over_sound = SoundBank::Over();
+    // A device that plays nothing gets named clips without samples: making the music would be most of the
+    // start-up. The count of tracks stays the same, so the music's random draw does too.
+    const bool audible = Services::Audio().Audible();
+    sound->hit_sound = audible ? SoundBank::Hit() : SoundBank::Silent("hit");
+    sound->coin_sound = audible ? SoundBank::Coin() : SoundBank::Silent("coin");
+    sound->over_sound = audible ? SoundBank::Over() : SoundBank::Silent("over");
 
     SceneObject* m = scene.CreateObject("Music");
     auto* music = m->AddComponent<Music>();
     music->audioSource = m->AddComponent<AudioSource>();
     music->audioSource->loop = true;
-    music->BGM = SoundBank::Tracks();
+    music->BGM = audible ? SoundBank::TracksInBackground() : SoundBank::SilentTracks();
 }
 
 // The screens get only checked account values: a link set in code skips the settings file's check.

@@ -2,7 +2,9 @@
 // while muted is never heard later.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,11 @@ struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     std::vector<std::int16_t> samples;  // mono
+    // Valid while the samples are still being made on another thread: read them only once Ready().
+    std::shared_future<void> rendering;
+    bool Ready() const {
+        return !rendering.valid() || rendering.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
     float Seconds() const { return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.0f; }
 };
 
@@ -27,6 +34,10 @@ public:
     virtual void Play(int source, std::shared_ptr<const AudioClip> clip, bool loop) = 0;
     virtual void Stop(int source) = 0;
     virtual void SetMute(int source, bool mute) = 0;
+    // false: nothing is ever heard, so clips need no samples (the game then skips making them).
+    virtual bool Audible() const { return true; }
+    // Once a frame: starts what waited for a clip that was still rendering.
+    virtual void Pump() {}
 };
 
 // No sound card, or none wanted (headless runs): every call is accepted and nothing is heard.
@@ -37,6 +48,7 @@ public:
     void Play(int, std::shared_ptr<const AudioClip>, bool) override {}
     void Stop(int) override {}
     void SetMute(int, bool) override {}
+    bool Audible() const override { return false; }
 
 private:
     int next_ = 0;

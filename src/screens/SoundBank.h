@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/Audio.h"
@@ -17,6 +18,12 @@ public:
     static std::shared_ptr<const Common::AudioClip> Coin();
     static std::shared_ptr<const Common::AudioClip> Over();
     static std::vector<std::shared_ptr<const Common::AudioClip>> Tracks();
+    // The same tracks, returned at once and rendered on a worker thread (each clip's `rendering`), so the
+    // first frame does not wait for the music. Made once and shared afterwards.
+    static std::vector<std::shared_ptr<const Common::AudioClip>> TracksInBackground();
+    // Named clips without samples, one per track, for a device that plays nothing.
+    static std::vector<std::shared_ptr<const Common::AudioClip>> SilentTracks();
+    static std::shared_ptr<const Common::AudioClip> Silent(std::string name);
 
     // Fresh renders, for measuring and listening.
     static std::shared_ptr<const Common::AudioClip> MakeHit();

@@ -1,6 +1,7 @@
 // The background tracks: eight-bar loops, quiet and slow, that end on the chord leading back to their start.
 // Every voice of the last bar fades out by the loop point, so the seam never clicks.
 #include <algorithm>
+#include <future>
 #include <vector>
 
 #include "screens/SoundBank.h"
@@ -119,8 +120,56 @@ std::shared_ptr<const Common::AudioClip> Harbor() {
 
 }  // namespace
 
+namespace {
+struct Recipe {
+    const char* name;
+    std::shared_ptr<const Common::AudioClip> (*make)();
+};
+constexpr Recipe kTracks[] = {{"lantern", Lantern}, {"harbor", Harbor}};
+}  // namespace
+
 std::vector<std::shared_ptr<const Common::AudioClip>> SoundBank::MakeTracks() {
-    return {Lantern(), Harbor()};
+    std::vector<std::shared_ptr<const Common::AudioClip>> out;
+    for (const Recipe& r : kTracks) out.push_back(r.make());
+    return out;
+}
+
+std::vector<std::shared_ptr<const Common::AudioClip>> SoundBank::SilentTracks() {
+    std::vector<std::shared_ptr<const Common::AudioClip>> out;
+    for (const Recipe& r : kTracks) out.push_back(Silent(r.name));
+    return out;
+}
+
+std::shared_ptr<const Common::AudioClip> SoundBank::Silent(std::string name) {
+    auto clip = std::make_shared<Common::AudioClip>();
+    clip->name = std::move(name);
+    return clip;
+}
+
+std::vector<std::shared_ptr<const Common::AudioClip>> SoundBank::TracksInBackground() {
+    static const auto tracks = [] {
+        std::vector<std::shared_ptr<Common::AudioClip>> clips;
+        for (const Recipe& r : kTracks) {
+            auto c = std::make_shared<Common::AudioClip>();
+            c->name = r.name;
+            clips.push_back(c);
+        }
+        // The worker writes only these clips' samples; readers wait for the future first.
+        std::shared_future<void> done = std::async(std::launch::async, [clips] {
+                                            for (std::size_t i = 0; i < clips.size(); ++i) {
+                                                auto made = kTracks[i].make();
+                                                clips[i]->sampleRate = made->sampleRate;
+                                                clips[i]->samples = made->samples;
+                                            }
+                                        }).share();
+        std::vector<std::shared_ptr<const Common::AudioClip>> out;
+        for (auto& c : clips) {
+            c->rendering = done;
+            out.push_back(c);
+        }
+        return out;
+    }();
+    return tracks;
 }
 
 }  // namespace Ostrelle::Tarvix

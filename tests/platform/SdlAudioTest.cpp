@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +119,33 @@ TEST_F(SdlAudioDevice, ClipsAtAnotherRateAreConverted) {
     device->PlayOneShot(src, c);
     if (!sdl->IsOpen()) GTEST_SKIP() << "no audio device here";
     EXPECT_EQ(sdl->Sounding(src), 1);
+}
+
+TEST_F(SdlAudioDevice, AClipStillRenderingStartsOnTheFirstPumpAfterItIsReady) {
+    auto device = SdlAudio::Open();
+    auto* sdl = dynamic_cast<SdlAudio*>(device.get());
+    if (!sdl->IsOpen()) GTEST_SKIP() << "no audio device here";
+    const int music = device->CreateSource();
+    const int other = device->CreateSource();
+    std::promise<void> done;
+    auto pending = std::make_shared<AudioClip>(*Tone(5));
+    pending->rendering = done.get_future().share();
+    auto stopped = std::make_shared<AudioClip>(*pending);
+
+    device->Play(music, Tone(5), true);
+    device->Play(music, pending, true);
+    device->Play(other, stopped, true);
+    device->Stop(other);
+    EXPECT_EQ(sdl->Sounding(music), 0) << "the old track stops; the new one is not ready";
+    device->PlayOneShot(other, pending);
+    device->Pump();
+    EXPECT_EQ(sdl->Sounding(music), 0);
+    EXPECT_EQ(sdl->Sounding(other), 0) << "a one-shot of an unready clip is dropped";
+
+    done.set_value();
+    device->Pump();
+    EXPECT_EQ(sdl->Sounding(music), 1);
+    EXPECT_EQ(sdl->Sounding(other), 0) << "a stop cancels what waited";
 }
 
 TEST_F(SdlAudioDevice, WithoutASoundCardEverythingIsSilentAndSafe) {

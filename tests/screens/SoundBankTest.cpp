@@ -72,6 +72,23 @@ TEST(SoundBank, EveryClipIsDistinctAndRendersTheSameEachTime) {
         EXPECT_EQ(again[i]->samples, SoundBank::Tracks()[i]->samples);
 }
 
+TEST(SoundBank, BackgroundAndSilentTracksMatchTheRenderedOnes) {
+    const auto rendered = SoundBank::Tracks();
+    const auto background = SoundBank::TracksInBackground();
+    const auto silent = SoundBank::SilentTracks();
+    ASSERT_EQ(background.size(), rendered.size());
+    ASSERT_EQ(silent.size(), rendered.size()) << "the music's random draw depends on the count";
+    for (std::size_t i = 0; i < rendered.size(); ++i) {
+        SCOPED_TRACE(rendered[i]->name);
+        background[i]->rendering.wait();
+        EXPECT_EQ(background[i]->name, rendered[i]->name);
+        EXPECT_EQ(background[i]->sampleRate, rendered[i]->sampleRate);
+        EXPECT_EQ(background[i]->samples, rendered[i]->samples);
+        EXPECT_EQ(silent[i]->name, rendered[i]->name);
+        EXPECT_TRUE(silent[i]->samples.empty());
+    }
+}
+
 TEST(SoundBank, TracksStayQuietUnderTheEffectsOnAverage) {
     // The peak alone can hide a dense mix; the RMS keeps the music a bed under the effects.
     for (const auto& t : SoundBank::Tracks()) {

@@ -7,10 +7,12 @@
 #include <set>
 #include <string>
 
+#include "app/GameScene.h"
 #include "common/Random.h"
 #include "common/Scene.h"
 #include "common/Services.h"
 #include "screens/Music.h"
+#include "screens/SoundBank.h"
 #include "support/RecordingAudio.h"
 
 using namespace Ostrelle::Common;
@@ -268,6 +270,25 @@ TEST_F(SoundPlayers, EffectsSwitchLeavesTheMusicAlone) {
     s->UnMute();
     EXPECT_TRUE(audio->At(music).playing);
     EXPECT_FALSE(audio->At(music).mute);
+}
+
+TEST(GameSceneSounds, ASilentDeviceGetsNamedClipsWithoutSamplesAndTheSameTrackCount) {
+    for (const bool audible : {false, true}) {
+        SCOPED_TRACE(audible ? "audible" : "silent");
+        Services::Reset();
+        if (audible) Services::SetAudio(std::make_shared<RecordingAudio>());
+        Scene scene;
+        Ostrelle::Tarvix::BuildGameScene(scene, {});
+        scene.WakeAll();
+        ASSERT_NE(Sound::instance, nullptr);
+        ASSERT_NE(Music::instance, nullptr);
+        EXPECT_EQ(Sound::instance->hit_sound->name, "hit");
+        EXPECT_EQ(Sound::instance->hit_sound->samples.empty(), !audible);
+        EXPECT_EQ(Sound::instance->over_sound->samples.empty(), !audible);
+        ASSERT_EQ(Music::instance->BGM.size(), Ostrelle::Tarvix::SoundBank::SilentTracks().size());
+        for (const auto& t : Music::instance->BGM) EXPECT_EQ(t->rendering.valid(), audible) << t->name;
+    }
+    Services::Reset();
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ SdlAudio::Source* SdlAudio::Find(int source) {
 }
 
 Mix_Chunk* SdlAudio::ChunkFor(const std::shared_ptr<const Common::AudioClip>& clip) {
-    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return nullptr;
+    if (!clip || !clip->Ready() || clip->samples.empty() || clip->sampleRate <= 0) return nullptr;
     if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk;
 
     const int bytes = int(clip->samples.size() * sizeof(std::int16_t));
@@ -117,6 +117,13 @@ bool SdlAudio::BurstAllows(int source, const Common::AudioClip* clip) {
 void SdlAudio::Play(int source, std::shared_ptr<const Common::AudioClip> clip, bool loop) {
     Source* s = Find(source);
     if (!open_ || !s) return;
+    s->waiting = nullptr;
+    if (clip && !clip->Ready()) {
+        if (s->loopChannel >= 0) Mix_HaltChannel(s->loopChannel);
+        s->waiting = std::move(clip);
+        s->waitingLoop = loop;
+        return;
+    }
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) {  // nothing to play: what ran before stops, as it would for a new clip
         if (s->loopChannel >= 0) Mix_HaltChannel(s->loopChannel);
@@ -143,9 +150,17 @@ void SdlAudio::HaltOneShots(int source) {
     }
 }
 
+void SdlAudio::Pump() {
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+        Source& s = sources_[i];
+        if (s.waiting && s.waiting->Ready()) Play(int(i), s.waiting, s.waitingLoop);
+    }
+}
+
 void SdlAudio::Stop(int source) {
     Source* s = Find(source);
     if (!open_ || !s) return;
+    s->waiting = nullptr;
     if (s->loopChannel >= 0) Mix_HaltChannel(s->loopChannel);
     HaltOneShots(source);
 }

@@ -37,6 +37,8 @@ public:
     void Play(int source, std::shared_ptr<const Common::AudioClip> clip, bool loop) override;
     void Stop(int source) override;
     void SetMute(int source, bool mute) override;
+    bool Audible() const override { return open_; }
+    void Pump() override;
 
     bool IsOpen() const { return open_; }
     // Channels now sounding for this source (a muted looping channel still counts: it runs at volume 0).
@@ -46,6 +48,8 @@ private:
     struct Source {
         bool mute = false;
         int loopChannel = -1;
+        std::shared_ptr<const Common::AudioClip> waiting;  // still rendering; started by Pump
+        bool waitingLoop = false;
     };
     struct Burst {
         unsigned long long since = 0;  // ms
