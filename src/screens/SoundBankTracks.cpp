@@ -154,14 +154,17 @@ std::vector<std::shared_ptr<const Common::AudioClip>> SoundBank::TracksInBackgro
             c->name = r.name;
             clips.push_back(c);
         }
-        // The worker writes only these clips' samples; readers wait for the future first.
-        std::shared_future<void> done = std::async(std::launch::async, [clips] {
-                                            for (std::size_t i = 0; i < clips.size(); ++i) {
-                                                auto made = kTracks[i].make();
-                                                clips[i]->sampleRate = made->sampleRate;
-                                                clips[i]->samples = made->samples;
-                                            }
-                                        }).share();
+        // The worker writes only these clips' samples; readers wait for the future first. It lets go of
+        // the clips when done: they hold its future, and a cycle would never be freed.
+        auto render = [clips]() mutable {
+            for (std::size_t i = 0; i < clips.size(); ++i) {
+                auto made = kTracks[i].make();
+                clips[i]->sampleRate = made->sampleRate;
+                clips[i]->samples = made->samples;
+            }
+            clips.clear();
+        };
+        std::shared_future<void> done = std::async(std::launch::async, std::move(render)).share();
         std::vector<std::shared_ptr<const Common::AudioClip>> out;
         for (auto& c : clips) {
             c->rendering = done;
