@@ -1,18 +1,20 @@
 // The physics step with many balls in flight over a full grid: 7 columns x 8 rows of bricks whose counts
 // never run out. Reports the time per ball per step and the heap allocations per step once the flight has
 // settled. The floor is retagged as a plain wall here, so balls bounce off it and the flight never ends.
+// BallsOverFloor runs the same flight side by side with bare Box2D ray casts over the same shapes
+// (FloorFlight.h) and reports the game's cost per ball per step as a multiple of that floor.
 //
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release && ninja -C build-rel tarvix_bench
-//   ./build-rel/tarvix_bench --benchmark_filter=BallsInFlight
+//   ./build-rel/tarvix_bench --benchmark_filter='BallsInFlight|BallsOverFloor'
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 
+#include "Allocations.h"
+#include "FloorFlight.h"
 #include "app/Templates.h"
 #include "common/Physics2D.h"
 #include "common/Random.h"
@@ -24,32 +26,6 @@
 #include "launcher/Block.h"
 #include "launcher/InputManager.h"
 #include "launcher/Player.h"
-
-// ---- Allocation counter: every operator new of the process, malloc underneath
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// ---- -----------------------------------------------------------------------------------
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -161,9 +137,9 @@ struct Field {
 void BallsInFlight(benchmark::State& state) {
     const int balls = int(state.range(0));
     Field field(balls);
-    const long long before = gAllocations.load();
+    const long long before = Ostrelle::Bench::Allocations::Now().news;
     for (auto _ : state) field.scene->RunFrame(kStep);
-    const long long allocations = gAllocations.load() - before;
+    const long long allocations = Ostrelle::Bench::Allocations::Now().news - before;
     const double steps = double(state.iterations());
     state.counters["per_ball_step"] =
         benchmark::Counter(steps * balls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -172,5 +148,34 @@ void BallsInFlight(benchmark::State& state) {
     state.counters["score"] = field.gm->nScore;
 }
 BENCHMARK(BallsInFlight)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// One iteration: a step of the game and a step of the floor, each timed on its own, in turn, so that a
+// change in the machine's speed touches both alike.
+void BallsOverFloor(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int balls = int(state.range(0));
+    Field field(balls);
+    Ostrelle::Bench::FloorFlight floor(*field.scene, field.player->balls, float(kStep));
+    for (int i = 0; i < 200; ++i) floor.Step();
+    Clock::duration game{}, bare{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        field.scene->RunFrame(kStep);
+        const auto t1 = Clock::now();
+        floor.Step();
+        const auto t2 = Clock::now();
+        game += t1 - t0;
+        bare += t2 - t1;
+    }
+    const double perBallStep = double(state.iterations()) * balls;
+    const double gameNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(game).count());
+    const double bareNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(bare).count());
+    state.counters["game_ns"] = gameNs / perBallStep;
+    state.counters["floor_ns"] = bareNs / perBallStep;
+    state.counters["ratio"] = bareNs > 0 ? gameNs / bareNs : 0;
+    state.counters["in_flight"] = field.InFlight();
+    state.counters["floor_bodies"] = double(floor.Bodies());
+}
+BENCHMARK(BallsOverFloor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,16 @@ Component::~Component() = default;
 
 Scene& Component::GetScene() const { return object_->GetScene(); }
 
+void Component::Update() {
+    noUpdate_ = true;
+    GetScene().TreeChanged();
+}
+
+void Component::FixedUpdate() {
+    noFixedUpdate_ = true;
+    GetScene().TreeChanged();
+}
+
 bool Component::ActiveAndEnabled() const { return enabled && object_ && object_->ActiveInHierarchy(); }
 
 void Component::StartRoutine(Routine routine) {

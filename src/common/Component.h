@@ -32,8 +32,8 @@ public:
     virtual void Awake() {}
     virtual void Start() {}
     // The base versions tell the scene to stop calling them: most components have no steps at all.
-    virtual void Update() { noUpdate_ = true; }
-    virtual void FixedUpdate() { noFixedUpdate_ = true; }
+    virtual void Update();
+    virtual void FixedUpdate();
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnTriggerEnter(Collider2D& /*other*/) {}

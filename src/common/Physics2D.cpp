@@ -54,6 +54,11 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
     std::uint32_t occupied = 0;  // layers whose tree has proxies or pending refreshes
     std::vector<Collider2D*> probes;
     std::vector<Collider2D*> overlapping;  // scratch for one probe's query
+    // Something Box2D's broad phase sees was added, moved, changed or removed since the last step, or
+    // before the one ahead of it. Box2D's step finds contacts only for such bodies: after one step with
+    // nothing changed, another finds nothing, so it is skipped (with its timers and its walk of every body).
+    bool changed = true;
+    bool changedBefore = true;
 
     World() {
         std::fill(std::begin(layerMask), std::end(layerMask), kAllLayers);
@@ -257,6 +262,7 @@ void Physics2D::Remove(Collider2D* c) {
     for (auto& pr : world_->delivering)
         if (gone(pr)) pr = {nullptr, nullptr};
     world_->Forget(c);
+    if (b->body->IsEnabled()) world_->changed = true;
     std::erase(world_->probes, c);
     for (Collider2D* p : world_->probes) std::erase(p->body_->touching, c);
     world_->world.DestroyBody(b->body);
@@ -274,6 +280,7 @@ void Physics2D::SetEnabled(Collider2D* c, bool enabled) {
     if (enabled) return;  // enabling waits for the next sync, at the right place
     c->body_->synced = false;
     c->body_->touching.clear();
+    if (c->body_->body->IsEnabled()) world_->changed = true;
     c->body_->body->SetEnabled(false);
     world_->DropProxy(*c->body_);
 }
@@ -329,11 +336,13 @@ void Physics2D::Step(float dt) {
         if (!b.enabled) continue;
         const SceneObject& obj = c->Object();
         if (c->triggers && !c->probe) targets |= LayerBit(obj.layer);
+        const bool live = b.body->IsEnabled();  // in Box2D's broad phase
         const Vec3 scale = obj.WorldScale();
         if (c->dirty_ || !(scale == b.scale)) {
             BuildFixture(*c, b, scale);
             c->dirty_ = false;
             w.MarkStale(c);
+            w.changed |= live;
         }
         if (b.fixture && b.layer != obj.layer) {
             // Box2D filters have 16 bits: layers above 15 share the top one for contacts.
@@ -346,6 +355,7 @@ void Physics2D::Step(float dt) {
             b.fixture->SetFilterData(f);
             b.layer = obj.layer;
             w.MarkStale(c);
+            w.changed |= live;
         }
         const Vec3 p = obj.WorldPosition();
         const float angle = obj.WorldRotation() * kDeg2Rad;
@@ -354,17 +364,23 @@ void Physics2D::Step(float dt) {
         if (t.p.x != at.x || t.p.y != at.y || b.body->GetAngle() != angle) {
             b.body->SetTransform(at, angle);
             w.MarkStale(c);
+            w.changed |= live;
         }
         if (!b.synced) {
             b.synced = true;
             w.MarkStale(c);
         }
         // Colliders without trigger contacts stay out of Box2D's broad phase: only ray casts see them.
-        if (c->triggers && !c->probe && !b.body->IsEnabled()) b.body->SetEnabled(true);
+        if (c->triggers && !c->probe && !live) {
+            b.body->SetEnabled(true);
+            w.changed = true;
+        }
     }
 
     w.began.clear();
-    w.world.Step(dt, 1, 1);
+    if (w.changed || w.changedBefore) w.world.Step(dt, 1, 1);
+    w.changedBefore = w.changed;
+    w.changed = false;
     ProbeContacts(targets);
 
     // Deliver after the step: the world is unlocked and handlers may move, park or disable colliders.

@@ -3,7 +3,8 @@
 // that a quick tap is never lost.
 #pragma once
 
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 #include "common/Math.h"
 
@@ -11,9 +12,9 @@ namespace Ostrelle::Common {
 
 class PointerInput {
 public:
-    void PushDown(Vec2 screen) { queue_.push_back({Kind::Down, screen}); }
-    void PushMove(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
-    void PushUp(Vec2 screen) { queue_.push_back({Kind::Up, screen}); }
+    void PushDown(Vec2 screen) { Push({Kind::Down, screen}); }
+    void PushMove(Vec2 screen) { Push({Kind::Move, screen}); }
+    void PushUp(Vec2 screen) { Push({Kind::Up, screen}); }
 
     bool GetDown() const { return down_; }       // went down this frame
     bool GetHeld() const { return held_; }       // held this frame (the frame of the press included)
@@ -22,31 +23,22 @@ public:
 
     void BeginFrame() {
         down_ = up_ = false;
-        while (!queue_.empty()) {
-            const Raw e = queue_.front();
+        while (head_ < queue_.size()) {
+            const Raw e = queue_[head_++];
             if (e.kind == Kind::Move) {
                 position_ = e.pos;
-                queue_.pop_front();
                 continue;
             }
             if (e.kind == Kind::Down) {
-                if (held_) {
-                    queue_.pop_front();
-                    continue;
-                }  // a second press while held is noise
+                if (held_) continue;  // a second press while held is noise
                 held_ = down_ = true;
                 position_ = e.pos;
-                queue_.pop_front();
                 return;
             }
-            if (!held_) {
-                queue_.pop_front();
-                continue;
-            }
+            if (!held_) continue;
             held_ = false;
             up_ = true;
             position_ = e.pos;
-            queue_.pop_front();
             return;
         }
     }
@@ -57,7 +49,16 @@ private:
         Kind kind;
         Vec2 pos;
     };
-    std::deque<Raw> queue_;
+    // A queue that keeps its storage: emptied when all is read, so steady input allocates nothing.
+    void Push(Raw e) {
+        if (head_ == queue_.size() || head_ >= 64) {
+            queue_.erase(queue_.begin(), queue_.begin() + std::ptrdiff_t(head_));
+            head_ = 0;
+        }
+        queue_.push_back(e);
+    }
+    std::vector<Raw> queue_;
+    std::size_t head_ = 0;
     Vec2 position_;
     bool down_ = false, held_ = false, up_ = false;
 };

@@ -158,6 +158,7 @@ void Scene::WakeAll() {
         Component* c = pending_[i];
         if (!c || !c->awoken_ || c->started_ || !c->ActiveAndEnabled()) continue;
         c->started_ = true;
+        TreeChanged();
         c->Start();
     }
     std::erase_if(pending_, [](Component* c) { return c == nullptr || c->started_; });
@@ -172,6 +173,32 @@ void Scene::CollectActive(SceneObject& obj, std::vector<Component*>& out, Step s
         out.push_back(c.get());
     }
     for (auto& ch : obj.children_) CollectActive(*ch, out, step);
+}
+
+void Scene::StepList(Step step, std::vector<Component*>& out) {
+    if (stepListsStale_) {
+        stepListsStale_ = false;
+        fixedList_.clear();
+        frameList_.clear();
+        for (auto& r : roots_) CollectSteppers(*r);
+    }
+    // The same filter as a fresh walk, so the order and the set match it exactly.
+    out.clear();
+    for (Component* c : step == Step::Fixed ? fixedList_ : frameList_) {
+        if (!c->enabled) continue;
+        if ((step == Step::Fixed && c->noFixedUpdate_) || (step == Step::Frame && c->noUpdate_)) continue;
+        out.push_back(c);
+    }
+}
+
+void Scene::CollectSteppers(SceneObject& obj) {
+    if (!obj.activeSelf_) return;
+    for (auto& c : obj.components_) {
+        if (!c->started_) continue;
+        if (!c->noFixedUpdate_) fixedList_.push_back(c.get());
+        if (!c->noUpdate_) frameList_.push_back(c.get());
+    }
+    for (auto& ch : obj.children_) CollectSteppers(*ch);
 }
 
 void Scene::RunFrame(double realDt) {
@@ -193,8 +220,7 @@ void Scene::RunFrame(double realDt) {
             break;
         }
         Time::inFixedStep_ = true;
-        scratch_.clear();
-        for (auto& r : roots_) CollectActive(*r, scratch_, Step::Fixed);
+        StepList(Step::Fixed, scratch_);
         for (std::size_t i = 0; i < scratch_.size(); ++i)
             if (scratch_[i]->ActiveAndEnabled()) scratch_[i]->FixedUpdate();
         physics_->Step(float(step));
@@ -203,8 +229,7 @@ void Scene::RunFrame(double realDt) {
         ++steps;
     }
 
-    scratch_.clear();
-    for (auto& r : roots_) CollectActive(*r, scratch_, Step::Frame);
+    StepList(Step::Frame, scratch_);
     for (std::size_t i = 0; i < scratch_.size(); ++i)
         if (scratch_[i]->ActiveAndEnabled()) scratch_[i]->Update();
 
@@ -312,6 +337,7 @@ void Scene::Invoke(Component* owner, std::function<void()> fn, float delay) {
 }
 
 void Scene::ComponentGone(Component* c) {
+    TreeChanged();
     StopRoutines(c);
     for (auto& d : delayed_)
         if (d.owner == c) d.fn = nullptr;
@@ -330,6 +356,7 @@ void Scene::FlushDestroyed() {
                 return other != obj && obj->IsDescendantOf(other);
             });
         });
+        TreeChanged();
         for (SceneObject* obj : batch) {
             auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
             std::erase_if(list, [obj](const auto& p) { return p.get() == obj; });

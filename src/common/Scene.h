@@ -85,6 +85,10 @@ private:
     void FlushDestroyed();
     enum class Step { Any, Fixed, Frame };
     void CollectActive(SceneObject& obj, std::vector<Component*>& out, Step step = Step::Any);
+    // The components a step may call, in tree order, as of the last change to the tree's shape.
+    void StepList(Step step, std::vector<Component*>& out);
+    void CollectSteppers(SceneObject& obj);
+    void TreeChanged() { stepListsStale_ = true; }
 
     static inline Scene* current_ = nullptr;
     Scene* previous_ = nullptr;
@@ -95,6 +99,11 @@ private:
     std::vector<Component*> pending_;  // added but not yet started
     std::vector<SceneObject*> toDestroy_;
     std::vector<Component*> scratch_;
+    // Started components with a FixedUpdate or an Update under active objects, enabled or not (that is
+    // checked per step). Rebuilt after anything that changes which components those are or their order:
+    // activation, parenting, a start, a component found to have no step, and freeing.
+    std::vector<Component*> fixedList_, frameList_;
+    bool stepListsStale_ = true;
     std::function<void()> render_;
     Routine::Handle running_{};
     bool runningStopped_ = false;

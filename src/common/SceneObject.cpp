@@ -36,6 +36,7 @@ void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentActive = !parent_ || parent_->ActiveInHierarchy();
     activeSelf_ = active;
+    scene_->TreeChanged();
     if (parentActive) PropagateActive(active);
 }
 
@@ -66,6 +67,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     from.erase(it);
     parent_ = newParent;
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
+    scene_->TreeChanged();
 
     if (worldPositionStays) SetWorldPosition(world);
     const bool nowActive = ActiveInHierarchy();

@@ -117,8 +117,10 @@ std::optional<FloatRect> UiLayout::ScreenRect(const SceneObject& object) {
 void UiLayout::Canvases(const Scene& scene, std::vector<Canvas*>& out) {
     out.clear();
     for (const auto& root : scene.Roots()) CollectCanvases(*root, out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // A stable insertion sort: a handful of canvases, and std::stable_sort would take a heap buffer.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j)
+            std::swap(out[j - 1], out[j]);
 }
 
 std::vector<Canvas*> UiLayout::Canvases(const Scene& scene) {
@@ -128,8 +130,11 @@ std::vector<Canvas*> UiLayout::Canvases(const Scene& scene) {
 }
 
 UiButton* UiLayout::ButtonAt(const Scene& scene, Vec2 point, Vec2 screen) {
-    const std::vector<Canvas*> canvases = Canvases(scene);
-    std::vector<UiNode> nodes;
+    // Kept between taps, so a tap allocates nothing once they have grown (the runtime is single-threaded;
+    // thread_local keeps a second thread from sharing them all the same).
+    thread_local std::vector<Canvas*> canvases;
+    thread_local std::vector<UiNode> nodes;
+    Canvases(scene, canvases);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         if (!(*c)->receivesTaps) continue;
         Compute(**c, screen, nodes);

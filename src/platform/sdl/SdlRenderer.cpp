@@ -40,9 +40,9 @@ void SdlRenderer::Collect(const SceneObject& obj) {
     for (const auto& c : obj.Components()) {
         if (!c->enabled) continue;
         if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
-            sprites_.push_back(s);
+            sprites_.push_back({s->order, int(sprites_.size()), s});
         else if (auto* l = dynamic_cast<const TextLabel*>(c.get()))
-            labels_.push_back(l);
+            labels_.push_back({l->order, int(labels_.size()), l});
     }
     for (const auto& child : obj.Children()) Collect(*child);
 }
@@ -51,9 +51,11 @@ void SdlRenderer::DrawWorld(const Scene& scene, int width, int height) {
     sprites_.clear();
     labels_.clear();
     for (const auto& root : scene.Roots()) Collect(*root);
-    // Collected in tree order, so a stable sort keeps tree order among equal orders.
-    std::stable_sort(sprites_.begin(), sprites_.end(), [](auto* a, auto* b) { return a->order < b->order; });
-    std::stable_sort(labels_.begin(), labels_.end(), [](auto* a, auto* b) { return a->order < b->order; });
+    // Tree order among equal orders. The sequence number does what a stable sort would, without the
+    // stable sort's heap buffer.
+    auto before = [](const auto& a, const auto& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; };
+    std::sort(sprites_.begin(), sprites_.end(), before);
+    std::sort(labels_.begin(), labels_.end(), before);
 
     view_ = scene.camera.VisibleRect();
     if (view_.width <= 0 || view_.height <= 0 || width <= 0 || height <= 0) return;
@@ -62,9 +64,9 @@ void SdlRenderer::DrawWorld(const Scene& scene, int width, int height) {
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     geometry_.Clear();
-    for (const SpriteRenderer* s : sprites_) AddSprite(*s);
+    for (const auto& s : sprites_) AddSprite(*s.item);
     geometry_.Flush(renderer_);
-    for (const TextLabel* l : labels_) DrawLabel(*l);
+    for (const auto& l : labels_) DrawLabel(*l.item);
     stats_ = {int(sprites_.size()), int(labels_.size())};
 }
 

@@ -48,8 +48,14 @@ private:
     SdlText text_;
     SdlGeometry geometry_;
     Overlay overlay_;
-    std::vector<const Common::SpriteRenderer*> sprites_;
-    std::vector<const Common::TextLabel*> labels_;
+    template <class T>
+    struct Ordered {
+        int order;
+        int seq;  // tree order
+        const T* item;
+    };
+    std::vector<Ordered<Common::SpriteRenderer>> sprites_;
+    std::vector<Ordered<Common::TextLabel>> labels_;
     std::vector<Common::Vec2> outline_;
     std::vector<SDL_FPoint> points_;
     // Visible world rectangle to pixels, set per DrawWorld.

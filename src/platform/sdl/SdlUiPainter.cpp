@@ -26,7 +26,8 @@ SDL_Color ToColor(const Rgba& c) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-// Triangles in target pixels, drawn in one SDL_RenderGeometry call per shape.
+// Triangles in target pixels. Shapes gather here and go to SDL in one SDL_RenderGeometry call: before a
+// text is drawn (so it lands on the shapes beneath it) and at the end of the pass.
 class Mesh {
 public:
     void Clear() {
@@ -137,7 +138,6 @@ struct SdlUiPainter::Impl {
             for (int i = 0; i < n; ++i) mesh.Tri(mid, inner + i, inner + (i + 1) % n);
             mesh.Band(inner, inner + n, n);
         }
-        mesh.Draw(renderer);
     }
 };
 
@@ -155,6 +155,7 @@ bool SdlUiPainter::FontsOk() {
 void SdlUiPainter::Paint(const Common::Scene& scene, int width, int height) {
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
     Common::UiRenderer::PaintScene(scene, *this, {float(width), float(height)});
+    impl_->mesh.Draw(impl_->renderer);
 }
 
 void SdlUiPainter::FillRect(const FloatRect& r, const Rgba& color, float cornerRadius) {
@@ -212,7 +213,6 @@ void SdlUiPainter::FillShape(const FloatRect& r, Shape shape, const Rgba& color,
             m.Band(a, b, n);
             m.Band(b, d, n);
             m.Band(d, e, n);
-            m.Draw(impl_->renderer);
             return;
         }
     }
@@ -255,6 +255,7 @@ void SdlUiPainter::DrawText(std::string_view text, const FloatRect& r, int pixel
     }
     // Whole pixels keep the glyphs as sharp as SDL_ttf rendered them.
     const SDL_Rect dst{int(std::lround(x)), int(std::lround(y)), line->width, line->height};
+    impl_->mesh.Draw(impl_->renderer);
     SDL_RenderCopy(impl_->renderer, line->texture, nullptr, &dst);
 }
 

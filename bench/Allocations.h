@@ -1,0 +1,16 @@
+// Counts of heap allocations made by this process: every operator new, and every malloc underneath or
+// beside it (C libraries such as SDL allocate with malloc). The bench binary replaces both.
+#pragma once
+
+namespace Ostrelle::Bench {
+
+struct Allocations {
+    long long news = 0;
+    long long mallocs = 0;  // includes the mallocs under operator new
+    static Allocations Now();
+    // false when malloc cannot be counted (a sanitizer owns it): mallocs then stays 0.
+    static bool MallocCounted();
+    Allocations operator-(const Allocations& o) const { return {news - o.news, mallocs - o.mallocs}; }
+};
+
+}  // namespace Ostrelle::Bench
