@@ -33,7 +33,7 @@ void FrameAllocations(benchmark::State& state) {
     const bool render = state.range(0) != 0;
     Services::Reset();
     auto store = std::make_shared<MemoryKeyValueStore>();
-    Services::SetStore(store);
+    Services::Set<IKeyValueStore>(store);
     Random::Seed(7);
     Platform::SdlAppConfig config;
     config.headless = true;

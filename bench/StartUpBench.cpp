@@ -6,6 +6,7 @@
 //   ./build-rel/tarvix_bench --benchmark_filter=StartUp
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "app/GameScene.h"
@@ -22,9 +23,13 @@ using namespace Ostrelle;
 using namespace Ostrelle::Common;
 
 void StartUpToFirstFrame(benchmark::State& state) {
+    // The first pass is the cold one (fonts, language tables and SDL's own start); later ones find them
+    // in the process already, as a second scene in the same run would.
+    double coldMs = -1;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         Services::Reset();
-        Services::SetStore(std::make_shared<MemoryKeyValueStore>());
+        Services::Set<IKeyValueStore>(std::make_shared<MemoryKeyValueStore>());
         Random::Seed(7);
         Platform::SdlAppConfig config;
         config.headless = true;
@@ -41,9 +46,12 @@ void StartUpToFirstFrame(benchmark::State& state) {
             scene.RunFrame(1.0 / 60);
             benchmark::DoNotOptimize(scene.Roots().size());
         }
+        if (coldMs < 0)
+            coldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         app.reset();
     }
     Services::Reset();
+    state.counters["cold_ms"] = coldMs;
 }
 BENCHMARK(StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
 

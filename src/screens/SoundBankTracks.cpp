@@ -158,9 +158,10 @@ std::vector<std::shared_ptr<const Common::AudioClip>> SoundBank::TracksInBackgro
         // the clips when done: they hold its future, and a cycle would never be freed.
         auto render = [clips]() mutable {
             for (std::size_t i = 0; i < clips.size(); ++i) {
-                auto made = kTracks[i].make();
+                // Only this thread holds the fresh render: its samples move over, not copied.
+                auto made = std::const_pointer_cast<Common::AudioClip>(kTracks[i].make());
                 clips[i]->sampleRate = made->sampleRate;
-                clips[i]->samples = made->samples;
+                clips[i]->samples = std::move(made->samples);
             }
             clips.clear();
         };

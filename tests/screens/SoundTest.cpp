@@ -276,7 +276,7 @@ TEST(GameSceneSounds, ASilentDeviceGetsNamedClipsWithoutSamplesAndTheSameTrackCo
     for (const bool audible : {false, true}) {
         SCOPED_TRACE(audible ? "audible" : "silent");
         Services::Reset();
-        if (audible) Services::SetAudio(std::make_shared<RecordingAudio>());
+        if (audible) Services::Set<IAudioDevice>(std::make_shared<RecordingAudio>());
         Scene scene;
         Ostrelle::Tarvix::BuildGameScene(scene, {});
         scene.WakeAll();
