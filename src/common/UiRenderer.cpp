@@ -33,24 +33,29 @@ struct Measurer {
     float Width(std::string_view s) const { return painter.MeasureText(s, px, bold).x; }
 };
 
+// Scratch for building lines; reused so that breaking text allocates nothing in a steady frame.
+struct Scratch {
+    std::string line, candidate;
+};
+
 // Breaks a word that is wider than the box between characters; the last piece stays open in `line`.
-void BreakWord(std::string_view word, float maxWidth, const Measurer& m, std::vector<std::string>& out,
-               std::string& line) {
+void BreakWord(std::string_view word, float maxWidth, const Measurer& m, UiRenderer::Lines& out, Scratch& s) {
     for (std::size_t i = 0; i < word.size();) {
         const std::size_t n = CodePointLength(word, i);
-        std::string candidate = line + std::string(word.substr(i, n));
-        if (!line.empty() && m.Width(candidate) > maxWidth) {
-            out.push_back(std::move(line));
-            line = std::string(word.substr(i, n));
+        s.candidate.assign(s.line).append(word.substr(i, n));
+        if (!s.line.empty() && m.Width(s.candidate) > maxWidth) {
+            out.Add().assign(s.line);
+            s.line.assign(word.substr(i, n));
         } else {
-            line = std::move(candidate);
+            s.line.swap(s.candidate);
         }
         i += n;
     }
 }
 
-void WrapParagraph(std::string_view para, float maxWidth, const Measurer& m, std::vector<std::string>& out) {
-    std::string line;
+void WrapParagraph(std::string_view para, float maxWidth, const Measurer& m, UiRenderer::Lines& out,
+                   Scratch& s) {
+    s.line.clear();
     std::size_t start = 0;
     while (start <= para.size()) {
         std::size_t end = para.find(' ', start);
@@ -58,19 +63,22 @@ void WrapParagraph(std::string_view para, float maxWidth, const Measurer& m, std
         const std::string_view word = para.substr(start, end - start);
         start = end + 1;
         if (word.empty()) continue;
-        std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-        if (m.Width(candidate) <= maxWidth) {
-            line = std::move(candidate);
+        if (s.line.empty())
+            s.candidate.assign(word);
+        else
+            s.candidate.assign(s.line).append(" ").append(word);
+        if (m.Width(s.candidate) <= maxWidth) {
+            s.line.swap(s.candidate);
             continue;
         }
-        if (!line.empty()) out.push_back(std::move(line));
-        line.clear();
+        if (!s.line.empty()) out.Add().assign(s.line);
+        s.line.clear();
         if (m.Width(word) <= maxWidth)
-            line = std::string(word);
+            s.line.assign(word);
         else
-            BreakWord(word, maxWidth, m, out, line);
+            BreakWord(word, maxWidth, m, out, s);
     }
-    out.push_back(std::move(line));
+    out.Add().assign(s.line);
 }
 
 Rgba FaceColor(const SceneObject& obj, Rgba c) {
@@ -100,10 +108,10 @@ void PaintText(const UiText& label, const UiNode& node, float targetHeight, IUiP
     const FloatRect r = ToTarget(node.rect, targetHeight);
     const int px = UiRenderer::FittedPixelSize(label, {r.width, r.height}, node.scale, painter);
     if (px < 1) return;
-    const std::vector<std::string> lines =
-        UiRenderer::BreakLines(label.Text(), label.wrap, r.width, px, label.bold, painter);
+    thread_local UiRenderer::Lines broken;
+    UiRenderer::BreakLines(label.Text(), label.wrap, r.width, px, label.bold, painter, broken);
     const float lineHeight = painter.MeasureText("", px, label.bold).y * label.lineSpacing;
-    const float total = lineHeight * float(lines.size());
+    const float total = lineHeight * float(broken.count);
     float top = r.y;
     switch (VerticalPart(label.alignment)) {
         case 1:
@@ -116,31 +124,46 @@ void PaintText(const UiText& label, const UiNode& node, float targetHeight, IUiP
             break;
     }
     const auto lineAlign = static_cast<TextAlign>(3 + HorizontalPart(label.alignment));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
+    for (std::size_t i = 0; i < broken.count; ++i) {
+        if (broken.lines[i].empty()) continue;
         const FloatRect lineRect{r.x, top + lineHeight * float(i), r.width, lineHeight};
-        painter.DrawText(lines[i], lineRect, px, label.color, label.bold, lineAlign);
+        painter.DrawText(broken.lines[i], lineRect, px, label.color, label.bold, lineAlign);
     }
 }
 
 }  // namespace
 
-std::vector<std::string> UiRenderer::BreakLines(std::string_view text, bool wrap, float maxWidth, int px,
-                                                bool bold, IUiPainter& painter) {
-    std::vector<std::string> out;
+std::string& UiRenderer::Lines::Add() {
+    if (count == lines.size()) lines.emplace_back();
+    std::string& line = lines[count++];
+    line.clear();
+    return line;
+}
+
+void UiRenderer::BreakLines(std::string_view text, bool wrap, float maxWidth, int px, bool bold,
+                            IUiPainter& painter, Lines& out) {
+    thread_local Scratch scratch;
+    out.Clear();
     const Measurer m{painter, px, bold};
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
         const std::string_view para = text.substr(start, end == std::string_view::npos ? end : end - start);
         if (wrap)
-            WrapParagraph(para, maxWidth, m, out);
+            WrapParagraph(para, maxWidth, m, out, scratch);
         else
-            out.emplace_back(para);
+            out.Add().assign(para);
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
-    return out;
+}
+
+std::vector<std::string> UiRenderer::BreakLines(std::string_view text, bool wrap, float maxWidth, int px,
+                                                bool bold, IUiPainter& painter) {
+    Lines lines;
+    BreakLines(text, wrap, maxWidth, px, bold, painter, lines);
+    lines.lines.resize(lines.count);
+    return std::move(lines.lines);
 }
 
 int UiRenderer::FittedPixelSize(const UiText& label, Vec2 box, float scale, IUiPainter& painter) {
@@ -149,12 +172,13 @@ int UiRenderer::FittedPixelSize(const UiText& label, Vec2 box, float scale, IUiP
     const int minPx = std::max(1, int(std::lround(label.minFontSize * scale)));
     // Shrink in small steps: wrapped text reflows, so the fit is not proportional to the size.
     for (int guard = 0; guard < 64 && px > minPx; ++guard) {
-        const std::vector<std::string> lines =
-            BreakLines(label.Text(), label.wrap, box.x, px, label.bold, painter);
+        thread_local Lines lines;
+        BreakLines(label.Text(), label.wrap, box.x, px, label.bold, painter, lines);
         float widest = 0;
-        for (const auto& l : lines) widest = std::max(widest, painter.MeasureText(l, px, label.bold).x);
+        for (std::size_t i = 0; i < lines.count; ++i)
+            widest = std::max(widest, painter.MeasureText(lines.lines[i], px, label.bold).x);
         const float height =
-            painter.MeasureText("", px, label.bold).y * label.lineSpacing * float(lines.size());
+            painter.MeasureText("", px, label.bold).y * label.lineSpacing * float(lines.count);
         const bool widthOk = widest <= box.x;
         const bool heightOk = !label.wrap || height <= box.y;
         if (widthOk && heightOk) break;

@@ -3,6 +3,7 @@
 // every painter lays text out the same way.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,16 @@ public:
     // at spaces, and a word wider than the box breaks between characters.
     static std::vector<std::string> BreakLines(std::string_view text, bool wrap, float maxWidth,
                                                int pixelSize, bool bold, IUiPainter& painter);
+    // The same into lines kept between calls: each keeps its buffer, so painting the same texts every
+    // frame allocates nothing once they have grown.
+    struct Lines {
+        std::vector<std::string> lines;
+        std::size_t count = 0;
+        void Clear() { count = 0; }
+        std::string& Add();
+    };
+    static void BreakLines(std::string_view text, bool wrap, float maxWidth, int pixelSize, bool bold,
+                           IUiPainter& painter, Lines& out);
     // The font size, in pixels, a label is drawn at inside a box of this size (after shrinkToFit).
     static int FittedPixelSize(const UiText& label, Vec2 boxPixels, float scale, IUiPainter& painter);
 };

@@ -101,8 +101,8 @@ SdlText::Font* SdlText::FontFor(int pixelHeight, bool bold) {
 const SdlText::Line* SdlText::Get(const std::string& text, int pixelHeight, bool bold, SDL_Color color) {
     if (text.empty() || pixelHeight < 1) return nullptr;
     pixelHeight = std::min(pixelHeight, kMaxPixelHeight);
-    const LineKey key{text, pixelHeight, bold, Pack(color)};
-    if (auto it = lines_.find(key); it != lines_.end()) {
+    const std::tuple<std::string_view, int, bool, std::uint32_t> probe{text, pixelHeight, bold, Pack(color)};
+    if (auto it = lines_.find(probe); it != lines_.end()) {
         it->second.lastPass = pass_;
         return &it->second.line;
     }
@@ -118,7 +118,7 @@ const SdlText::Line* SdlText::Get(const std::string& text, int pixelHeight, bool
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(texture, color.a);
-    CachedLine& cached = lines_[key];
+    CachedLine& cached = lines_[LineKey{text, pixelHeight, bold, Pack(color)}];
     cached.line = {texture, surface->w, surface->h, float(TTF_FontAscent(font->font)) - font->capHeight / 2};
     cached.lastPass = pass_;
     SDL_FreeSurface(surface);

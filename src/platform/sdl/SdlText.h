@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 typedef struct _TTF_Font TTF_Font;
@@ -77,7 +78,7 @@ private:
     std::string fontDir_;
     Face faces_[2];
     std::map<std::pair<bool, int>, Font> fonts_;
-    std::map<LineKey, CachedLine> lines_;
+    std::map<LineKey, CachedLine, std::less<>> lines_;  // looked up by view: no copy of the text
     std::uint64_t pass_ = 1;
     std::size_t linesMade_ = 0;
     bool ttfReady_ = false;
