@@ -11,6 +11,7 @@ void InstallAutoplay(const AppOptions& options, AppHooks& hooks) {
     const std::uint64_t seed = options.seed ? *options.seed : 1;
     auto bot = std::make_shared<AutoplayBot>(seed, options.games, std::cout);
     if (options.turnStats) bot->SetStatsOut(&std::cout);
+    bot->SetVolleySpeed(options.autoplaySpeed);
     AppHooks* h = &hooks;
     // A driver's own hook (a test watching the run) keeps running, before the bot's move.
     hooks.perFrameHook = [bot, h, before = std::move(hooks.perFrameHook)](Common::Scene& scene) {

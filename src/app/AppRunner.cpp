@@ -21,6 +21,7 @@
 #include "platform/sdl/SdlLinkOpener.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlUiPainter.h"
+#include "screens/FastForward.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -110,14 +111,22 @@ int RunWithOptions(const AppOptions& o, AppHooks& hooks) {
         FramePacer pacer(o.fixedStep);
         while (!(o.frames && done >= *o.frames)) {
             if (!app->PumpEvents(scene)) break;
-            if (hooks.perFrameHook) hooks.perFrameHook(scene);
-            if (hooks.shouldQuit) break;
-            Services::Audio().Pump();
             const bool knownLast = o.frames && done + 1 == *o.frames;
-            renderThis = !headless || (wantShot && knownLast);
-            scene.RunFrame(pacer.NextDelta());
+            const double dt = pacer.NextDelta();
+            // A sped-up volley runs two or three whole frames of the same length per frame shown; only the
+            // last is drawn. A driver's hook sees every one of them.
+            const int n = FastForward::FramesPerShownFrame();
+            int ran = 0;
+            for (; ran < n; ++ran) {
+                if (hooks.perFrameHook) hooks.perFrameHook(scene);
+                if (hooks.shouldQuit) break;
+                Services::Audio().Pump();
+                renderThis = ran + 1 == n && (!headless || (wantShot && knownLast));
+                scene.RunFrame(dt);
+                lastRendered = renderThis;
+            }
+            if (ran == 0) break;  // the hook asked to quit before anything ran
             ++done;
-            lastRendered = renderThis;
             // A window's back buffer is gone after Present; without a known last frame keep each one.
             if (!headless && wantShot && (knownLast || !o.frames)) shot = app->ReadFrame();
             if (!headless) {

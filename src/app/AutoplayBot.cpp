@@ -11,6 +11,7 @@
 #include "flow/GameManager.h"
 #include "flow/Utils.h"
 #include "launcher/Player.h"
+#include "screens/FastForward.h"
 #include "screens/GameOverUIManager.h"
 #include "screens/GameUIManager.h"
 #include "screens/RecallManager.h"
@@ -157,6 +158,12 @@ void AutoplayBot::WriteStats(bool gameOver) {
     }
 }
 
+bool AutoplayBot::TrySpeedUp(Scene& scene) {
+    const FastForward* ff = FastForward::instance;
+    if (volleySpeed_ <= 1 || !ff || !ff->Shown() || ff->Speed() >= volleySpeed_) return false;
+    return Tap(scene, ff->speedBtn, kAfterTapFrames);
+}
+
 void AutoplayBot::Tick(Scene& scene) {
     GameManager* gm = GameManager::instance;
     if (!gm || !gm->player || Done()) return;
@@ -204,7 +211,8 @@ void AutoplayBot::Tick(Scene& scene) {
             return;
         case State::Watching:
             if (!ReadyToAim()) {
-                wait_ = kThinkFrames;
+                // The taps land while the balls fly, where the launcher is not listening: same game.
+                if (!TrySpeedUp(scene)) wait_ = kThinkFrames;
                 return;
             }
             if (--wait_ > 0) return;

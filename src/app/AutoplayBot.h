@@ -20,6 +20,8 @@ public:
 
     // Call once before every frame.
     void Tick(Common::Scene& scene);
+    // Taps the fast-forward control of a long volley until it runs this many times (1: never taps it).
+    void SetVolleySpeed(int speed) { volleySpeed_ = speed; }
     bool Done() const { return games_ > 0 && finished_ >= games_; }
     int FinishedGames() const { return finished_; }
     int BallsBought() const { return bought_; }
@@ -42,6 +44,7 @@ private:
     bool Tap(Common::Scene& scene, Common::SceneObject* button, int waitAfter);
     bool TryBuyBall(Common::Scene& scene);
     void WriteStats(bool gameOver);
+    bool TrySpeedUp(Common::Scene& scene);
 
     std::mt19937 rng_;
     int games_;
@@ -56,6 +59,7 @@ private:
     int wait_ = 0;
     int dragFrame_ = 0;
     int refusals_ = 0;
+    int volleySpeed_ = 1;
     Common::Vec2 pressAt_, releaseAt_;
 };
 

@@ -92,6 +92,10 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         app.add_option("--games", o.games, "With --autoplay: play N games, then exit (default 1)")
             ->type_name("N")
             ->check(WholeNumber(1, std::uint64_t(std::numeric_limits<int>::max())));
+    auto* speedOpt = app.add_option("--autoplay-speed", o.autoplaySpeed,
+                                    "With --autoplay: speed long volleys up to 1, 2 or 3 times (default 1)")
+                         ->type_name("N")
+                         ->check(CLI::Range(1, 3));
 
     app.add_option("--report", o.report,
                    "With --autoplay: play --games N games (seeds 1..N, or from --seed) on every core and "
@@ -110,6 +114,10 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         std::string msg = e.what();
         std::replace(msg.begin(), msg.end(), '\n', ' ');
         err << "tarvix: " << msg << " (see --help)\n";
+        return 2;
+    }
+    if (speedOpt->count() && !o.autoplay) {
+        err << "tarvix: --autoplay-speed needs --autoplay (see --help)\n";
         return 2;
     }
     if (gamesOpt->count() && !o.autoplay) {

@@ -17,9 +17,11 @@
 #include "launcher/Player.h"
 #include "screens/BADSize.h"
 #include "screens/CanvasFit.h"
+#include "screens/FastForward.h"
 #include "screens/GameOverUIManager.h"
 #include "screens/GameUIManager.h"
 #include "screens/Music.h"
+#include "screens/PlayfieldFx.h"
 #include "screens/RecallManager.h"
 #include "screens/Sound.h"
 #include "screens/SoundBank.h"
@@ -109,6 +111,7 @@ void BuildScreens(Scene& scene, const GameSettings& settings) {
     canvas->AddComponent<Tamberly::Plus::CanvasFit>();
     UiBuilder ui(*canvas);
     GameUIManager::Build(scene, ui);
+    FastForward::Build(scene, ui);
     // Room for the banner; it shows nothing itself.
     ui.Group("BannerBand", UiPlacement::Anchored({0.5f, 0}, {0, 0}, {1080, 0}))
         ->AddComponent<Plus::BADSize>();
@@ -154,6 +157,7 @@ void BuildGameScene(Scene& scene, const GameSettings& settings) {
     gm->bottomWall = floor;
     gm->background = background;
     gm->gridContainer = grid;
+    scene.CreateObject("PlayfieldFx")->AddComponent<PlayfieldFx>();
     BuildScreens(scene, settings);
 }
 

@@ -16,10 +16,11 @@ struct GameSettings : GameManagerSettings, ScreenSettings {
     // The scene's own palette and brick weights (square, then the four triangles).
     GameSettings() {
         brickProbabilities = {5, 1, 1, 1, 1};
+        // Deep enough that the white numbers keep a contrast of 4.5:1 or more on every colour and blend.
         cellColors = {
-            Common::Rgba::Hex(0x3FC1C9),  // low numbers: teal fading towards the next colour
-            Common::Rgba::Hex(0x4E9BE8), Common::Rgba::Hex(0x7B6CF6), Common::Rgba::Hex(0xC45BE0),
-            Common::Rgba::Hex(0xF0567A), Common::Rgba::Hex(0xFF8A3D),
+            Common::Rgba::Hex(0x0E7F87),  // low numbers: teal fading towards the next colour
+            Common::Rgba::Hex(0x2B6CD0), Common::Rgba::Hex(0x6A4FE3), Common::Rgba::Hex(0xA43BC8),
+            Common::Rgba::Hex(0xD0305E), Common::Rgba::Hex(0xC4501A),
         };
     }
 

@@ -98,6 +98,10 @@ void BuildBrick(SceneObject& root, BrickShape shape) {
     block->spriteRenderer = sprite;
     block->number = label;
     block->Type = type;
+    block->numberHeight = label->height;
+    block->numberInCorner = shape != BrickShape::Square;
+    block->cornerDegrees = 90.0f * float(std::max(0, type - 1));
+    block->FitNumber(label->text.size());
 }
 
 const char* BrickName(BrickShape shape) {
@@ -214,6 +218,7 @@ Player* MakeLauncher(Scene& scene) {
     auto* player = root->AddComponent<Player>();
     player->ballTemplate = &BallTemplate();
     player->dotTemplate = &DotTemplate();
+    player->numberOfPointDots = 30;  // enough for the whole line to the first wall or brick and its bounce
     player->spriteRenderer = sprite;
     player->nRemainingBalls = label;
     player->BallsPool = scene.CreateObject("BallsPool");

@@ -9,6 +9,7 @@
 #include "flow/Constants.h"
 #include "flow/GameManager.h"
 #include "flow/Recover.h"
+#include "screens/PlayfieldFx.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -30,6 +31,8 @@ void AddBall::OnTriggerEnter(Collider2D& other) {
     GameManager* gm = GameManager::instance;
     if (tag == Constants::BALL_TAG) {
         OnCollision.Raise(this);
+        if (PlayfieldFx* fx = PlayfieldFx::instance)
+            fx->FloatUp(Object().WorldPosition(), Rgba::Hex(0x5BE38C), std::fabs(Object().WorldScale().x));
         Recover::TakeOutOfGrid(&Object());
         if (gm) gm->ballToAddCount += 1;  // paid out when the launcher is handed back
     }

@@ -1,10 +1,13 @@
 #include "launcher/AddDiamond.h"
 
+#include <cmath>
+
 #include "common/Physics2D.h"
 #include "flow/Constants.h"
 #include "flow/Recover.h"
 #include "flow/Utils.h"
 #include "screens/GameUIManager.h"
+#include "screens/PlayfieldFx.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -14,6 +17,9 @@ void AddDiamond::OnTriggerEnter(Collider2D& other) {
     const std::string& tag = other.Object().tag;
     if (tag == Constants::BALL_TAG) {
         OnCollision.Raise(this);
+        if (PlayfieldFx* fx = PlayfieldFx::instance)
+            fx->FloatUp(Object().WorldPosition(), Common::Rgba::Hex(0x38D6FF),
+                        std::fabs(Object().WorldScale().x));
         Recover::TakeOutOfGrid(&Object());
         Utils::AddCoins(1);
         if (GameUIManager::instance) GameUIManager::instance->SetGameUIDiamonds(Utils::GetCoins());

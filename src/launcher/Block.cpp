@@ -1,12 +1,14 @@
 #include "launcher/Block.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "common/SceneObject.h"
 #include "common/Time.h"
 #include "flow/GameManager.h"
 #include "flow/Recover.h"
+#include "screens/PlayfieldFx.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -34,7 +36,37 @@ void Block::SetColor(const Rgba& c) {
 }
 
 void Block::SetCount(int count) {
-    if (number) number->text = std::to_string(count);
+    if (!number) return;
+    number->text = std::to_string(count);
+    FitNumber(number->text.size());
+}
+
+void Block::FitNumber(std::size_t digits) {
+    if (!number || digits == 0) return;
+    const float n = float(digits);
+    SceneObject& label = number->Object();
+    if (!numberInCorner) {
+        number->height = std::min(numberHeight, kSquareRoom / (n * kDigitWidth));
+        return;
+    }
+    // The ink box (w by h) stands in the right-angled corner; its far corner must stay under the hypotenuse:
+    // w + h <= 2 * inset - gap.
+    const float room = 2 * kLegInset - kHypotenuseGap;
+    const float height = std::min(numberHeight, room / (n * kDigitWidth + kInkShare));
+    number->height = height;
+    const float w = n * kDigitWidth * height, h = kInkShare * height;
+    // Where it always sat when that fits; pushed towards the corner along the diagonal as it grows.
+    const float slack = std::max(0.0f, (room - w - h) * 0.5f);
+    auto place = [&](float size) {
+        const float tight = -kLegInset + size * 0.5f;
+        return std::max(tight, std::min(kCornerSeat, tight + slack));
+    };
+    // The text stays upright while the corner turns: a quarter turn swaps the box's sides in the base frame.
+    const bool quarter = int(std::lround(cornerDegrees / 90)) % 2 != 0;
+    const Vec2 centre{place(quarter ? h : w), place(quarter ? w : h)};
+    const float r = cornerDegrees * kDeg2Rad;
+    const float c = std::cos(r), s = std::sin(r);
+    label.localPosition = {centre.x * c - centre.y * s, centre.x * s + centre.y * c, 0};
 }
 
 void Block::SetColors(const std::vector<Rgba>& palette, int step) {
@@ -97,6 +129,8 @@ void Block::BallHit(Ball& /*ball*/) {
     if (_count > 0) return;
 
     OnDestroyedByBall.Raise(this);
+    if (PlayfieldFx* fx = PlayfieldFx::instance)
+        fx->Burst(Object().WorldPosition(), Color(), std::fabs(Object().WorldScale().x));
     Recover::TakeOutOfGrid(&Object());
 }
 

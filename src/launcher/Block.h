@@ -23,6 +23,22 @@ public:
     int colorStep = 0;
     const std::vector<Common::Rgba>* colors = nullptr;  // the controller's palette, not a copy
 
+    // The number's look (scene settings of the template), in the brick's own units before its scale: the
+    // height of a one-digit number, and for a triangle the turn of its filled corner, where the number sits.
+    float numberHeight = 0.42f;
+    bool numberInCorner = false;
+    float cornerDegrees = 0;
+    // Width of one digit per unit of label height in the bold face (tabular figures), and the share of that
+    // height the digits' ink takes; a test holds the font to them.
+    static constexpr float kDigitWidth = 0.75f;
+    static constexpr float kInkShare = 0.8f;
+    // The inside of the drawn sprite less a margin: a square's usable width, a triangle's legs and
+    // hypotenuse.
+    static constexpr float kSquareRoom = 0.76f;
+    static constexpr float kLegInset = 0.43f;       // the legs at -0.46, less a margin
+    static constexpr float kHypotenuseGap = 0.04f;  // x + y stays this far below the hypotenuse (x + y = 0)
+    static constexpr float kCornerSeat = -0.2f;     // a short number's centre on both axes
+
     void Awake() override;
     void OnDisable() override;
 
@@ -32,6 +48,8 @@ public:
     void SetColor(const Common::Rgba& c);
 
     void SetCount(int count);
+    // Sizes and places the number so that it fits inside the brick however many digits it has.
+    void FitNumber(std::size_t digits);
     void SetColors(const std::vector<Common::Rgba>& palette, int step);
     Common::Rgba GetColorFromCount(int count) const;
     void ReSet();

@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "common/Physics2D.h"
 #include "common/Scene.h"
+#include "flow/Constants.h"
 #include "flow/GameManager.h"
 #include "launcher/Ball.h"
 #include "launcher/InputManager.h"
@@ -53,6 +55,7 @@ void Player::SetUpBalls() {
         GetScene().Destroy(&old->Object());
     }
     balls = {};
+    inFlight_ = false;
     AddBall();
 }
 
@@ -96,32 +99,57 @@ void Player::StartFiring(Vec3 /*worldPosition*/) {
 
 void Player::Fire(Vec3 swipe) {
     if (swipe.SqrLength() < kZeroSwipe) return;
+    aimAllowed_ = ShotAllowed(swipe);
     SetTrajectoryPoints(Object().WorldPosition(), swipe.xy());
 }
 
+// The line a ball would take: from the launch point to the first wall or brick it meets, then a short way
+// along the bounce, never past the playfield's walls. Pickups let a ball through, so the line goes on too.
 void Player::SetTrajectoryPoints(Vec3 start, Vec2 direction) {
     const float m = direction.Length();
-    const float theta = std::atan2(direction.y, direction.x);
-    const float c = std::cos(theta), s = std::sin(theta);
-    const GameManager* gm = GameManager::instance;
-    const bool walls = gm && gm->leftWall && gm->rightWall;
-    const float left = walls ? gm->leftWall->Object().WorldPosition().x : 0;
-    const float right = walls ? gm->rightWall->Object().WorldPosition().x : 0;
+    if (m <= 0 || trajectoryDots.empty()) return;
+    const Vec2 d = direction * (1 / m);
+    const std::uint32_t mask = ~(LayerBit(BALL_LAYER) | LayerBit(PICKUP_LAYER));
+    const float reach = 40;
+    const float step = BallScale > 0 ? BallScale : 0.5f;
 
-    float factor = 0.1f;  // summed, not multiplied, so the dots land where the running sum puts them
+    Vec2 path[3] = {start.xy(), start.xy(), start.xy()};
+    const RaycastHit2D first = Physics2D::Raycast(path[0], d, reach, mask);
+    path[1] = first ? first.point : path[0] + d * reach;
+    path[2] = path[1];
+    if (first && first.object->tag != Constants::FLOOR_TAG) {
+        const Vec2 n = first.normal;
+        const Vec2 r = d - n * (2 * (d.x * n.x + d.y * n.y));
+        const float bounce = bounceDots * step;
+        const Vec2 from = path[1] + r * (step * 0.01f);
+        const RaycastHit2D second = Physics2D::Raycast(from, r, bounce, mask);
+        path[2] = second ? second.point : path[1] + r * bounce;
+    }
+    // Inside the walls' inner faces and above the floor, whatever a ray reported.
+    if (const GameManager* gm = GameManager::instance; gm && gm->leftWall && gm->rightWall) {
+        const float left = gm->leftWall->Object().WorldPosition().x + gm->leftWall->size.x * 0.5f;
+        const float right = gm->rightWall->Object().WorldPosition().x - gm->rightWall->size.x * 0.5f;
+        for (Vec2& p : path) p.x = std::clamp(p.x, left, right);
+    }
+    for (Vec2& p : path) p.y = std::max(p.y, start.y);
+
+    const float lengths[2] = {(path[1] - path[0]).Length(), (path[2] - path[1]).Length()};
+    const float total = lengths[0] + lengths[1];
+    const float spacing = std::max(step * 0.4f, total / float(trajectoryDots.size()));
+    const Rgba tint = aimAllowed_ ? aimColor : refusedAimColor;
+    float along = spacing;
     for (SceneObject* dot : trajectoryDots) {
-        float x = start.x + m * factor * c;
-        const float y = start.y + m * factor * s;
-        if (walls) {
-            if (x < left)
-                x = 2 * left - x;
-            else if (x > right)
-                x = 2 * right - x;
-        }
-        dot->SetWorldPosition({x, y, 0});
-        dot->SetActive(true);
-        dot->localRotation = theta * kRad2Deg;
-        factor += 0.1f;
+        const bool shown = along <= total + 1e-4f;
+        dot->SetActive(shown);
+        if (!shown) continue;
+        const int seg = along <= lengths[0] || lengths[1] <= 0 ? 0 : 1;
+        const float into = seg == 0 ? std::min(along, lengths[0]) : along - lengths[0];
+        const Vec2 dir = seg == 0 ? d : (path[2] - path[1]) * (1 / lengths[1]);
+        const Vec2 at = path[seg] + dir * into;
+        dot->SetWorldPosition({at.x, at.y, 0});
+        dot->localRotation = std::atan2(dir.y, dir.x) * kRad2Deg;
+        if (auto* sprite = dot->GetComponent<SpriteRenderer>()) sprite->color = tint;
+        along += spacing;
     }
 }
 
@@ -153,6 +181,8 @@ void Player::EndFiring(Vec3 swipe) {
     UnsubscribeToInputManager();
     DisplayPlayer(false);
     stopedBallsCount = 0;
+    inFlight_ = true;
+    launched_ = 0;
     // Closed here too: a swipe begun in the top third never sent the start that would have closed it.
     if (GameManager::instance) GameManager::instance->canBuyBall = false;
     StartRoutine(SpawnBallsCoroutine(swipe));
@@ -169,6 +199,7 @@ Routine Player::SpawnBallsCoroutine(Vec3 swipe) {
         ball->Object().SetActive(true);
         ball->Direction = direction;
         ball->Speed = Speed;
+        launched_ = i + 1;
         SetNRemainingBalls(int(balls.size() - i - 1));
         if (i + 1 >= balls.size()) break;
         co_await WaitForSeconds{SpawnFrequency};
@@ -188,7 +219,33 @@ void Player::OnBallHitWall(Ball* ball) {
     }
     obj.SetWorldPosition(self.WorldPosition());
     stopedBallsCount += 1;
-    if (AllBallsStoped()) TurnEnded.Raise();
+    if (AllBallsStoped()) {
+        inFlight_ = false;
+        TurnEnded.Raise();
+    }
+}
+
+void Player::RecallBalls() {
+    if (!inFlight_) return;
+    StopAllRoutines();  // the launch: balls still waiting stay parked and count as back
+    DisplayNRemainingBalls(false);
+    const std::size_t launched = std::min(launched_, balls.size());
+    stopedBallsCount += int(balls.size() - launched);
+    launched_ = balls.size();
+    const float floorY = Object().WorldPosition().y;
+    for (std::size_t i = 0; i < launched && inFlight_; ++i) {
+        SceneObject& obj = balls[i]->Object();
+        if (!obj.ActiveSelf()) continue;
+        obj.SetWorldPosition({obj.WorldPosition().x, floorY, 0});
+        OnBallHitWall(balls[i]);
+    }
+    for (std::size_t i = launched; i < balls.size(); ++i)
+        balls[i]->Object().SetWorldPosition(Object().WorldPosition());
+    // Every launched ball had landed already: the ones still waiting were the last.
+    if (inFlight_ && AllBallsStoped()) {
+        inFlight_ = false;
+        TurnEnded.Raise();
+    }
 }
 
 // ---- Label, sprite, subscriptions -----------------------------------------------------------------------

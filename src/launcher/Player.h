@@ -28,6 +28,9 @@ public:
     std::vector<Ball*> balls;
     int stopedBallsCount = 0;
     float threshold = 0.1f;
+    float bounceDots = 3;  // grid steps of the bounce the aiming line shows
+    Common::Rgba aimColor = Common::Rgba::Hex(0xFFFFFF, 0.6f);
+    Common::Rgba refusedAimColor = Common::Rgba::Hex(0x8A90A6, 0.3f);  // the aim would not fire
     float cancelSwipe = 0.5f;  // grid steps: a release closer than this to the press point fires nothing
     Common::Event<> TurnEnded;
     Common::SceneObject* PointDotsPool = nullptr;
@@ -37,7 +40,15 @@ public:
     float SpawnFrequency = 0;
     float BallScale = 0;
 
+private:
+    bool inFlight_ = false;
+    bool aimAllowed_ = true;
+    std::size_t launched_ = 0;  // balls of the current volley that have left the launcher
+
+public:
     bool AllBallsStoped() const { return stopedBallsCount == int(balls.size()); }
+    // From the release that fires until the last ball of that volley is back.
+    bool InFlight() const { return inFlight_; }
 
     ~Player() override;
     void SetUpTrajectoryDots();
@@ -53,6 +64,9 @@ public:
     Common::Routine SpawnBallsCoroutine(Common::Vec3 swipe);
     void SetTrajectoryPoints(Common::Vec3 start, Common::Vec2 direction);
     void OnBallHitWall(Ball* ball);
+    // Ends the volley at once: the launch stops, every ball in flight lands straight below where it is (the
+    // first one places the launcher, as usual), and TurnEnded follows once. Nothing outside a volley.
+    void RecallBalls();
     void SetNRemainingBalls(int count);
     void DisplayNRemainingBalls(bool shown);
     void SubscribeToInputManager();

@@ -1,8 +1,10 @@
 #include "screens/GameUIManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/Log.h"
+#include "common/Time.h"
 #include "flow/GameManager.h"
 #include "flow/Utils.h"
 #include "screens/TextKeys.h"
@@ -26,7 +28,30 @@ GameUIManager::~GameUIManager() {
 
 void GameUIManager::Awake() { instance = this; }
 
-void GameUIManager::SetGameUICurrentScore(int score) { Show(CurrentScoreTxt, score); }
+void GameUIManager::SetGameUICurrentScore(int score) {
+    if (score <= shownScore_) {
+        ShowScoreNow(score);
+        return;
+    }
+    // Each new point restarts the count from what is shown, so a fast volley keeps the label just behind.
+    targetScore_ = score;
+    tickFrom_ = float(shownScore_);
+    tickElapsed_ = 0;
+}
+
+void GameUIManager::ShowScoreNow(int score) {
+    shownScore_ = targetScore_ = score;
+    Show(CurrentScoreTxt, score);
+}
+
+void GameUIManager::Update() {
+    if (shownScore_ >= targetScore_) return;
+    tickElapsed_ += Time::deltaTime();
+    const float t = scoreTickTime > 0 ? std::min(1.0f, tickElapsed_ / scoreTickTime) : 1.0f;
+    const int now = std::max(shownScore_ + 1, int(tickFrom_ + (float(targetScore_) - tickFrom_) * t));
+    shownScore_ = std::min(now, targetScore_);
+    Show(CurrentScoreTxt, shownScore_);
+}
 
 void GameUIManager::SetGameUIBestScore(int score) {
     if (BestScoreTxt) BestScoreTxt->SetFormat(Plus::TextKeys::TxtBestNum, score);
@@ -41,7 +66,7 @@ void GameUIManager::ResetGameUI() {
     SetGameUIBestScore(Utils::GetBestScore());
     const GameManager* gm = GameManager::instance;
     if (!gm) return;
-    SetGameUICurrentScore(gm->nScore);
+    ShowScoreNow(gm->nScore);
     ResetCost(gm->ballCost);
 }
 

@@ -33,7 +33,10 @@ public:
     ~GameUIManager() override;
     void Awake() override;
 
+    // The score label counts up to a higher score quickly rather than jumping; a lower one shows at once.
     void SetGameUICurrentScore(int score);
+    void Update() override;
+    float scoreTickTime = 0.25f;  // seconds to count up to the newest score at most
     // "TxtBestNum" with the score in {0}; empty when the language has no usable text for it.
     void SetGameUIBestScore(int score);
     void SetGameUIDiamonds(int diamonds);
@@ -52,6 +55,12 @@ public:
     void AddBall();
     void PlayFreeDiamondsVideo();
     void ShowSettingUI();
+
+private:
+    void ShowScoreNow(int score);
+    int shownScore_ = 0;
+    int targetScore_ = 0;
+    float tickFrom_ = 0, tickElapsed_ = 0;
 };
 
 }  // namespace Ostrelle::Tarvix

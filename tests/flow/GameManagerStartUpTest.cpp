@@ -45,7 +45,7 @@ TEST(GameManagerStartUp, ReproducesThePortraitWorkedExample) {
     EXPECT_NEAR(f.player().BallScale, 0.625f, 1e-6);
     EXPECT_FLOAT_EQ(f.player().Speed, 10);
     EXPECT_FLOAT_EQ(f.player().SpawnFrequency, 0.25f);
-    EXPECT_EQ(f.player().trajectoryDots.size(), 10u);
+    EXPECT_EQ(f.player().trajectoryDots.size(), 30u);
     EXPECT_NEAR(f.player().Object().localScale.x, 0.625f, 1e-6);
     EXPECT_TRUE(f.player().TurnEnded.Contains<&GameManager::OnTurnEnded>(&gm));
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/Templates.h"
 #include "common/Scene.h"
 #include "launcher/Ball.h"
@@ -156,6 +159,70 @@ TEST(Block, TwoOverlappingPunchesEndAtTheStartScale) {
     EXPECT_EQ(f.scene.RunningRoutineCount(brick), 0u);
     EXPECT_EQ(sprite.localScale, start);
     EXPECT_EQ(brick->_count, 8);
+}
+
+double Luminance(const Rgba& c) {
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+double Contrast(const Rgba& a, const Rgba& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every colour a brick can take (each palette colour and every blend the counts give) keeps its number
+// at a contrast of 4.5:1 or more.
+TEST(Block, EveryBrickColourKeepsItsNumberLegible) {
+    Playfield f;
+    Block* brick = f.PlaceBrick(1, 1, 1);
+    const Rgba ink = brick->number->color;
+    const int last = f.gm->colorStep * int(f.gm->cellColors.size()) + 5;
+    for (int count = 0; count <= last; ++count) {
+        SCOPED_TRACE(count);
+        EXPECT_GE(Contrast(ink, brick->GetColorFromCount(count)), 4.5);
+    }
+    for (const Rgba& c : f.gm->cellColors) EXPECT_GE(Contrast(ink, c), 4.5);
+}
+
+// Numbers up to four digits fit inside the drawn brick of every shape, and a triangle's number is never
+// smaller than 70 % of a square's with as many digits.
+TEST(Block, NumbersFitTheirBrickAndTrianglesKeepSeventyPercent) {
+    const auto templates = MakeBrickTemplates();
+    const float fill = 0.46f;  // half the drawn sprite (0.92 of the cell)
+    for (const int count : {1, 7, 42, 99, 100, 999, 1000, 9999}) {
+        float square = 0;
+        for (std::size_t t = 0; t < templates.size(); ++t) {
+            SCOPED_TRACE(testing::Message() << "type " << t << " count " << count);
+            Scene scene;
+            Block* b = scene.Instantiate(templates[t])->GetComponent<Block>();
+            b->_count = count;
+            b->SetCount(count);
+            const float h = b->number->height;
+            const float w = float(b->number->text.size()) * Block::kDigitWidth * h;
+            const float ink = Block::kInkShare * h;
+            const Vec3 at = b->number->Object().localPosition;
+            const float back = -b->cornerDegrees * kDeg2Rad;
+            for (const Vec2 corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
+                const Vec2 p{at.x + corner.x * w / 2, at.y + corner.y * ink / 2};
+                // In the template's base frame (right angle bottom-left, hypotenuse x + y = 0).
+                const Vec2 q{p.x * std::cos(back) - p.y * std::sin(back),
+                             p.x * std::sin(back) + p.y * std::cos(back)};
+                EXPECT_GE(q.x, -fill);
+                EXPECT_GE(q.y, -fill);
+                if (t == 0) {
+                    EXPECT_LE(q.x, fill);
+                    EXPECT_LE(q.y, fill);
+                } else {
+                    EXPECT_LE(q.x + q.y, 0.0f);
+                }
+            }
+            if (t == 0) {
+                square = h;
+            } else {
+                EXPECT_GE(h, 0.7f * square);
+            }
+        }
+    }
 }
 
 TEST(Block, TemplatesCarryTypeTagLayerAndShape) {

@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "launcher/LauncherTestSupport.h"
 #include "support/PlayfieldFixture.h"
@@ -31,7 +33,7 @@ TEST(Player, StartUpGivesScaleSettingsDotsAndOneBall) {
     EXPECT_FLOAT_EQ(f.player->Speed, 10);
     EXPECT_FLOAT_EQ(f.player->SpawnFrequency, 0.25f);
     EXPECT_FLOAT_EQ(f.player->BallScale, 0.625f);
-    ASSERT_EQ(f.player->trajectoryDots.size(), 10u);
+    ASSERT_EQ(f.player->trajectoryDots.size(), 30u);
     for (SceneObject* dot : f.player->trajectoryDots) {
         EXPECT_FALSE(dot->ActiveSelf());
         EXPECT_EQ(dot->Parent(), f.player->PointDotsPool);
@@ -156,42 +158,86 @@ TEST(Player, FiringClosesBuyingEvenWithoutASwipeStart) {
     EXPECT_FALSE(f.gm->canBuyBall);
 }
 
-TEST(Player, TrajectoryDotsSpanTheSwipeVector) {
-    Playfield f;
-    f.player->StartFiring({});
-    const Vec3 p = f.LauncherPosition();
-    f.player->Fire({0, 3, 0});
-    for (std::size_t i = 0; i < f.player->trajectoryDots.size(); ++i) {
-        SceneObject* dot = f.player->trajectoryDots[i];
-        SCOPED_TRACE(i);
-        EXPECT_TRUE(dot->ActiveSelf());
-        const Vec3 d = dot->WorldPosition();
-        EXPECT_NEAR(d.x, p.x, 1e-5);
-        EXPECT_NEAR(d.y - p.y, 0.3 * double(i + 1), 1e-4);
-        EXPECT_NEAR(dot->localRotation, 90, 1e-4);
-    }
-
-    // A zero vector leaves the dots where they were.
-    const Vec3 before = f.player->trajectoryDots[4]->WorldPosition();
-    f.player->Fire({0, 0, 0});
-    EXPECT_EQ(f.player->trajectoryDots[4]->WorldPosition(), before);
-
-    f.player->EndFiring({0, 3, 0});
-    for (SceneObject* dot : f.player->trajectoryDots) EXPECT_FALSE(dot->ActiveSelf());
+std::vector<Vec3> ShownDots(const Playfield& f) {
+    std::vector<Vec3> out;
+    for (SceneObject* dot : f.player->trajectoryDots)
+        if (dot->ActiveSelf()) out.push_back(dot->WorldPosition());
+    return out;
 }
 
-TEST(Player, DotsFoldOnceAtTheSideWalls) {
+// Aimed at the left wall: the dots run straight to its inner face, turn there, and go a short way back in.
+TEST(Player, TheAimLineRunsToTheFirstWallAndShowsTheBounce) {
     Playfield f;
-    const float left = f.LeftWallX(), right = f.RightWallX();
-    // Aiming flat left from the left wall: the first dot would be 0.2 beyond it.
-    f.player->SetTrajectoryPoints({left, 0, 0}, {-2, 0});
-    EXPECT_NEAR(f.player->trajectoryDots[0]->WorldPosition().x, left + 0.2f, 1e-5);
-    EXPECT_NEAR(f.player->trajectoryDots[0]->WorldPosition().y, 0, 1e-5);
-    EXPECT_NEAR(f.player->trajectoryDots[2]->WorldPosition().x, left + 0.6f, 1e-5);
+    const Vec3 p = f.LauncherPosition();
+    const float face = f.LeftWallX() + 0.05f;
+    f.player->StartFiring({});
+    f.player->Fire(FromUp(-45));
+    const std::vector<Vec3> dots = ShownDots(f);
+    ASSERT_GE(dots.size(), 8u);
+    const float hitY = p.y + (p.x - face);
+    int straight = 0, bounced = 0;
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(dots[i].x, face - 1e-4f) << "inside the playfield";
+        const bool onLine = std::fabs((dots[i].y - p.y) - (p.x - dots[i].x)) < 1e-3f;
+        const bool onBounce = std::fabs((dots[i].y - hitY) - (dots[i].x - face)) < 1e-3f;
+        EXPECT_TRUE(onLine || onBounce);
+        if (onLine && !onBounce) {
+            EXPECT_EQ(bounced, 0) << "the straight part comes first";
+            ++straight;
+        } else if (onBounce) {
+            EXPECT_GE(dots[i].y, hitY - 1e-3f);
+            EXPECT_LE(dots[i].x - face, f.player->bounceDots * f.Step() + 1e-3f) << "only the first bounce";
+            ++bounced;
+        }
+    }
+    EXPECT_GE(straight, 5);
+    EXPECT_GE(bounced, 3) << "the bounce is shown";
+    // A zero vector leaves the dots where they were; the release hides them.
+    f.player->Fire({0, 0, 0});
+    EXPECT_EQ(ShownDots(f), dots);
+    f.player->EndFiring(FromUp(-45));
+    EXPECT_TRUE(ShownDots(f).empty());
+}
 
-    f.player->SetTrajectoryPoints({right, 1, 0}, {1, 0});
-    EXPECT_NEAR(f.player->trajectoryDots[0]->WorldPosition().x, right - 0.1f, 1e-5);
-    EXPECT_NEAR(f.player->trajectoryDots[0]->WorldPosition().y, 1, 1e-5);
+// Straight up under a brick: the line stops at the brick's lower face, not at the length of the swipe.
+TEST(Player, TheAimLineStopsAtTheFirstBrick) {
+    Playfield f;
+    const Vec3 p = f.LauncherPosition();
+    const Vec3 brick = f.CellCentre(3, 4);
+    f.player->Object().SetWorldPosition({brick.x, p.y, 0});
+    f.PlaceBrick(3, 4, 5);
+    f.Frames(1);  // the physics step puts the new brick's collider in place
+    for (const float pull : {0.5f, 8.0f}) {
+        SCOPED_TRACE(pull);
+        f.player->Fire({0, pull, 0});
+        const std::vector<Vec3> dots = ShownDots(f);
+        ASSERT_FALSE(dots.empty());
+        float top = -100;
+        for (const Vec3& d : dots) {
+            EXPECT_NEAR(d.x, brick.x, 1e-4);
+            top = std::max(top, d.y);
+        }
+        const float faceY = brick.y - f.Step() * 0.5f;
+        EXPECT_LE(top, faceY + 1e-3f);
+        EXPECT_GT(top, faceY - f.Step() * 0.5f) << "it reaches the brick";
+    }
+}
+
+TEST(Player, TheAimLineGreysOutWhileTheReleaseWouldBeRefused) {
+    Playfield f;
+    auto tint = [&] { return f.player->trajectoryDots[0]->GetComponent<SpriteRenderer>()->color; };
+    struct Case {
+        Vec3 swipe;
+        bool fires;
+    };
+    for (const Case c : {Case{FromUp(30), true}, Case{FromUp(85), false}, Case{FromUp(-60), true},
+                         Case{FromUp(10, 0.1f), false}, Case{FromUp(-120), false}}) {
+        SCOPED_TRACE(testing::Message() << c.swipe.x << "," << c.swipe.y);
+        f.player->Fire(c.swipe);
+        EXPECT_EQ(f.player->ShotAllowed(c.swipe), c.fires);
+        EXPECT_EQ(tint(), c.fires ? f.player->aimColor : f.player->refusedAimColor);
+    }
 }
 
 TEST(Player, VolleyCadenceAndTheCountdownLabel) {

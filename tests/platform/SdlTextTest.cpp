@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "SdlTestSupport.h"
+#include "launcher/Block.h"
 
 namespace TarvixTest {
 namespace {
@@ -52,6 +55,22 @@ TEST_F(SdlText_Labels, DrawsTheTextCentredAtTheSizeOfItsWorldHeight) {
     EXPECT_LE(height, 34);
     EXPECT_NEAR((lit.top + lit.bottom) / 2.0, 160, 3);  // world y 3 is pixel row 160
     EXPECT_NEAR((lit.left + lit.right) / 2.0, 225, 3);
+}
+
+// Bricks size their numbers from a digit's width and ink height; the bold face must keep within them.
+TEST_F(SdlText_Labels, BoldDigitsKeepWithinTheWidthAndInkBricksAllowForThem) {
+    for (const char* text : {"8", "40", "888", "1000", "9999"}) {
+        SCOPED_TRACE(text);
+        scene = std::make_unique<Scene>();
+        scene->camera.Resize(app->Width(), app->Height());
+        scene->camera.background = kBackground;
+        Label(*scene, text, {0, 0, 0}, 1.0f);  // 80 px from the capitals' top to the descenders' bottom
+        const Lit lit = LitPixels(Draw(), 0, 0, 450, 800);
+        ASSERT_GT(lit.count, 100);
+        const float n = float(std::strlen(text));
+        EXPECT_LE(float(lit.right - lit.left + 1), n * Ostrelle::Tarvix::Block::kDigitWidth * 80);
+        EXPECT_LE(float(lit.bottom - lit.top + 1), Ostrelle::Tarvix::Block::kInkShare * 80);
+    }
 }
 
 TEST_F(SdlText_Labels, WorldScaleGrowsTheTextAndLabelsDrawOverSprites) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "flow/GameManager.h"
 #include "flow/Recover.h"
@@ -106,12 +108,34 @@ TEST(GameUIManager, TheBestLineKeepsTheBestFromTheStartWhileTheScorePassesIt) {
     GameFixture f(450, 800, store);
     const GameUIManager& hud = *GameUIManager::instance;
     for (int i = 0; i < 5; ++i) f.gm().AddScore();
+    f.RunUntil([&] { return hud.CurrentScoreTxt->Text() == "5"; }, 30);
     EXPECT_EQ(hud.CurrentScoreTxt->Text(), "5");
     EXPECT_EQ(hud.BestScoreTxt->Text(), "BEST 3");
     Utils::SetBestScore(5);  // as game over does; the HUD is not told
     EXPECT_EQ(hud.BestScoreTxt->Text(), "BEST 3");
     f.gm().ReStartGame();
     EXPECT_EQ(hud.BestScoreTxt->Text(), "BEST 5");
+    EXPECT_EQ(hud.CurrentScoreTxt->Text(), "0");
+}
+
+// The score counts up to a new score within a quarter of a second, one frame at a time and never back;
+// a new game shows 0 at once.
+TEST(GameUIManager, TheScoreTicksUpQuicklyAndANewGameShowsZeroAtOnce) {
+    GameFixture f(450, 800);
+    const GameUIManager& hud = *GameUIManager::instance;
+    ASSERT_EQ(hud.CurrentScoreTxt->Text(), "0");
+    for (int i = 0; i < 40; ++i) f.gm().AddScore();
+    EXPECT_EQ(hud.CurrentScoreTxt->Text(), "0") << "counted by the frames, not jumped";
+    std::vector<int> shown;
+    for (int frame = 0; frame < 16; ++frame) {
+        f.scene.RunFrame(1.0 / 60.0);
+        shown.push_back(std::stoi(hud.CurrentScoreTxt->Text()));
+    }
+    EXPECT_EQ(shown.back(), 40);
+    EXPECT_GT(std::count_if(shown.begin(), shown.end(), [](int v) { return v > 0 && v < 40; }), 5)
+        << "it ticks through the numbers in between";
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    f.gm().ReStartGame();
     EXPECT_EQ(hud.CurrentScoreTxt->Text(), "0");
 }
 

@@ -1,0 +1,125 @@
+#include "screens/PlayfieldFx.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/Scene.h"
+#include "common/Time.h"
+
+namespace Ostrelle::Tarvix {
+
+using namespace Common;
+
+PlayfieldFx::~PlayfieldFx() {
+    if (instance == this) instance = nullptr;
+}
+
+void PlayfieldFx::Awake() { instance = this; }
+
+void PlayfieldFx::Start() { MakePool(); }
+
+void PlayfieldFx::MakePool() {
+    if (!pieces_.empty()) return;
+    Scene& scene = GetScene();
+    pieces_.resize(std::size_t(pieceCount));
+    for (Piece& p : pieces_) {
+        SceneObject* o = scene.CreateObject("Piece", &Object());
+        p.sprite = o->AddComponent<SpriteRenderer>();
+        p.sprite->shape = Shape::RoundedRect;
+        p.sprite->cornerRadius = 0.3f;
+        p.sprite->order = 20;  // over the bricks and their numbers
+        o->SetActive(false);
+        pieceObjects_.push_back(o);
+    }
+    floats_.resize(std::size_t(floatCount));
+    for (Float& f : floats_) {
+        SceneObject* o = scene.CreateObject("PlusOne", &Object());
+        f.label = o->AddComponent<TextLabel>();
+        f.label->text = "+1";
+        f.label->bold = true;
+        f.label->order = 21;
+        o->SetActive(false);
+    }
+}
+
+void PlayfieldFx::Burst(Vec3 at, Rgba color, float size) {
+    MakePool();
+    if (pieces_.empty()) return;
+    // Evenly spread, each burst turned by the golden angle so that neighbours do not look stamped.
+    const float turn = float(bursts_++) * 2.39996f;
+    for (int k = 0; k < piecesPerBurst; ++k) {
+        Piece& p = pieces_[nextPiece_];
+        nextPiece_ = (nextPiece_ + 1) % pieces_.size();
+        const float a = turn + 2 * kPi * float(k) / float(piecesPerBurst);
+        const float speed = size * (1.6f + 0.9f * float((k * 5) % 3) / 2);
+        p.velocity = {std::cos(a) * speed, std::sin(a) * speed + size * 1.2f, 0};
+        p.startScale = Vec3{0.22f, 0.22f, 1} * (size * (1 - 0.25f * float(k % 2)));
+        p.color = color;
+        p.maxLife = p.life = pieceLife * (0.8f + 0.2f * float(k % 3));
+        SceneObject& o = p.sprite->Object();
+        o.SetWorldPosition({at.x + std::cos(a) * size * 0.2f, at.y + std::sin(a) * size * 0.2f, 0});
+        o.localScale = p.startScale;
+        p.sprite->color = color;
+        o.SetActive(true);
+    }
+}
+
+void PlayfieldFx::FloatUp(Vec3 at, Rgba color, float size) {
+    MakePool();
+    if (floats_.empty()) return;
+    Float& f = floats_[nextFloat_];
+    nextFloat_ = (nextFloat_ + 1) % floats_.size();
+    f.color = color;
+    f.maxLife = f.life = floatLife;
+    f.rise = size * 1.2f;
+    f.label->height = size * 0.5f;
+    f.label->color = color;
+    SceneObject& o = f.label->Object();
+    o.SetWorldPosition({at.x, at.y + size * 0.3f, 0});
+    o.SetActive(true);
+}
+
+void PlayfieldFx::Update() {
+    const float dt = Time::deltaTime();
+    for (Piece& p : pieces_) {
+        if (p.life <= 0) continue;
+        SceneObject& o = p.sprite->Object();
+        p.life -= dt;
+        if (p.life <= 0) {
+            o.SetActive(false);
+            continue;
+        }
+        const float left = p.life / p.maxLife;
+        p.velocity.y -= 9.0f * p.startScale.x * dt * 4;  // a little weight: the pieces arc down as they fade
+        o.SetWorldPosition(o.WorldPosition() + p.velocity * dt);
+        o.localScale = p.startScale * (0.4f + 0.6f * left);
+        p.sprite->color = {p.color.r, p.color.g, p.color.b, p.color.a * left};
+    }
+    for (Float& f : floats_) {
+        if (f.life <= 0) continue;
+        SceneObject& o = f.label->Object();
+        f.life -= dt;
+        if (f.life <= 0) {
+            o.SetActive(false);
+            continue;
+        }
+        const float left = f.life / f.maxLife;
+        o.SetWorldPosition(o.WorldPosition() + Vec3{0, f.rise / f.maxLife * dt, 0});
+        // Full strength for the first half, then fading.
+        f.label->color = {f.color.r, f.color.g, f.color.b, f.color.a * std::min(1.0f, left * 2)};
+    }
+}
+
+int PlayfieldFx::LivePieces() const {
+    int n = 0;
+    for (const Piece& p : pieces_) n += p.life > 0 ? 1 : 0;
+    return n;
+}
+
+int PlayfieldFx::LiveFloats() const {
+    int n = 0;
+    for (const Float& f : floats_) n += f.life > 0 ? 1 : 0;
+    return n;
+}
+
+}  // namespace Ostrelle::Tarvix
