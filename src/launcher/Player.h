@@ -29,8 +29,8 @@ public:
     int stopedBallsCount = 0;
     float threshold = 0.1f;
     float bounceDots = 3;  // grid steps of the bounce the aiming line shows
-    Common::Rgba aimColor = Common::Rgba::Hex(0xFFFFFF, 0.6f);
-    Common::Rgba refusedAimColor = Common::Rgba::Hex(0x8A90A6, 0.3f);  // the aim would not fire
+    Common::Rgba aimColor = Common::Rgba::Hex(0xFFFFFF, 0.85f);
+    Common::Rgba refusedAimColor = Common::Rgba::Hex(0x6E7590, 0.45f);  // the aim would not fire
     float cancelSwipe = 0.5f;  // grid steps: a release closer than this to the press point fires nothing
     Common::Event<> TurnEnded;
     Common::SceneObject* PointDotsPool = nullptr;

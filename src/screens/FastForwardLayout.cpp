@@ -37,8 +37,8 @@ void DownArrowHead(UiBuilder& ui, Vec2 centre, float size, Rgba face) {
 }  // namespace
 
 FastForward* FastForward::Build(Scene& scene, UiBuilder& ui) {
-    SceneObject* root =
-        ui.Group("VolleyControls", UiPlacement::Anchored({1, 0}, {0, -kGap}, {kButton * 2 + kGap, kButton}));
+    SceneObject* root = ui.Group("VolleyControls", UiPlacement::Anchored({1, 0}, {-kGap * 0.5f, -kGap},
+                                                                         {kButton * 2 + kGap, kButton}));
     root->GetComponent<UiRect>()->pivot = {1, 1};
     auto* ff = root->AddComponent<FastForward>();
     if (SceneObject* o = scene.Find("Floor")) ff->floor = o->GetComponent<BoxCollider2D>();
@@ -68,8 +68,8 @@ FastForward* FastForward::Build(Scene& scene, UiBuilder& ui) {
         [ff] { ff->BringBallsBack(); }, 30);
     ff->recallBtn = &recall->Object();
     UiBuilder b = c.Into(recall->Object());
-    b.Panel("Stem", UiPlacement::Center({0, 20}, {14, 34}), UiTheme::Text, 0)->raycastTarget = false;
-    DownArrowHead(b, {0, -6}, 50, face);
+    DownArrowHead(b, {0, -4}, 52, face);
+    b.Panel("Stem", UiPlacement::Center({0, 24}, {16, 40}), UiTheme::Text, 0)->raycastTarget = false;
     b.Panel("Floor", UiPlacement::Center({0, -34}, {62, 10}), UiTheme::Text, 4)->raycastTarget = false;
 
     ff->ShowSpeed();

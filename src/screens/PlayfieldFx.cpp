@@ -53,13 +53,14 @@ void PlayfieldFx::Burst(Vec3 at, Rgba color, float size) {
         const float a = turn + 2 * kPi * float(k) / float(piecesPerBurst);
         const float speed = size * (1.6f + 0.9f * float((k * 5) % 3) / 2);
         p.velocity = {std::cos(a) * speed, std::sin(a) * speed + size * 1.2f, 0};
-        p.startScale = Vec3{0.22f, 0.22f, 1} * (size * (1 - 0.25f * float(k % 2)));
-        p.color = color;
+        p.startScale = Vec3{0.26f, 0.26f, 1} * (size * (1 - 0.25f * float(k % 2)));
+        // Lighter than the brick: the deep palette would vanish against the playfield as it fades.
+        p.color = Rgba::Lerp(color, {1, 1, 1, color.a}, 0.45f);
         p.maxLife = p.life = pieceLife * (0.8f + 0.2f * float(k % 3));
         SceneObject& o = p.sprite->Object();
         o.SetWorldPosition({at.x + std::cos(a) * size * 0.2f, at.y + std::sin(a) * size * 0.2f, 0});
         o.localScale = p.startScale;
-        p.sprite->color = color;
+        p.sprite->color = p.color;
         o.SetActive(true);
     }
 }

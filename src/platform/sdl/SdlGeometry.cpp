@@ -76,6 +76,50 @@ void SdlGeometry::AddConvex(const SDL_FPoint* points, int count, SDL_Color color
     for (int i = 1; i + 1 < count; ++i) indices_.insert(indices_.end(), {first, first + i, first + i + 1});
 }
 
+void SdlGeometry::AddConvexSmooth(const SDL_FPoint* points, int count, SDL_Color color, float feather) {
+    if (count < 3) return;
+    if (feather <= 0) return AddConvex(points, count, color);
+    float area2 = 0;
+    for (int i = 0; i < count; ++i) {
+        const SDL_FPoint a = points[i], b = points[(i + 1) % count];
+        area2 += a.x * b.y - b.x * a.y;
+    }
+    if (area2 == 0) return;
+    // Outward normals: which side of an edge is outside follows from the winding (the sign of the area).
+    const float side = area2 > 0 ? 1.0f : -1.0f;
+    auto normal = [&](SDL_FPoint a, SDL_FPoint b) {
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        const float len = std::sqrt(dx * dx + dy * dy);
+        if (len <= 0) return SDL_FPoint{0, 0};
+        return SDL_FPoint{side * dy / len, -side * dx / len};
+    };
+    scratch_.clear();
+    for (int i = 0; i < count; ++i) {
+        const SDL_FPoint prev = points[(i + count - 1) % count], p = points[i],
+                         next = points[(i + 1) % count];
+        const SDL_FPoint n1 = normal(prev, p), n2 = normal(p, next);
+        // The miter keeps both neighbouring edges half a feather out; sharp corners are capped.
+        const float k = std::min(4.0f, 1.0f / std::max(0.25f, 0.5f * (1 + n1.x * n2.x + n1.y * n2.y)));
+        const SDL_FPoint m{(n1.x + n2.x) * 0.5f * k * feather * 0.5f,
+                           (n1.y + n2.y) * 0.5f * k * feather * 0.5f};
+        scratch_.push_back({p.x - m.x, p.y - m.y});  // inner, even index
+        scratch_.push_back({p.x + m.x, p.y + m.y});  // outer, odd index
+    }
+    const SDL_Color clear{color.r, color.g, color.b, 0};
+    const int base = int(vertices_.size());
+    for (int i = 0; i < count; ++i) {
+        Push(scratch_[std::size_t(2 * i)], color);
+        Push(scratch_[std::size_t(2 * i + 1)], clear);
+    }
+    for (int i = 1; i + 1 < count; ++i)
+        indices_.insert(indices_.end(), {base, base + 2 * i, base + 2 * (i + 1)});
+    for (int i = 0; i < count; ++i) {
+        const int j = (i + 1) % count;
+        const int in0 = base + 2 * i, out0 = in0 + 1, in1 = base + 2 * j, out1 = in1 + 1;
+        indices_.insert(indices_.end(), {in0, out0, in1, in1, out0, out1});
+    }
+}
+
 void SdlGeometry::AddFan(SDL_FPoint centre, const SDL_FPoint* outline, int count, SDL_Color color) {
     if (count < 3) return;
     const int c = Push(centre, color);

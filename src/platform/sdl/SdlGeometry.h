@@ -31,6 +31,9 @@ public:
 
     // A convex polygon, points in order (either winding).
     void AddConvex(const SDL_FPoint* points, int count, SDL_Color color);
+    // A convex polygon whose edges fade out over feather pixels, half inside and half outside the outline, so
+    // that slanted edges look as smooth as straight ones (coverage 50 % on the outline itself).
+    void AddConvexSmooth(const SDL_FPoint* points, int count, SDL_Color color, float feather);
     // A fan around centre over a closed outline (centre must see every edge: circles, rounded rectangles).
     void AddFan(SDL_FPoint centre, const SDL_FPoint* outline, int count, SDL_Color color);
     // The band between two closed outlines with the same number of points (rings).

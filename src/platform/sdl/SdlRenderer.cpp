@@ -70,6 +70,11 @@ void SdlRenderer::DrawWorld(const Scene& scene, int width, int height) {
     stats_ = {int(sprites_.size()), int(labels_.size())};
 }
 
+namespace {
+// Pixels over which a straight or slanted edge of a brick fades out (the same for squares and triangles).
+constexpr float kEdgeFeather = 1.0f;
+}  // namespace
+
 void SdlRenderer::AddSprite(const SpriteRenderer& sprite) {
     const SDL_Color color = ToSdlColor(sprite.color);
     if (color.a == 0) return;
@@ -88,12 +93,13 @@ void SdlRenderer::AddSprite(const SpriteRenderer& sprite) {
         }
         case Shape::RightTriangle: {
             const SDL_FPoint p[3] = {corner(-0.5f, -0.5f), corner(0.5f, -0.5f), corner(-0.5f, 0.5f)};
-            geometry_.AddConvex(p, 3, color);
+            // Slanted edges step visibly at phone sizes; a one-pixel fading fringe smooths them.
+            geometry_.AddConvexSmooth(p, 3, color, kEdgeFeather);
             return;
         }
         case Shape::Diamond: {
             const SDL_FPoint p[4] = {corner(0, -0.5f), corner(0.5f, 0), corner(0, 0.5f), corner(-0.5f, 0)};
-            geometry_.AddConvex(p, 4, color);
+            geometry_.AddConvexSmooth(p, 4, color, kEdgeFeather);
             return;
         }
         default:
@@ -144,7 +150,7 @@ void SdlRenderer::AddSprite(const SpriteRenderer& sprite) {
             SdlGeometry::RoundedRectOutline({0, 0}, 0.5f, 0.5f, radius / worldX, radius / worldY, perCorner,
                                             outline_);
             mapOutline();
-            geometry_.AddFan(centre, points_.data(), int(points_.size()), color);
+            geometry_.AddConvexSmooth(points_.data(), int(points_.size()), color, kEdgeFeather);
             return;
         }
         default:
