@@ -25,6 +25,8 @@ struct AppOptions {
     int width = 450;             // the window (or headless surface) in pixels
     int height = 800;
     bool dumpScene = false;  // the scene tree as JSON on stdout at the end
+    bool reminders = false;  // print the scheduled reminders and exit
+    std::string open;        // a dialog to open after the first frame: settings, language, rate, review
     bool autoplay = false;
     int games = 1;
     bool turnStats = false;                  // --autoplay also writes a line per turn (report workers)

@@ -84,8 +84,10 @@ int RunWithOptions(const AppOptions& o, AppHooks& hooks) {
 
     AppOptions effective = o;
     effective.headless = headless;
-    InstallStore(ResolveDataDir(o));
+    const std::string dataDir = ResolveDataDir(o);
+    InstallStore(dataDir);
     InstallAudio(headless);
+    InstallPhoneServices(o, headless, dataDir, app->Renderer());
     if (!headless) Services::Set<Common::ILinkOpener>(std::make_shared<Platform::SdlLinkOpener>());
 
     int code = 0;
@@ -94,6 +96,7 @@ int RunWithOptions(const AppOptions& o, AppHooks& hooks) {
         scene.camera.Resize(app->Width(), app->Height());
         BuildGameScene(scene, o.settings);
         InstallAutoplay(effective, hooks);
+        InstallOpenDialog(effective, hooks);
         // The screen layout is painted over the world, in the same pass.
         Platform::SdlUiPainter uiPainter(app->Renderer());
         app->Renderer().SetOverlay([&](SDL_Renderer*, int w, int h) { uiPainter.Paint(scene, w, h); });
@@ -160,6 +163,10 @@ int RunApp(int argc, char** argv) {
     const int parsed = CommandLine::Parse(argc, argv, options, std::cout, std::cerr);
     if (parsed >= 0) return parsed;
     if (!options.report.empty()) return BalanceReport::Run(options, std::cerr);
+    if (options.reminders) {
+        ConfigureLogging(options);
+        return PrintReminders(ResolveDataDir(options), std::cout);
+    }
     const int code = RunWithOptions(options);
     SdlApp::ShutdownSdl();
     return code;

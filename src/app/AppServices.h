@@ -2,9 +2,14 @@
 // (AppStore.cpp, AppAudio.cpp, AppAutoplay.cpp) so it can be wired without touching the runner.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "app/AppOptions.h"
+
+namespace Ostrelle::Platform {
+class SdlRenderer;
+}
 
 namespace Ostrelle::Tarvix {
 
@@ -12,6 +17,15 @@ namespace Ostrelle::Tarvix {
 void InstallStore(const std::string& dataDir);
 // The audio device; a headless run must not need a sound card.
 void InstallAudio(bool headless);
+// The phone-only services' stand-ins: the share sheet and the screenshot target (on the game's renderer,
+// which must outlive them: Services::Reset drops them), the store's review sheet, the reminder scheduler
+// (kept in dataDir) and the device's language.
+void InstallPhoneServices(const AppOptions& options, bool headless, const std::string& dataDir,
+                          Platform::SdlRenderer& renderer);
+// --reminders: prints what the scheduler keeps in dataDir.
+int PrintReminders(const std::string& dataDir, std::ostream& out);
+// --open NAME: opens that dialog after the first frame (settings, language, rate, review).
+void InstallOpenDialog(const AppOptions& options, AppHooks& hooks);
 // Called once the scene is built, before the first frame: sets hooks for --autoplay.
 void InstallAutoplay(const AppOptions& options, AppHooks& hooks);
 

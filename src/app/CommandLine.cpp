@@ -87,6 +87,11 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         ->type_name("FILE")
         ->take_all();
     app.add_flag("--dump-scene", o.dumpScene, "Print the scene tree as JSON on stdout when the run ends");
+    app.add_option("--open", o.open, "Open a dialog after the first frame: settings|language|rate|review")
+        ->type_name("NAME")
+        ->check(CLI::IsMember(std::vector<std::string>{"settings", "language", "rate", "review"})
+                    .description(""));
+    app.add_flag("--reminders", o.reminders, "Print the reminders scheduled in the data folder, then exit");
     app.add_flag("--autoplay", o.autoplay, "Let the bot play through the real input path");
     auto* gamesOpt =
         app.add_option("--games", o.games, "With --autoplay: play N games, then exit (default 1)")

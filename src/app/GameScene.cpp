@@ -23,8 +23,14 @@
 #include "screens/Music.h"
 #include "screens/PlayfieldFx.h"
 #include "screens/RecallManager.h"
+#include "screens/SettingManager.h"
+#include "screens/ShareManager.h"
 #include "screens/Sound.h"
 #include "screens/SoundBank.h"
+#include "screens/TakeShot.h"
+#include "screens/TransManager.h"
+#include "services/Notification.h"
+#include "services/RateUsMangaer.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -96,10 +102,17 @@ void BuildAudio(Scene& scene) {
 // The screens get only checked account values: a link set in code skips the settings file's check.
 ScreenSettings CheckedScreenSettings(const GameSettings& settings) {
     ScreenSettings screens = settings;
-    if (!IsWebLink(screens.makerPage)) {
-        Log::Warn("the maker's page \"{}\" is not a web link; the more button opens nothing",
-                  screens.makerPage);
-        screens.makerPage.clear();
+    for (auto [link, what] :
+         {std::pair{&screens.makerPage, "maker's page"}, std::pair{&screens.facebookPage, "Facebook page"},
+          std::pair{&screens.twitterPage, "Twitter page"}, std::pair{&screens.tiktokPage, "TikTok page"}}) {
+        if (IsWebLink(*link)) continue;
+        Log::Warn("the {} \"{}\" is not a web link; its button opens nothing", what, *link);
+        link->clear();
+    }
+    if (!Plus::IsStoreLink(screens.rateLink)) {
+        Log::Warn("the store link \"{}\" is neither https nor a store scheme; rate now opens nothing",
+                  screens.rateLink);
+        screens.rateLink.clear();
     }
     return screens;
 }
@@ -115,8 +128,16 @@ void BuildScreens(Scene& scene, const GameSettings& settings) {
     // Room for the banner; it shows nothing itself.
     ui.Group("BannerBand", UiPlacement::Anchored({0.5f, 0}, {0, 0}, {1080, 0}))
         ->AddComponent<Plus::BADSize>();
-    GameOverUIManager::Build(scene, ui, CheckedScreenSettings(settings));
+    const ScreenSettings checked = CheckedScreenSettings(settings);
+    GameOverUIManager::Build(scene, ui, checked);
     RecallManager::Build(scene, ui);
+    // Dialogs opened over the game-over screen (rate us) come after it, so they paint on top.
+    Plus::SettingManager::Build(scene, ui, checked);
+    Plus::TransManager::Build(scene, ui);
+    Plus::RateUsMangaer::Build(scene, ui, checked.rateLink);
+    Plus::ShareManager::Build(scene, checked);
+    scene.CreateObject("TakeShot")->AddComponent<Plus::TakeShot>();
+    scene.CreateObject("Notification")->AddComponent<Plus::Notification>();
 }
 
 }  // namespace

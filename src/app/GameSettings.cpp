@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "services/RateUsMangaer.h"
+
 namespace Ostrelle::Tarvix {
 
 namespace {
@@ -77,6 +79,32 @@ struct Reader {
         if (!a || vals.empty()) return Fail(section, key, "a non-empty list of colours like \"#3FC1C9\"");
         out = std::move(vals);
     }
+    void StoreLink(const char* section, const char* key, std::string& out) {
+        const toml::node* n = Find(section, key);
+        if (!n) return;
+        const auto v = n->value<std::string>();
+        if (!v || !Plus::IsStoreLink(*v))
+            return Fail(section, key, "an https://, market:// or itms-apps:// link");
+        out = *v;
+    }
+    // An id appended to a link: letters, digits, dots, dashes and underscores.
+    void Text(const char* section, const char* key, std::string& out) {
+        const toml::node* n = Find(section, key);
+        if (!n) return;
+        const auto v = n->value<std::string>();
+        const bool ok =
+            v && !v->empty() && v->size() < 200 &&
+            v->find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") ==
+                std::string::npos;
+        if (!ok || !n->is_string()) return Fail(section, key, "an id of letters, digits, '.', '-' or '_'");
+        out = *v;
+    }
+    void Bool(const char* section, const char* key, bool& out) {
+        const toml::node* n = Find(section, key);
+        if (!n) return;
+        if (!n->is_boolean()) return Fail(section, key, "true or false");
+        out = n->as_boolean()->get();
+    }
     void Link(const char* section, const char* key, std::string& out) {
         const toml::node* n = Find(section, key);
         if (!n) return;
@@ -120,6 +148,16 @@ std::optional<std::string> GameSettings::LoadText(const std::string& text, const
     r.IntList("game", "brick_probabilities", s.brickProbabilities);
     r.Colours("game", "cell_colors", s.cellColors);
     r.Link("account", "maker_page", s.makerPage);
+    r.Link("account", "facebook_page", s.facebookPage);
+    r.Link("account", "twitter_page", s.twitterPage);
+    r.Link("account", "tiktok_page", s.tiktokPage);
+    r.StoreLink("account", "rate_link", s.rateLink);
+    r.Link("account", "google_play_url", s.googlePlayUrl);
+    r.Text("account", "google_play_app_id", s.googlePlayAppId);
+    r.Link("account", "app_store_url", s.appStoreUrl);
+    r.Text("account", "app_store_app_id", s.appStoreAppId);
+    r.Bool("review", "request_fails", s.reviewRequestFails);
+    r.Bool("review", "launch_fails", s.reviewLaunchFails);
     if (r.error) return r.error;
     *this = std::move(s);
     return std::nullopt;

@@ -24,6 +24,10 @@ struct GameSettings : GameManagerSettings, ScreenSettings {
         };
     }
 
+    // The review stand-in fails its request or its launch, so the rate dialog's fallback can be reached.
+    bool reviewRequestFails = false;
+    bool reviewLaunchFails = false;
+
     // Reads path over the defaults. On a problem returns the error line and leaves the settings unchanged.
     std::optional<std::string> LoadFile(const std::string& path);
     // Same, from text; `source` names it in errors.

@@ -14,6 +14,8 @@
 #include "screens/GameOverUIManager.h"
 #include "screens/GameUIManager.h"
 #include "screens/Sound.h"
+#include "screens/TakeShot.h"
+#include "services/RateUsMangaer.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -63,6 +65,8 @@ Routine GameManager::LossTestThenHandOver(bool save) {
 
 void GameManager::LossFound() {
     ballToAddCount = 0;
+    if (Plus::TakeShot* shot = Plus::TakeShot::Instance())
+        shot->StartRoutine(shot->CRCaptureScreenshot(0.01f));
     if (Sound::instance) Sound::instance->PlayOverSound();
 }
 
@@ -108,6 +112,7 @@ void GameManager::GameOver() {
         screen->SetCurrentScore(nScore);
         screen->UIShow();
     }
+    if (Plus::RateUsMangaer::instance) Plus::RateUsMangaer::instance->RateUIAutoShow();
 }
 
 void GameManager::AddScore() {

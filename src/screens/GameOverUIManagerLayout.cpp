@@ -1,6 +1,5 @@
 // The game-over screen's layout tree: a dialog card with the scores, replay, share and "more", and the
 // rewarded-video offer hanging below the card.
-#include "common/Log.h"
 #include "common/Scene.h"
 #include "common/UiBuilder.h"
 #include "common/UiButton.h"
@@ -8,6 +7,7 @@
 #include "common/UiText.h"
 #include "screens/GameOverUIManager.h"
 #include "screens/ScreenLook.h"
+#include "screens/ShareManager.h"
 #include "screens/TextKeys.h"
 
 namespace Ostrelle::Tarvix {
@@ -57,16 +57,27 @@ GameOverUIManager* GameOverUIManager::Build(Scene& scene, UiBuilder& ui, const S
     card.TextButton("Repaly", At({0.5f, 0}, {0, 250}, {740, 170}), TextKeys::BtnRestart,
                     [screen] { screen->Repaly(); }, UiTheme::Positive, {.size = 70, .bold = true});
 
-    // The share operations arrive with the share service; until then the buttons say so in the log.
-    auto share = [] { Log::Info("no share service in this build"); };
+    // The picture of the lost game from one control, the message with the store links from the other.
+    auto shareImage = [] {
+        if (Plus::ShareManager::instance) Plus::ShareManager::instance->ShareImg();
+    };
+    auto shareText = [] {
+        if (Plus::ShareManager::instance) Plus::ShareManager::instance->ShareString();
+    };
     UiButton* android =
-        card.TextButton("ShareBtnAndroid", At({0, 0}, {80, 70}, {420, 140}), TextKeys::BtnShare, share,
+        card.TextButton("ShareBtnAndroid", At({0, 0}, {80, 70}, {300, 140}), TextKeys::BtnShare, shareImage,
                         UiTheme::Neutral, {.size = 56, .bold = true});
-    UiButton* ios = card.TextButton("ShareBtniOS", At({0, 0}, {80, 70}, {420, 140}), TextKeys::BtnShare,
-                                    share, UiTheme::Neutral, {.size = 56, .bold = true});
+    UiButton* ios = card.TextButton("ShareBtniOS", At({0, 0}, {80, 70}, {300, 140}), TextKeys::BtnShare,
+                                    shareText, UiTheme::Neutral, {.size = 56, .bold = true});
     screen->ShareBtnAndroid = &android->Object();
     screen->ShareBtniOS = &ios->Object();
     ios->Object().SetActive(false);
+    // The store links as text, beside the picture's button: two links of a chain.
+    UiButton* link = card.Button("ShareLink", At({0, 0}, {400, 70}, {120, 140}), UiTheme::Neutral, shareText);
+    UiBuilder l = card.Into(link->Object());
+    for (float dx : {-16.0f, 16.0f})
+        l.Image("Ring", UiPlacement::Center({dx, 0}, {54, 54}), UiTheme::Text, Shape::Ring)->raycastTarget =
+            false;
 
     UiButton* more = card.Button("More", At({1, 0}, {-80, 70}, {280, 140}), UiTheme::Neutral,
                                  [screen] { screen->More(); });

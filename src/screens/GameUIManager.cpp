@@ -7,6 +7,7 @@
 #include "common/Time.h"
 #include "flow/GameManager.h"
 #include "flow/Utils.h"
+#include "screens/SettingManager.h"
 #include "screens/TextKeys.h"
 
 namespace Ostrelle::Tarvix {
@@ -93,6 +94,8 @@ void GameUIManager::PlayFreeDiamondsVideo() {
     HideFreeDiamondsBtn();
 }
 
-void GameUIManager::ShowSettingUI() { Log::Info("no settings panel in this build"); }
+void GameUIManager::ShowSettingUI() {
+    if (Plus::SettingManager::instance) Plus::SettingManager::instance->SettingUIShow();
+}
 
 }  // namespace Ostrelle::Tarvix

@@ -68,3 +68,40 @@ TEST(GameSettings, OnlyPlainWebLinksAreOpened) {
     EXPECT_FALSE(IsWebLink("https://x.org/\" --flag"));
     EXPECT_FALSE(IsWebLink("https://"));
 }
+
+TEST(GameSettings, TheSocialPagesStoreLinksAndReviewFailuresAreSettings) {
+    GameSettings s;
+    const auto err = s.LoadText(R"(
+[account]
+facebook_page = "https://example.org/fb"
+twitter_page = "https://example.org/tw"
+tiktok_page = "https://example.org/tt"
+rate_link = "market://details?id=org.example.game"
+google_play_url = "https://play.example/?id="
+google_play_app_id = "org.example.game"
+app_store_url = "https://apps.example/id"
+app_store_app_id = "42"
+[review]
+request_fails = true
+launch_fails = true
+)",
+                                "settings.toml");
+    ASSERT_FALSE(err) << *err;
+    EXPECT_EQ(s.facebookPage, "https://example.org/fb");
+    EXPECT_EQ(s.twitterPage, "https://example.org/tw");
+    EXPECT_EQ(s.tiktokPage, "https://example.org/tt");
+    EXPECT_EQ(s.rateLink, "market://details?id=org.example.game");
+    EXPECT_EQ(s.googlePlayUrl + s.googlePlayAppId, "https://play.example/?id=org.example.game");
+    EXPECT_EQ(s.appStoreUrl + s.appStoreAppId, "https://apps.example/id42");
+    EXPECT_TRUE(s.reviewRequestFails);
+    EXPECT_TRUE(s.reviewLaunchFails);
+
+    for (const char* bad : {"[account]\nrate_link = \"javascript:alert(1)\"",
+                            "[account]\ntwitter_page = \"market://details?id=x\"",
+                            "[account]\ngoogle_play_app_id = \"a b\"", "[review]\nrequest_fails = 1"}) {
+        GameSettings t;
+        EXPECT_TRUE(t.LoadText(bad, "settings.toml")) << bad;
+        EXPECT_EQ(t.rateLink, GameSettings{}.rateLink);
+        EXPECT_FALSE(t.reviewRequestFails);
+    }
+}

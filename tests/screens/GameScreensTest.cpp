@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "common/Canvas.h"
+#include "common/Localization.h"
 #include "common/UiButton.h"
 #include "common/UiLayout.h"
 #include "common/UiText.h"
 #include "flow/GameManager.h"
+#include "screens/Flag.h"
 #include "screens/GameOverUIManager.h"
 #include "screens/GameUIManager.h"
 #include "screens/HudFit.h"
@@ -124,7 +126,8 @@ TEST(GameScreens, TheDialogsAndTheirButtonsAreOnScreen) {
     }
 }
 
-// Fixed texts come from the language tables; only numbers are set by code.
+// Fixed texts come from the language tables; only numbers are set by code, and the language picker's
+// entries, which name each language in its own words.
 TEST(GameScreens, EveryTextIsAKeyOrANumber) {
     GameFixture f;
     f.gm().GameOver();
@@ -135,6 +138,10 @@ TEST(GameScreens, EveryTextIsAKeyOrANumber) {
     ASSERT_GT(texts.size(), 10u);
     for (const UiText* t : texts) {
         SCOPED_TRACE(t->Object().name + ": " + t->Text());
+        if (const auto* flag = t->Object().Parent()->GetComponent<Ostrelle::Plus::Flag>()) {
+            EXPECT_EQ(t->Text(), Localization::Get().NativeName(flag->language));
+            continue;
+        }
         EXPECT_TRUE(t->Bound() || Digits(t->Text()));
         EXPECT_FALSE(t->Text().empty()) << "every key has its English text";
     }

@@ -13,6 +13,7 @@
 #include "launcher/AddDiamond.h"
 #include "launcher/Ball.h"
 #include "launcher/Player.h"
+#include "screens/SettingManager.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
 #include "support/UiTap.h"
@@ -159,9 +160,9 @@ TEST(GameUIManager, TheFreeDiamondsButtonHidesAndCreditsNothingWithoutAVideoServ
     EXPECT_EQ(Utils::GetCoins(), 4);
     EXPECT_EQ(h.Diamonds(), "4");
     EXPECT_TRUE(log.Contains("no rewarded-video service")) << log.Text();
-    // The settings button has no panel to open yet either.
+    // The settings button opens the settings panel.
     Testing::Tap(h.f.scene, Testing::FindBelow(&h.hud.Object(), "SettingBtn"));
-    EXPECT_TRUE(log.Contains("no settings panel")) << log.Text();
+    EXPECT_TRUE(Ostrelle::Plus::SettingManager::instance->SettingUI->ActiveSelf());
 }
 
 TEST(GameUIManager, ADiamondPickupShowsTheNewCount) {

@@ -21,6 +21,10 @@ void SdlRenderer::Render(const Scene& scene) {
         Log::Error("renderer has no output size: {}", SDL_GetError());
         return;
     }
+    Render(scene, w, h);
+}
+
+void SdlRenderer::Render(const Scene& scene, int w, int h) {
     const SDL_Color bg = ToSdlColor(scene.camera.background);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer_);

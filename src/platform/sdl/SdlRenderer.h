@@ -27,8 +27,10 @@ public:
     SdlGeometry& Geometry() { return geometry_; }
     SDL_Renderer* Sdl() const { return renderer_; }
 
-    // One full frame into the current target.
+    // One full frame into the current target, at the renderer's output size or at width x height (an
+    // off-screen target of its own size).
     void Render(const Common::Scene& scene);
+    void Render(const Common::Scene& scene, int width, int height);
     // The world only (no clear, no overlay), mapped from the camera's visible rectangle to width x height.
     void DrawWorld(const Common::Scene& scene, int width, int height);
 

@@ -1,0 +1,29 @@
+#include <string>
+
+#include "app/AppServices.h"
+#include "common/Log.h"
+#include "common/Time.h"
+#include "screens/SettingManager.h"
+#include "screens/TransManager.h"
+#include "services/RateUsMangaer.h"
+
+namespace Ostrelle::Tarvix {
+
+using namespace Plus;
+
+void InstallOpenDialog(const AppOptions& options, AppHooks& hooks) {
+    if (options.open.empty()) return;
+    // After the first frame, when every component has started (the language is chosen by then).
+    hooks.perFrameHook = [name = options.open, opened = false,
+                          before = std::move(hooks.perFrameHook)](Common::Scene& scene) mutable {
+        if (before) before(scene);
+        if (opened || Common::Time::frameCount() < 1) return;
+        opened = true;
+        if (name == "settings" && SettingManager::instance) SettingManager::instance->SettingUIShow();
+        if (name == "language" && TransManager::instance) TransManager::instance->UIShow();
+        if (name == "rate" && RateUsMangaer::instance) RateUsMangaer::instance->RateUIShow();
+        if (name == "review" && RateUsMangaer::instance) RateUsMangaer::instance->OpenReview();
+    };
+}
+
+}  // namespace Ostrelle::Tarvix

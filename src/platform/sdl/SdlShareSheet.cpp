@@ -1,0 +1,182 @@
+#include "platform/sdl/SdlShareSheet.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "common/Localization.h"
+#include "common/Log.h"
+#include "common/Scene.h"
+#include "common/Time.h"
+#include "common/UiBuilder.h"
+#include "common/UiImage.h"
+#include "common/UiText.h"
+
+namespace Ostrelle::Platform {
+
+using namespace Common;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A pill near the bottom that stays a few seconds of real time (it also counts while the game is paused).
+class ShareNotice : public Component {
+public:
+    static constexpr float kSeconds = 3;
+
+    static void Show(Scene& scene, const std::string& text) {
+        ShareNotice* notice = nullptr;
+        if (SceneObject* o = scene.Find("ShareNoticeCanvas")) notice = o->GetComponent<ShareNotice>();
+        if (!notice) {
+            SceneObject* canvas = UiBuilder::CreateCanvas(scene, "ShareNoticeCanvas", 110);
+            notice = canvas->AddComponent<ShareNotice>();
+            UiBuilder ui(*canvas);
+            UiImage* pill = ui.Panel("ShareNotice", UiPlacement::Anchored({0.5f, 0}, {0, 170}, {980, 190}),
+                                     Rgba{0.05f, 0.06f, 0.1f, 0.92f}, 40);
+            pill->raycastTarget = false;
+            notice->label_ = ui.Into(pill).Label("Text", UiPlacement::Stretch(40, 10, 40, 10), "",
+                                                 {.size = 42, .wrap = true, .shrinkToFit = false});
+            notice->pill_ = &pill->Object();
+        }
+        notice->label_->SetText(text);
+        notice->pill_->SetActive(true);
+        notice->left_ = kSeconds;
+    }
+
+    void Update() override {
+        if (left_ <= 0) return;
+        left_ -= Time::unscaledDeltaTime();
+        if (left_ <= 0) pill_->SetActive(false);
+    }
+
+private:
+    SceneObject* pill_ = nullptr;
+    UiText* label_ = nullptr;
+    float left_ = 0;
+};
+
+std::string Expand(std::string value) {
+    const char* home = std::getenv("HOME");
+    for (const char* var : {"$HOME", "${HOME}"}) {
+        const auto at = value.find(var);
+        if (at != std::string::npos && home) value.replace(at, std::string(var).size(), home);
+    }
+    return value;
+}
+
+// XDG_PICTURES_DIR="$HOME/Pictures" in the user-dirs file.
+std::string FromUserDirs() {
+    fs::path config;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x)
+        config = x;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        config = fs::path(home) / ".config";
+    else
+        return {};
+    std::ifstream in(config / "user-dirs.dirs");
+    std::string line;
+    const std::string key = "XDG_PICTURES_DIR=";
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) != 0) continue;
+        std::string value = line.substr(key.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        return Expand(value);
+    }
+    return {};
+}
+
+std::string Stamp() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// A name no earlier share took.
+fs::path FreshPath(const fs::path& folder, const std::string& stem, const char* ext) {
+    fs::path p = folder / (stem + ext);
+    for (int i = 2; fs::exists(p); ++i) p = folder / (stem + "-" + std::to_string(i) + ext);
+    return p;
+}
+
+std::string SavedTo(const std::string& where) {
+    return Localization::Get().Format("TxtSavedTo", where).value_or(where);
+}
+
+}  // namespace
+
+SdlShareSheet::SdlShareSheet(bool headless, std::string dataDir)
+    : headless_(headless), dataDir_(std::move(dataDir)) {}
+
+std::string SdlShareSheet::PicturesFolder() {
+    std::string dir;
+    if (const char* x = std::getenv("XDG_PICTURES_DIR"); x && *x) dir = Expand(x);
+    if (dir.empty()) dir = FromUserDirs();
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(dir, ec)) return {};
+    return dir;
+}
+
+std::string SdlShareSheet::FolderForImages() const {
+    if (!headless_)
+        if (std::string pictures = PicturesFolder(); !pictures.empty()) return pictures;
+    return dataDir_;
+}
+
+void SdlShareSheet::Notice(const std::string& text) {
+    Log::Info("share: {}", text);
+    if (Scene* scene = Scene::Current()) ShareNotice::Show(*scene, text);
+}
+
+void SdlShareSheet::ShareImage(const RgbImage& image) {
+    last_.clear();
+    const std::string folder = FolderForImages();
+    if (image.Empty() || folder.empty()) {
+        Log::Error("nothing to save the shared picture into");
+        return;
+    }
+    const fs::path path = FreshPath(folder, "tarvix-" + Stamp(), ".png");
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
+                                           image.height, 24, image.width * 3, SDL_PIXELFORMAT_RGB24);
+    const bool ok = surface && IMG_SavePNG(surface, path.string().c_str()) == 0;
+    if (surface) SDL_FreeSurface(surface);
+    if (!ok) {
+        Log::Error("could not save the shared picture as {}: {}", path.string(), SDL_GetError());
+        return;
+    }
+    last_ = path.string();
+    Notice(SavedTo(last_));
+}
+
+void SdlShareSheet::ShareText(const std::string& text) {
+    last_.clear();
+    // The clipboard needs a real video driver; headless, the text is kept in the data folder instead.
+    if (!headless_ && SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0) {
+        last_ = "clipboard";
+        Notice(Localization::Get().Lookup("TxtCopied").value_or("clipboard"));
+        return;
+    }
+    if (dataDir_.empty()) {
+        Log::Error("no clipboard and no data folder for the shared text");
+        return;
+    }
+    const fs::path path = FreshPath(dataDir_, "tarvix-" + Stamp(), ".txt");
+    std::ofstream out(path, std::ios::binary);
+    out << text << '\n';
+    if (!out) {
+        Log::Error("could not write the shared text into {}", path.string());
+        return;
+    }
+    last_ = path.string();
+    Notice(SavedTo(last_));
+}
+
+}  // namespace Ostrelle::Platform

@@ -1,0 +1,91 @@
+#include "screens/SettingManager.h"
+
+#include "common/Log.h"
+#include "common/Scene.h"
+#include "common/Services.h"
+#include "screens/Sound.h"
+#include "screens/TransManager.h"
+#include "services/RateUsMangaer.h"
+
+namespace Ostrelle::Plus {
+
+using namespace Common;
+using Tarvix::Sound;
+
+namespace {
+void Open(const std::string& link, const char* what) {
+    if (link.empty()) {
+        Log::Warn("no web link set for the {} page", what);
+        return;
+    }
+    Services::Links().OpenURL(link);
+}
+}  // namespace
+
+SettingManager::~SettingManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void SettingManager::Awake() { instance = this; }
+
+void SettingManager::SettingUIShow() {
+    if (!SettingUI) return;
+    GetScene().dialogs.Push(*SettingUI, true);
+    SettingUI->SetActive(true);
+    SetBtnSound();
+}
+
+void SettingManager::SettingUIHide() {
+    if (!SettingUI) return;
+    SettingUI->SetActive(false);
+    GetScene().dialogs.Pop(*SettingUI);
+}
+
+void SettingManager::ShowSoundLook(bool on) {
+    if (!buttonSound) return;
+    const auto& looks = buttonSound->Children();
+    if (looks.size() > 0) looks[0]->SetActive(on);
+    if (looks.size() > 1) looks[1]->SetActive(!on);
+}
+
+void SettingManager::SetBtnSound() {
+    const bool on = Services::Store().GetInt("Sound", 1) != 0;
+    if (Sound::instance) {
+        if (on)
+            Sound::instance->UnMute();
+        else
+            Sound::instance->Mute();
+    }
+    ShowSoundLook(on);
+}
+
+void SettingManager::TurnSound() {
+    // Any value but 0 counts as on, as SetBtnSound and the effects player read it.
+    const bool wasOn = Services::Store().GetInt("Sound", 1) != 0;
+    const int now = wasOn ? 0 : 1;
+    if (Sound::instance) {
+        if (wasOn)
+            Sound::instance->Mute();
+        else
+            Sound::instance->UnMute();
+    }
+    Services::Store().SetInt("Sound", now);
+    ShowSoundLook(now == 1);
+}
+
+void SettingManager::Language() {
+    SettingUIHide();
+    if (TransManager::instance) TransManager::instance->UIShow();
+}
+
+void SettingManager::Rate() {
+    SettingUIHide();
+    if (RateUsMangaer::instance) RateUsMangaer::instance->RateUIShow();
+}
+
+void SettingManager::Facebook() { Open(facebookPage, "Facebook"); }
+void SettingManager::Twitter() { Open(twitterPage, "Twitter"); }
+void SettingManager::Tiktok() { Open(tiktokPage, "TikTok"); }
+void SettingManager::More() { Open(makerPage, "maker's"); }
+
+}  // namespace Ostrelle::Plus

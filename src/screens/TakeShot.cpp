@@ -1,0 +1,47 @@
+#include "screens/TakeShot.h"
+
+#include "common/Log.h"
+#include "common/Scene.h"
+#include "common/Services.h"
+
+namespace Ostrelle::Plus {
+
+using namespace Common;
+
+TakeShot::~TakeShot() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void TakeShot::Awake() {
+    if (instance_ && instance_ != this) {
+        GetScene().Destroy(&Object());
+        return;
+    }
+    instance_ = this;
+    dontDestroyOnLoad = true;
+}
+
+void TakeShot::Start() {
+    const Camera& camera = GetScene().camera;
+    screenshotRT_ = Services::Get<IFrameCapture>().CreateTarget(camera.pixelWidth, camera.pixelHeight);
+    if (!screenshotRT_) Log::Debug("no off-screen target; losses are not captured");
+}
+
+Routine TakeShot::CRCaptureScreenshot(float delay) {
+    co_await WaitForSeconds{delay};
+    co_await EndOfFrame{};
+    if (!screenshotRT_) co_return;
+    screenshotRT_->Render(GetScene());
+    co_await NextFrame{};
+    co_await NextFrame{};
+    RgbImage image = screenshotRT_->Read();
+    if (image.Empty()) {
+        Log::Error("the screenshot could not be read; the previous one stays");
+        co_return;
+    }
+    captured_ = std::move(image);
+}
+
+void TakeShot::ShotToShare() { StartRoutine(CRCaptureScreenshot(0.01f)); }
+
+}  // namespace Ostrelle::Plus

@@ -1,0 +1,38 @@
+// The end-of-game screenshot: when a game is lost the playfield is drawn once into an off-screen target of
+// the screen's size (measured at start) and kept as an RGB image, before the game-over panel opens.
+#pragma once
+
+#include <memory>
+
+#include "common/Component.h"
+#include "common/FrameCapture.h"
+#include "common/Routine.h"
+
+namespace Ostrelle::Plus {
+
+class TakeShot : public Common::Component {
+public:
+    // The first one made; a later one removes its own object.
+    static TakeShot* Instance() { return instance_; }
+
+    bool dontDestroyOnLoad = false;
+
+    ~TakeShot() override;
+    void Awake() override;
+    // Makes the target at the screen's current size.
+    void Start() override;
+
+    Common::Routine CRCaptureScreenshot(float delay);
+    void ShotToShare();
+
+    // The image of the latest capture; empty before the first one of the run.
+    const Common::RgbImage& capturedScreenshot() const { return captured_; }
+    bool HasTarget() const { return static_cast<bool>(screenshotRT_); }
+
+private:
+    static inline TakeShot* instance_ = nullptr;
+    std::unique_ptr<Common::IRenderTarget> screenshotRT_;
+    Common::RgbImage captured_;
+};
+
+}  // namespace Ostrelle::Plus
