@@ -81,18 +81,22 @@ void WrapParagraph(std::string_view para, float maxWidth, const Measurer& m, UiR
     out.Add().assign(s.line);
 }
 
-Rgba FaceColor(const SceneObject& obj, Rgba c) {
-    if (const auto* b = obj.GetComponent<UiButton>(); b && b->enabled) {
-        if (!b->interactable)
-            c.a *= b->disabledAlpha;
-        else if (UiButton::Held() == b)
-            c = {c.r * b->pressedShade, c.g * b->pressedShade, c.b * b->pressedShade, c.a};
-    }
+// A button that cannot be used fades with everything on it (face, glyphs, caption); fade is that factor.
+float OwnFade(const SceneObject& obj) {
+    const auto* b = obj.GetComponent<UiButton>();
+    return b && b->enabled && !b->interactable ? b->disabledAlpha : 1.0f;
+}
+
+Rgba FaceColor(const SceneObject& obj, Rgba c, float fade) {
+    if (const auto* b = obj.GetComponent<UiButton>();
+        b && b->enabled && b->interactable && UiButton::Held() == b)
+        c = {c.r * b->pressedShade, c.g * b->pressedShade, c.b * b->pressedShade, c.a};
+    c.a *= fade;
     return c;
 }
 
-void PaintImage(const UiImage& img, const UiNode& node, float targetHeight, IUiPainter& painter) {
-    const Rgba c = FaceColor(*node.object, img.color);
+void PaintImage(const UiImage& img, const UiNode& node, float targetHeight, IUiPainter& painter, float fade) {
+    const Rgba c = FaceColor(*node.object, img.color, fade);
     if (c.a <= 0 || node.rect.width <= 0 || node.rect.height <= 0) return;
     const FloatRect r = ToTarget(node.rect, targetHeight);
     if (img.shape == Shape::Rect || img.shape == Shape::RoundedRect) {
@@ -103,8 +107,10 @@ void PaintImage(const UiImage& img, const UiNode& node, float targetHeight, IUiP
     }
 }
 
-void PaintText(const UiText& label, const UiNode& node, float targetHeight, IUiPainter& painter) {
-    if (label.Text().empty() || label.color.a <= 0) return;
+void PaintText(const UiText& label, const UiNode& node, float targetHeight, IUiPainter& painter, float fade) {
+    Rgba color = label.color;
+    color.a *= fade;
+    if (label.Text().empty() || color.a <= 0) return;
     const FloatRect r = ToTarget(node.rect, targetHeight);
     const int px = UiRenderer::FittedPixelSize(label, {r.width, r.height}, node.scale, painter);
     if (px < 1) return;
@@ -127,7 +133,7 @@ void PaintText(const UiText& label, const UiNode& node, float targetHeight, IUiP
     for (std::size_t i = 0; i < broken.count; ++i) {
         if (broken.lines[i].empty()) continue;
         const FloatRect lineRect{r.x, top + lineHeight * float(i), r.width, lineHeight};
-        painter.DrawText(broken.lines[i], lineRect, px, label.color, label.bold, lineAlign);
+        painter.DrawText(broken.lines[i], lineRect, px, color, label.bold, lineAlign);
     }
 }
 
@@ -191,13 +197,19 @@ int UiRenderer::FittedPixelSize(const UiText& label, Vec2 box, float scale, IUiP
 
 void UiRenderer::PaintCanvas(const Canvas& canvas, IUiPainter& painter, Vec2 screen) {
     thread_local std::vector<UiNode> nodes;  // kept between frames: painting runs every frame
+    thread_local std::vector<float> fades;
     UiLayout::Compute(canvas, screen, nodes);
-    for (const UiNode& node : nodes) {
+    fades.resize(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const UiNode& node = nodes[i];
         const SceneObject& obj = *node.object;
+        // Parents come before their children, so the parent's fade is known.
+        const float fade = (node.parent >= 0 ? fades[std::size_t(node.parent)] : 1.0f) * OwnFade(obj);
+        fades[i] = fade;
         if (const auto* img = obj.GetComponent<UiImage>(); img && img->enabled)
-            PaintImage(*img, node, screen.y, painter);
+            PaintImage(*img, node, screen.y, painter, fade);
         if (const auto* text = obj.GetComponent<UiText>(); text && text->enabled)
-            PaintText(*text, node, screen.y, painter);
+            PaintText(*text, node, screen.y, painter, fade);
     }
 }
 

@@ -16,6 +16,7 @@ void BADSize::Start() {
     }
     imgRT->pivot = {0.5f, 0};
     imgRT->anchoredPosition = {0, 0};
+    layoutSize_ = imgRT->sizeDelta;
 }
 
 bool BADSize::BandSize(int width, int height, Vec2& size) {
@@ -30,7 +31,8 @@ bool BADSize::BandSize(int width, int height, Vec2& size) {
 
 void BADSize::Update() {
     if (!imgRT) return;
-    BandSize(Screen::width(), Screen::height(), imgRT->sizeDelta);
+    // A window resized to a shorter shape gets the band a fresh start at that shape would have.
+    if (!BandSize(Screen::width(), Screen::height(), imgRT->sizeDelta)) imgRT->sizeDelta = layoutSize_;
 }
 
 }  // namespace Ostrelle::Plus

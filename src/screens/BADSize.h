@@ -1,5 +1,5 @@
 // Keeps the banner band at the bottom of the layout sized from the screen on tall phones, as room for the
-// banner ad. On screens of ratio 1.65 or less the band keeps the size it has.
+// banner ad. On screens of ratio 1.65 or less the band has the size the layout gave it, also after a resize.
 #pragma once
 
 #include "common/Component.h"
@@ -15,6 +15,9 @@ public:
     void Update() override;
     // The band for a screen of this size; false (and size untouched) when the ratio is 1.65 or less.
     static bool BandSize(int screenWidth, int screenHeight, Common::Vec2& size);
+
+private:
+    Common::Vec2 layoutSize_;
 };
 
 }  // namespace Ostrelle::Plus

@@ -14,7 +14,17 @@ void CanvasFit::Start() {
         Log::Error("CanvasFit on \"{}\" finds no layout scaler; the match stays as it is", Object().name);
         return;
     }
-    SystemNum = float(Screen::height()) / float(Screen::width());
+    Measure();
+}
+
+void CanvasFit::Update() {
+    if (GameCanvas && (Screen::width() != measuredWidth_ || Screen::height() != measuredHeight_)) Measure();
+}
+
+void CanvasFit::Measure() {
+    measuredWidth_ = Screen::width();
+    measuredHeight_ = Screen::height();
+    SystemNum = float(measuredHeight_) / float(measuredWidth_);
     CanvasNum = GameCanvas->referenceResolution.y / GameCanvas->referenceResolution.x;
     SetCanvasBySize();
 }

@@ -1,5 +1,6 @@
-// Picks the layout scaler's width/height match once at start from the screen's shape, so the whole layout
-// stays on screen: screens relatively wider than the design fit their height, the others their width.
+// Picks the layout scaler's width/height match from the screen's shape, at start and again whenever the
+// screen changes size, so the whole layout stays on screen: screens relatively wider than the design fit
+// their height, the others their width. A match set by hand holds until the next change of size.
 #pragma once
 
 #include "common/CanvasScaler.h"
@@ -14,9 +15,14 @@ public:
     float CanvasNum = 0;                                   // reference height / width
 
     void Start() override;
+    void Update() override;
     void SetCanvasBySize();
     void SetMatch1();
     void SetMatch0();
+
+private:
+    void Measure();
+    int measuredWidth_ = 0, measuredHeight_ = 0;
 };
 
 }  // namespace Tamberly::Plus

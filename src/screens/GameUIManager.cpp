@@ -5,6 +5,7 @@
 
 #include "common/Log.h"
 #include "common/Time.h"
+#include "common/UiButton.h"
 #include "flow/GameManager.h"
 #include "flow/Utils.h"
 #include "screens/SettingManager.h"
@@ -58,9 +59,23 @@ void GameUIManager::SetGameUIBestScore(int score) {
     if (BestScoreTxt) BestScoreTxt->SetFormat(Plus::TextKeys::TxtBestNum, score);
 }
 
-void GameUIManager::SetGameUIDiamonds(int diamonds) { Show(DiamondsNum, diamonds); }
+void GameUIManager::SetGameUIDiamonds(int diamonds) {
+    Show(DiamondsNum, diamonds);
+    shownDiamonds_ = diamonds;
+    RefreshBuyLook();
+}
 
-void GameUIManager::ResetCost(int num) { Show(itemDiamondsTxt, num); }
+void GameUIManager::ResetCost(int num) {
+    Show(itemDiamondsTxt, num);
+    shownCost_ = num;
+    RefreshBuyLook();
+}
+
+void GameUIManager::RefreshBuyLook() {
+    // A purchase the diamonds cannot cover would be refused anyway; the button says so before the tap.
+    if (auto* button = AddBallBtn ? AddBallBtn->GetComponent<UiButton>() : nullptr)
+        button->interactable = shownDiamonds_ >= shownCost_;
+}
 
 void GameUIManager::ResetGameUI() {
     SetGameUIDiamonds(Utils::GetCoins());

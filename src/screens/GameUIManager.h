@@ -61,6 +61,10 @@ private:
     int shownScore_ = 0;
     int targetScore_ = 0;
     float tickFrom_ = 0, tickElapsed_ = 0;
+    // The buy button looks (and is) out of use while the diamonds shown do not cover the price shown.
+    void RefreshBuyLook();
+    int shownDiamonds_ = 0;
+    int shownCost_ = 0;
 };
 
 }  // namespace Ostrelle::Tarvix

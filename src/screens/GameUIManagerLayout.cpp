@@ -67,9 +67,9 @@ GameUIManager* GameUIManager::Build(Scene& scene, UiBuilder& ui) {
 
     // Left: settings above the buy button.
     UiButton* settings = c.Button(
-        "SettingBtn", At({0, 1}, {40, -30}, {120, 120}), UiTheme::Neutral, [hud] { hud->ShowSettingUI(); },
-        32);
-    slot(settings, At({0, 0.5f}, {36, 0}, {120, 120}));
+        "SettingBtn", At({0, 1}, {40, -30}, {130, 130}), UiTheme::Neutral, [hud] { hud->ShowSettingUI(); },
+        34);
+    slot(settings, At({0, 0.5f}, {36, 0}, {130, 130}));
     UiBuilder s = c.Into(settings->Object());
     MenuGlyph(s);
 

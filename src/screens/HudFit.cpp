@@ -42,6 +42,7 @@ void HudFit::Update() {
     const Vec2 screen{float(cam.pixelWidth), float(cam.pixelHeight)};
     const float k = canvas->ScaleFactor(screen);
     const Vec2 bandUnits{screen.x / k, (1 - bottom) * screen.y / k};
+    if (!(bandUnits.y > 0)) return;  // a band squeezed to nothing keeps its last fit
     auto fit = [&](Vec2 size) { return std::min({maxScale, bandUnits.x / size.x, bandUnits.y / size.y}); };
     const float tall = fit(tallSize), wide = fit(wideSize);
     wide_ = wide > tall;
@@ -49,8 +50,11 @@ void HudFit::Update() {
     for (Slot& slot : slots)
         if (slot.rect) slot.rect->Set(wide_ ? slot.wide : slot.tall);
     content->localScale = {s, s, 1};
-    // A band wider than the design spreads the sides apart instead of leaving them empty.
-    rect->sizeDelta = {bandUnits.x / s, (wide_ ? wideSize : tallSize).y};
+    // A band wider than the design spreads the sides apart to the playfield's width, not into the bars
+    // beside a framed playfield (unless the design needs that room).
+    const Vec2 design = wide_ ? wideSize : tallSize;
+    const float framedUnits = cam.FramedPixels().width / k;
+    rect->sizeDelta = {std::min(std::max(framedUnits / s, design.x), bandUnits.x / s), design.y};
 }
 
 }  // namespace Ostrelle::Tarvix

@@ -1,8 +1,9 @@
-// Fits the HUD into the strip above the playfield. The band runs from the top wall's upper edge to the top
-// of the screen (never lower than the top third, where the swipe input starts). The content has two
-// arrangements designed at fixed sizes: a tall one (two rows of buttons beside the score) and a wide one
-// (everything in one row) for short, wide bands. The one that can be drawn larger wins; it is scaled to the
-// band and widened to the band's width.
+// Fits the HUD into the strip above the playfield, again whenever the screen changes. The band runs from the
+// top wall's upper edge to the top of the screen (never lower than the top third, where the swipe input
+// starts), over the bars of a letterboxed view too. The content has two arrangements designed at fixed
+// sizes: a tall one (two rows of buttons beside the score) and a wide one (everything in one row) for short,
+// wide bands. The one that can be drawn larger wins; it is scaled to the band and widened to the playfield's
+// width (past it only as far as the arrangement needs).
 #pragma once
 
 #include <vector>

@@ -141,6 +141,27 @@ TEST_F(UiPaintTest, CornerRadiusIsCappedAndButtonsShowTheirState) {
     EXPECT_NEAR(painter.calls[0].color.a, b->disabledAlpha, 1e-6);
 }
 
+// A button that cannot be used looks it all over: its glyphs and caption fade with its face.
+TEST_F(UiPaintTest, ADisabledButtonFadesWithEverythingOnIt) {
+    UiBuilder ui(*canvas);
+    UiButton* b = ui.Button("B", UiPlacement::Center({0, 0}, {400, 100}), Rgba{0, 1, 0, 1}, [] {});
+    UiBuilder on = ui.Into(b->Object());
+    UiImage* glyph =
+        on.Image("Glyph", UiPlacement::Center({0, 0}, {50, 50}), Rgba{1, 1, 1, 1}, Shape::Circle);
+    ui.Into(glyph).Label("Price", UiPlacement::Stretch(), "3", {.color = Rgba{1, 1, 1, 0.5f}});
+    ui.Label("Beside", UiPlacement::Anchored({0, 0}, {0, 0}, {100, 100}), "x");
+    b->interactable = false;
+    Paint({1080, 1920});
+    ASSERT_EQ(painter.calls.size(), 4u);
+    EXPECT_NEAR(painter.calls[0].color.a, b->disabledAlpha, 1e-6);
+    EXPECT_NEAR(painter.calls[1].color.a, b->disabledAlpha, 1e-6) << "glyph";
+    EXPECT_NEAR(painter.calls[2].color.a, 0.5f * b->disabledAlpha, 1e-6) << "caption on the glyph";
+    EXPECT_EQ(painter.calls[3].color.a, 1) << "a sibling of the button is not faded";
+    b->interactable = true;
+    Paint({1080, 1920});
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(painter.calls[std::size_t(i)].color.a, 1);
+}
+
 TEST_F(UiPaintTest, TextLinesStackByVerticalAlignment) {
     UiBuilder ui(*canvas);
     // 1080 x 1920 target: a 400 x 300 box at the canvas centre, so target y from 810 to 1110.

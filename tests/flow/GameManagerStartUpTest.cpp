@@ -50,9 +50,26 @@ TEST(GameManagerStartUp, ReproducesThePortraitWorkedExample) {
     EXPECT_TRUE(f.player().TurnEnded.Contains<&GameManager::OnTurnEnded>(&gm));
 }
 
-TEST(GameManagerStartUp, LandscapeTakesTheStepFromTheHeight) {
-    Testing::GameFixture f(1600, 900);
-    EXPECT_NEAR(f.gm().stepX, 10.0f / 9.0f, 1e-5);
+// Up to 3:4 the playfield is laid out in the whole view; a wider screen lays it out in a centred 3:4
+// rectangle (7.5 x 10 world units here) and shows that between bars.
+TEST(GameManagerStartUp, ScreensWiderThanATabletGetAPortraitPlayfield) {
+    struct Case {
+        int w, h;
+        float visibleWidth;
+    };
+    for (const Case c :
+         {Case{768, 1024, 7.5f}, Case{800, 800, 7.5f}, Case{1600, 900, 7.5f}, Case{600, 1000, 6.0f}}) {
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
+        Testing::GameFixture f(c.w, c.h);
+        const GameManager& gm = f.gm();
+        EXPECT_NEAR(gm.screenRect.width, c.visibleWidth, 1e-4);
+        EXPECT_NEAR(gm.screenRect.height, 10, 1e-5);
+        EXPECT_NEAR(gm.screenRect.x, -c.visibleWidth / 2, 1e-4);
+        EXPECT_NEAR(gm.stepX, c.visibleWidth / 9, 1e-5);
+        EXPECT_NEAR(gm.bottomLimit.y, -5 + (10 - c.visibleWidth) / 2, 1e-4) << "room below the grid";
+        EXPECT_NEAR(f.scene.camera.orthographicSize, 5, 1e-5) << "the height fills the screen";
+        EXPECT_EQ(f.scene.camera.framed, gm.screenRect);
+    }
 }
 
 TEST(GameManagerStartUp, MismatchedTemplatesAndWeightsStopStartUp) {

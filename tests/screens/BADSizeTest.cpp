@@ -53,7 +53,7 @@ TEST(BADSize, OnTheBandObjectEveryFrame) {
     }
 }
 
-TEST(BADSize, FollowsTheScreenWhileItStaysTall) {
+TEST(BADSize, FollowsEveryResize) {
     Scene scene;
     scene.camera.Resize(1080, 1920);
     SceneObject* band = scene.CreateObject("BannerBand");
@@ -66,7 +66,7 @@ TEST(BADSize, FollowsTheScreenWhileItStaysTall) {
     EXPECT_EQ(rt->sizeDelta, (Vec2{1080, 109}));
     scene.camera.Resize(768, 1024);
     scene.RunFrame(1.0 / 60);
-    EXPECT_EQ(rt->sizeDelta, (Vec2{1080, 109})) << "keeps its last size";
+    EXPECT_EQ(rt->sizeDelta, (Vec2{0, 140})) << "back to the layout's size, as a fresh start at 3:4 has it";
 }
 
 }  // namespace

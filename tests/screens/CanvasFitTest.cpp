@@ -38,7 +38,9 @@ TEST(CanvasFit, PicksTheMatchFromTheScreenShape) {
     }
 }
 
-TEST(CanvasFit, DecidesOnceAndOffersBothSetters) {
+// A resized window is fitted again, like a fresh start at its new shape; a match set by hand holds until
+// then.
+TEST(CanvasFit, FollowsEveryResizeAndOffersBothSetters) {
     Scene scene;
     scene.camera.Resize(768, 1024);
     SceneObject* root = scene.CreateObject("GameCanvas");
@@ -48,10 +50,15 @@ TEST(CanvasFit, DecidesOnceAndOffersBothSetters) {
     EXPECT_EQ(scaler->matchWidthOrHeight, 1);
     scene.camera.Resize(450, 800);
     scene.RunFrame(1.0 / 60);
-    EXPECT_EQ(scaler->matchWidthOrHeight, 1) << "later size changes are not followed";
+    EXPECT_EQ(scaler->matchWidthOrHeight, 0);
+    EXPECT_FLOAT_EQ(fit->SystemNum, 800.0f / 450.0f);
+    fit->SetMatch1();
+    scene.RunFrame(1.0 / 60);
+    EXPECT_EQ(scaler->matchWidthOrHeight, 1) << "no resize, so the hand-set match holds";
     fit->SetMatch0();
     EXPECT_EQ(scaler->matchWidthOrHeight, 0);
-    fit->SetMatch1();
+    scene.camera.Resize(1280, 720);
+    scene.RunFrame(1.0 / 60);
     EXPECT_EQ(scaler->matchWidthOrHeight, 1);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/UiButton.h"
 #include "flow/GameManager.h"
 #include "flow/Recover.h"
 #include "flow/Utils.h"
@@ -101,6 +102,28 @@ TEST(GameUIManager, ThePriceDoublesWithEachPurchaseAndANewGameResetsIt) {
     h.f.gm().ReStartGame();
     EXPECT_EQ(h.Price(), "3");
     EXPECT_EQ(h.Diamonds(), "5");
+}
+
+// The buy button looks out of use exactly while the diamonds do not cover the price, through every way the
+// two numbers change: a purchase, a diamond picked up, free diamonds, a new game.
+TEST(GameUIManager, TheBuyButtonLooksDisabledWhileTheDiamondsDoNotCoverThePrice) {
+    Hud h(5);
+    const UiButton& buy = *h.hud.AddBallBtn->GetComponent<UiButton>();
+    EXPECT_TRUE(buy.interactable) << "5 covers 3";
+    h.TapBuy();
+    EXPECT_EQ(h.Diamonds(), "2");
+    EXPECT_FALSE(buy.interactable) << "2 does not cover 6";
+    h.hud.FreeDiamonds(3);
+    EXPECT_FALSE(buy.interactable) << "5 does not cover 6";
+    Utils::AddCoins(1);
+    h.hud.SetGameUIDiamonds(Utils::GetCoins());  // as a diamond pickup reports it
+    EXPECT_TRUE(buy.interactable) << "6 covers 6";
+    h.TapBuy();
+    EXPECT_EQ(h.Diamonds(), "0");
+    EXPECT_FALSE(buy.interactable);
+    h.f.store().SetInt("COINS", 4);
+    h.f.gm().ReStartGame();
+    EXPECT_TRUE(buy.interactable) << "a new game's price is 3 again";
 }
 
 TEST(GameUIManager, TheBestLineKeepsTheBestFromTheStartWhileTheScorePassesIt) {

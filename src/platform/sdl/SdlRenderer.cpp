@@ -67,10 +67,13 @@ void SdlRenderer::DrawWorld(const Scene& scene, int width, int height) {
     sy_ = float(height) / view_.height;
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // The world shows inside the framed rectangle only; the bars beside or above it keep the clear colour.
+    const bool clip = ClipToFrame(scene.camera, width, height);
     geometry_.Clear();
     for (const auto& s : sprites_) AddSprite(*s.item);
     geometry_.Flush(renderer_);
     for (const auto& l : labels_) DrawLabel(*l.item);
+    if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
     stats_ = {int(sprites_.size()), int(labels_.size())};
 }
 
@@ -78,6 +81,19 @@ namespace {
 // Pixels over which a straight or slanted edge of a brick fades out (the same for squares and triangles).
 constexpr float kEdgeFeather = 1.0f;
 }  // namespace
+
+bool SdlRenderer::ClipToFrame(const Camera& camera, int width, int height) {
+    const FloatRect& f = camera.framed;
+    if (f.width <= 0 || f.height <= 0) return false;
+    const int x0 = std::max(0, int(std::lround((f.x - view_.x) * sx_)));
+    const int x1 = std::min(width, int(std::lround((f.xMax() - view_.x) * sx_)));
+    const int y0 = std::max(0, int(std::lround((view_.yMax() - f.yMax()) * sy_)));
+    const int y1 = std::min(height, int(std::lround((view_.yMax() - f.y) * sy_)));
+    if (x0 == 0 && x1 == width && y0 == 0 && y1 == height) return false;
+    const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_, &r);
+    return true;
+}
 
 void SdlRenderer::AddSprite(const SpriteRenderer& sprite) {
     const SDL_Color color = ToSdlColor(sprite.color);

@@ -43,6 +43,8 @@ public:
 
 private:
     void Collect(const Common::SceneObject& obj);
+    // Clips to the camera's framed rectangle when it does not fill the output; true if a clip was set.
+    bool ClipToFrame(const Common::Camera& camera, int width, int height);
     void AddSprite(const Common::SpriteRenderer& sprite);
     void DrawLabel(const Common::TextLabel& label);
 

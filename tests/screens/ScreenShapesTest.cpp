@@ -1,0 +1,216 @@
+// The game on every window shape from 16:9 landscape to 9:22 portrait, and after the window is resized: the
+// whole playfield on screen, the HUD above it and inside the window with buttons a finger can hit.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/UiLayout.h"
+#include "screens/GameUIManager.h"
+#include "support/PlayfieldFixture.h"
+#include "support/UiTap.h"
+
+using namespace Ostrelle::Tarvix;
+using namespace Ostrelle::Common;
+using Testing::Playfield;
+using Testing::PlayfieldOptions;
+
+namespace {
+
+struct Shape {
+    int w, h;
+};
+const Shape kShapes[] = {{1280, 720}, {800, 800}, {700, 800},   {768, 1024},
+                         {450, 800},  {450, 975}, {1080, 2340}, {390, 844}};
+
+std::string Name(Shape s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+
+bool Finite(const FloatRect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
+constexpr float kSlack = 0.5f;  // pixels
+
+bool Inside(const FloatRect& inner, const FloatRect& outer) {
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.xMax() <= outer.xMax() + kSlack && inner.yMax() <= outer.yMax() + kSlack;
+}
+
+std::vector<SceneObject*> HudButtons(GameUIManager& hud) {
+    return {hud.AddBallBtn, hud.FreeDiamondsBtn, Testing::FindBelow(&hud.Object(), "SettingBtn")};
+}
+
+std::vector<SceneObject*> HudParts(GameUIManager& hud) {
+    std::vector<SceneObject*> parts = HudButtons(hud);
+    parts.push_back(&hud.CurrentScoreTxt->Object());
+    parts.push_back(&hud.BestScoreTxt->Object());
+    parts.push_back(Testing::FindBelow(&hud.Object(), "Diamonds"));
+    return parts;
+}
+
+// Screen pixels (y up) of the playfield's inside: the walls' inner faces, the floor's face.
+struct Field {
+    float left, right, top, floor;
+};
+Field FieldOnScreen(const Playfield& f) {
+    const GameManager& gm = *f.gm;
+    const auto x = [&](const BoxCollider2D* wall, float side) {
+        return f.Screen(wall->Object().WorldPosition() + Vec3{side * wall->size.x / 2, 0, 0}).x;
+    };
+    const float top = f.Screen(gm.topWall->Object().WorldPosition() - Vec3{0, gm.topWall->size.y / 2, 0}).y;
+    const float floor = f.Screen(gm.bottomWall->Object().WorldPosition()).y;
+    return {x(gm.leftWall, 1), x(gm.rightWall, -1), top, floor};
+}
+
+// What every shape must show, judged on the screen as it stands now.
+void ExpectWholeView(Playfield& f) {
+    const Camera& cam = f.scene.camera;
+    const float W = float(cam.pixelWidth), H = float(cam.pixelHeight);
+    const FloatRect screen{0, 0, W, H};
+    ASSERT_TRUE(std::isfinite(cam.orthographicSize) && cam.orthographicSize > 0);
+    ASSERT_TRUE(std::isfinite(cam.position.x) && std::isfinite(cam.position.y));
+
+    // The playfield: its walls, every cell and the launcher with its ball count under it.
+    const Field field = FieldOnScreen(f);
+    EXPECT_GE(field.left, -kSlack);
+    EXPECT_LE(field.right, W + kSlack);
+    EXPECT_LE(field.top, H + kSlack);
+    EXPECT_GE(field.floor, -kSlack);
+    const float half = f.Step() / 2;
+    for (int row : {0, f.gm->numberOfRow})
+        for (int col : {0, f.gm->numberOfColumn - 1}) {
+            const Vec3 c = f.CellCentre(col, row);
+            const Vec2 lo = f.Screen(c - Vec3{half, half, 0}), hi = f.Screen(c + Vec3{half, half, 0});
+            EXPECT_TRUE(Inside({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, screen))
+                << "cell " << col << "," << row;
+            EXPECT_GT(lo.x, field.left) << "cell " << col << "," << row;
+            EXPECT_LT(hi.x, field.right) << "cell " << col << "," << row;
+        }
+    const Vec3 launcher = f.LauncherPosition();
+    const float r = f.player->Object().localScale.y / 2;
+    EXPECT_GE(f.Screen(launcher - Vec3{0, r, 0}).y, -kSlack) << "the launcher is cut off";
+
+    // The HUD: inside the window, above the playfield, buttons at least 44 px tall.
+    GameUIManager& hud = *GameUIManager::instance;
+    SceneObject* band = Testing::FindBelow(&hud.Object(), "HudBand");
+    ASSERT_NE(band, nullptr);
+    const std::optional<FloatRect> bandRect = UiLayout::ScreenRect(*band);
+    ASSERT_TRUE(bandRect && Finite(*bandRect));
+    EXPECT_TRUE(Inside(*bandRect, screen));
+    EXPECT_GT(bandRect->height, 0);
+    for (SceneObject* part : HudParts(hud)) {
+        ASSERT_NE(part, nullptr);
+        SCOPED_TRACE(part->name);
+        const std::optional<FloatRect> rect = UiLayout::ScreenRect(*part);
+        ASSERT_TRUE(rect && Finite(*rect));
+        EXPECT_TRUE(Inside(*rect, screen));
+        EXPECT_GE(rect->y, field.top - kSlack) << "over the playfield";
+        EXPECT_GT(rect->width, 0);
+    }
+    for (SceneObject* button : HudButtons(hud)) {
+        SCOPED_TRACE(button->name);
+        EXPECT_GE(UiLayout::ScreenRect(*button)->height, 44);
+    }
+}
+
+Playfield Start(Shape s) {
+    PlayfieldOptions o;
+    o.width = s.w;
+    o.height = s.h;
+    return Playfield(o);
+}
+
+void Settle(Playfield& f) {
+    GameUIManager::instance->ShowFreeDiamondsBtn();  // where it appears once a video has loaded
+    f.Frames(2);
+}
+
+TEST(ScreenShapes, EveryShapeShowsTheWholePlayfieldAndHud) {
+    for (const Shape s : kShapes) {
+        SCOPED_TRACE(Name(s));
+        Playfield f = Start(s);
+        Settle(f);
+        ExpectWholeView(f);
+    }
+}
+
+// Wider than 3:4 the playfield is a portrait rectangle centred between bars; taller shapes fill the width.
+TEST(ScreenShapes, WideScreensShowAPortraitPlayfieldBetweenBars) {
+    for (const Shape s : kShapes) {
+        SCOPED_TRACE(Name(s));
+        Playfield f = Start(s);
+        const FloatRect framed = f.scene.camera.FramedPixels();
+        const float widest = 0.75f * float(s.h);
+        EXPECT_NEAR(framed.width, std::min(float(s.w), widest), 1);
+        EXPECT_NEAR(framed.height, float(s.h), 1);
+        EXPECT_NEAR(framed.x + framed.width / 2, float(s.w) / 2, 1) << "centred";
+    }
+}
+
+void ExpectSameRect(const std::optional<FloatRect>& a, const std::optional<FloatRect>& b, const char* what) {
+    ASSERT_TRUE(a && b) << what;
+    EXPECT_NEAR(a->x, b->x, 0.01f) << what;
+    EXPECT_NEAR(a->y, b->y, 0.01f) << what;
+    EXPECT_NEAR(a->width, b->width, 0.01f) << what;
+    EXPECT_NEAR(a->height, b->height, 0.01f) << what;
+}
+
+// A resize re-fits the camera and the layout. Between shapes that lay out the same playfield the picture
+// equals a fresh start at the new size; between any two shapes the new view is whole.
+TEST(ScreenShapes, AResizedWindowLooksLikeAFreshStart) {
+    struct Resize {
+        Shape from, to;
+    };
+    const Resize same[] = {{{1280, 720}, {800, 800}},
+                           {{800, 800}, {1280, 720}},
+                           {{450, 800}, {900, 1600}},
+                           {{768, 1024}, {1536, 2048}}};
+    for (const Resize r : same) {
+        SCOPED_TRACE(Name(r.from) + " -> " + Name(r.to));
+        Playfield fresh = Start(r.to);
+        Settle(fresh);
+        struct Seen {
+            Camera camera;
+            Field field;
+            std::vector<std::optional<FloatRect>> hud;
+        };
+        auto see = [](Playfield& f) {
+            Seen s{f.scene.camera, FieldOnScreen(f), {}};
+            for (SceneObject* part : HudParts(*GameUIManager::instance))
+                s.hud.push_back(UiLayout::ScreenRect(*part));
+            return s;
+        };
+        const Seen want = see(fresh);
+
+        Playfield f = Start(r.from);
+        Settle(f);
+        f.scene.camera.Resize(r.to.w, r.to.h);
+        f.Frames(2);
+        const Seen got = see(f);
+        EXPECT_NEAR(got.camera.orthographicSize, want.camera.orthographicSize, 1e-5);
+        EXPECT_NEAR(got.camera.aspect, want.camera.aspect, 1e-6);
+        EXPECT_NEAR(got.field.left, want.field.left, 0.01f);
+        EXPECT_NEAR(got.field.right, want.field.right, 0.01f);
+        EXPECT_NEAR(got.field.top, want.field.top, 0.01f);
+        EXPECT_NEAR(got.field.floor, want.field.floor, 0.01f);
+        ASSERT_EQ(got.hud.size(), want.hud.size());
+        for (std::size_t i = 0; i < got.hud.size(); ++i) ExpectSameRect(got.hud[i], want.hud[i], "HUD part");
+        ExpectWholeView(f);
+    }
+
+    for (const Shape from : {Shape{450, 800}, Shape{1280, 720}, Shape{1080, 2340}})
+        for (const Shape to : kShapes) {
+            SCOPED_TRACE(Name(from) + " -> " + Name(to));
+            Playfield f = Start(from);
+            Settle(f);
+            const float step = f.Step();
+            f.scene.camera.Resize(to.w, to.h);
+            f.Frames(2);
+            EXPECT_EQ(f.Step(), step) << "the geometry stays as measured at start";
+            ExpectWholeView(f);
+        }
+}
+
+}  // namespace
