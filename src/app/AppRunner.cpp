@@ -22,6 +22,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlUiPainter.h"
 #include "screens/FastForward.h"
+#include "screens/QuitDialog.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -97,6 +98,10 @@ int RunWithOptions(const AppOptions& o, AppHooks& hooks) {
         BuildGameScene(scene, o.settings);
         InstallAutoplay(effective, hooks);
         InstallOpenDialog(effective, hooks);
+        // The back key asks first; closing the window ends the run at once.
+        app->SetBackHandler([] {
+            if (QuitDialog::instance) QuitDialog::instance->Back();
+        });
         // The screen layout is painted over the world, in the same pass.
         Platform::SdlUiPainter uiPainter(app->Renderer());
         app->Renderer().SetOverlay([&](SDL_Renderer*, int w, int h) { uiPainter.Paint(scene, w, h); });
@@ -130,12 +135,14 @@ int RunWithOptions(const AppOptions& o, AppHooks& hooks) {
             }
             if (ran == 0) break;  // the hook asked to quit before anything ran
             ++done;
+            const bool leaving = QuitDialog::instance && QuitDialog::instance->QuitChosen();
             // A window's back buffer is gone after Present; without a known last frame keep each one.
             if (!headless && wantShot && (knownLast || !o.frames)) shot = app->ReadFrame();
             if (!headless) {
                 app->Present();
                 pacer.Wait(Time::targetFrameRate());
             }
+            if (leaving) break;
         }
         Log::Info("ran {} frame(s), game time {:.3f} s", done, Time::time());
 

@@ -22,6 +22,7 @@
 #include "screens/GameUIManager.h"
 #include "screens/Music.h"
 #include "screens/PlayfieldFx.h"
+#include "screens/QuitDialog.h"
 #include "screens/RecallManager.h"
 #include "screens/SettingManager.h"
 #include "screens/ShareManager.h"
@@ -138,6 +139,7 @@ void BuildScreens(Scene& scene, const GameSettings& settings) {
     Plus::ShareManager::Build(scene, checked);
     scene.CreateObject("TakeShot")->AddComponent<Plus::TakeShot>();
     scene.CreateObject("Notification")->AddComponent<Plus::Notification>();
+    QuitDialog::Build(scene, ui);  // over everything else
 }
 
 }  // namespace

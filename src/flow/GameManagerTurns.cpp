@@ -106,10 +106,14 @@ void GameManager::GameOver() {
     const GameDataManager* data = GameDataManager::instance;
     Services::Store().SetString(data ? data->dataName : GameDataManager::kDataName, "");
     DisplayPlayer(false);
+    const bool beaten = nScore > Utils::GetBestScore();
     Utils::SetBestScore(nScore);
+    // The HUD stays under the game-over screen; its best line is current there.
+    if (GameUIManager* hud = GameUIManager::instance) hud->SetGameUIBestScore(Utils::GetBestScore());
     if (GameOverUIManager* screen = GameOverUIManager::instance) {
         screen->SetBestScore(Utils::GetBestScore());
         screen->SetCurrentScore(nScore);
+        screen->SetNewBest(beaten);
         screen->UIShow();
     }
     if (Plus::RateUsMangaer::instance) Plus::RateUsMangaer::instance->RateUIAutoShow();

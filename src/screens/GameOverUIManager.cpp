@@ -31,6 +31,11 @@ void GameOverUIManager::SetCurrentScore(int score) {
     if (CurrentScoreTxt) CurrentScoreTxt->SetText(std::to_string(score));
 }
 
+void GameOverUIManager::SetNewBest(bool beaten) {
+    SetShown(NewBestBadge, beaten);
+    SetShown(ScoreTitle, !beaten);
+}
+
 void GameOverUIManager::UIShow() {
     SetShown(ShareBtnAndroid, true);
     SetShown(ShareBtniOS, false);
@@ -42,7 +47,10 @@ void GameOverUIManager::UIShow() {
     SetShown(UI, true);
 }
 
-void GameOverUIManager::UIHide() { SetShown(UI, false); }
+void GameOverUIManager::UIHide() {
+    SetShown(UI, false);
+    SetNewBest(false);  // the next game over says again whether it beat the best
+}
 
 void GameOverUIManager::ShowRewardVideo() {
     // The rewarded-video controller would play a mode-1 video and credit 20 diamonds through the HUD.

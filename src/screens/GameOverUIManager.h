@@ -27,6 +27,9 @@ public:
     Common::SceneObject* RewardButton = nullptr;
     Common::UiText* BestScoreTxt = nullptr;
     Common::UiText* CurrentScoreTxt = nullptr;
+    // "NEW BEST" in place of the score's caption, shown when the game just over beat the best.
+    Common::SceneObject* NewBestBadge = nullptr;
+    Common::SceneObject* ScoreTitle = nullptr;
     // The maker's web page, a web link or empty; More opens nothing while it is empty.
     std::string makerPage;
 
@@ -40,6 +43,9 @@ public:
 
     void SetBestScore(int score);
     void SetCurrentScore(int score);
+    // Whether the final score beat the best that stood before this game; the controller tells it before
+    // UIShow.
+    void SetNewBest(bool beaten);
     void UIShow();
     void UIHide();
 

@@ -36,8 +36,15 @@ GameOverUIManager* GameOverUIManager::Build(Scene& scene, UiBuilder& ui, const S
     UiBuilder::DialogParts d = ui.Dialog("GameOverUI", kCard, TextKeys::TxtGameOver);
     screen->UI = d.root;
     UiBuilder card = ui.Into(d.card);
-    card.KeyLabel("ScoreTitle", At({0.5f, 1}, {0, -208}, {700, 70}), TextKeys::TxtScore,
-                  {.size = 50, .color = ScreenLook::Muted, .bold = true});
+    screen->ScoreTitle = &card.KeyLabel("ScoreTitle", At({0.5f, 1}, {0, -208}, {700, 70}), TextKeys::TxtScore,
+                                        {.size = 50, .color = ScreenLook::Muted, .bold = true})
+                              ->Object();
+    // The caption's place, in the offer's colour, when the score beat the best.
+    UiImage* badge = card.Panel("NewBest", At({0.5f, 1}, {0, -196}, {520, 94}), UiTheme::Accent, 47);
+    card.Into(badge).KeyLabel("Text", UiPlacement::Stretch(24, 0, 24, 0), TextKeys::TxtNewBest,
+                              {.size = 58, .color = UiTheme::Dark, .bold = true});
+    screen->NewBestBadge = &badge->Object();
+    badge->Object().SetActive(false);
     screen->CurrentScoreTxt =
         card.Label("CurrentScoreTxt", At({0.5f, 1}, {0, -278}, {800, 240}), "0", {.size = 220, .bold = true});
     screen->BestScoreTxt = card.Label("BestScoreTxt", At({0.5f, 1}, {0, -530}, {800, 80}), "",

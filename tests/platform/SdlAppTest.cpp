@@ -45,12 +45,23 @@ TEST_F(SdlApp_Headless, QuitEventEndsTheRun) {
     EXPECT_TRUE(app->QuitRequested());
 }
 
-TEST_F(SdlApp_Headless, EscapeEndsTheRunAndOtherKeysDoNot) {
+// The back key goes to the game's handler (the quit dialog), once per press; without one it ends the run.
+TEST_F(SdlApp_Headless, EscapeAndBackGoToTheBackHandlerOtherKeysDoNothing) {
+    int backs = 0;
+    app->SetBackHandler([&] { ++backs; });
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = SDLK_a;
+    for (SDL_Keycode key : {SDLK_a, SDLK_ESCAPE, SDLK_AC_BACK}) {
+        e.key.keysym.sym = key;
+        app->HandleEvent(e, *scene);
+    }
+    e.key.repeat = 1;  // held down: not another press
     app->HandleEvent(e, *scene);
+    EXPECT_EQ(backs, 2);
     EXPECT_FALSE(app->QuitRequested());
+
+    app->SetBackHandler(nullptr);
+    e.key.repeat = 0;
     e.key.keysym.sym = SDLK_ESCAPE;
     app->HandleEvent(e, *scene);
     EXPECT_TRUE(app->QuitRequested());

@@ -40,11 +40,13 @@ TEST(GameOverUIManager, GameOverShowsTheFinalScoreAndTheUpdatedBest) {
         int oldBest, final;
         const char* finalText;
         const char* bestText;
+        bool newBest;
     };
     const Case cases[] = {
-        {50, 20, "20", "BEST 50"},  // lower: the stored best
-        {50, 80, "80", "BEST 80"},  // higher: both lines show the new best
-        {1, 0, "0", "BEST 1"},
+        {50, 20, "20", "BEST 50", false},  // lower: the stored best
+        {50, 80, "80", "BEST 80", true},   // higher: both lines show the new best
+        {50, 50, "50", "BEST 50", false},  // equal is not beating it
+        {1, 0, "0", "BEST 1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.final);
@@ -56,12 +58,33 @@ TEST(GameOverUIManager, GameOverShowsTheFinalScoreAndTheUpdatedBest) {
         EXPECT_TRUE(Screen().UI->ActiveInHierarchy());
         EXPECT_EQ(Screen().CurrentScoreTxt->Text(), c.finalText);
         EXPECT_EQ(Screen().BestScoreTxt->Text(), c.bestText);
+        EXPECT_EQ(GameUIManager::instance->BestScoreTxt->Text(), c.bestText) << "the HUD beneath is current";
+        EXPECT_EQ(Screen().NewBestBadge->ActiveInHierarchy(), c.newBest);
+        EXPECT_EQ(Screen().ScoreTitle->ActiveInHierarchy(), !c.newBest)
+            << "the badge takes the caption's place";
         EXPECT_TRUE(Screen().ShareBtnAndroid->ActiveSelf());
         EXPECT_FALSE(Screen().ShareBtniOS->ActiveSelf());
         EXPECT_FALSE(Screen().RewardButton->ActiveSelf()) << "no ad start-up, so never a reward button";
         EXPECT_EQ(store->GetString(GameDataManager::kDataName, "absent"), "");
         EXPECT_FALSE(f.player().Object().ActiveSelf());
     }
+}
+
+// The badge belongs to one game over: after replay a game that does not beat the new best shows none.
+TEST(GameOverUIManager, NewBestShowsOnlyForTheGameThatBeatTheBest) {
+    auto store = std::make_shared<MemoryKeyValueStore>();
+    store->SetInt("BEST_SCORE", 10);
+    GameFixture f(450, 800, store);
+    LoseWith(f, 12);
+    EXPECT_TRUE(Screen().NewBestBadge->ActiveInHierarchy());
+    EXPECT_EQ(Testing::FindBelow(Screen().NewBestBadge, "Text")->GetComponent<UiText>()->Text(), "NEW BEST");
+    ASSERT_TRUE(Testing::Tap(f.scene, Testing::FindBelow(Screen().UI, "Repaly")));
+    EXPECT_FALSE(Screen().UI->ActiveSelf());
+    EXPECT_EQ(GameUIManager::instance->BestScoreTxt->Text(), "BEST 12");
+    LoseWith(f, 11);
+    EXPECT_FALSE(Screen().NewBestBadge->ActiveInHierarchy());
+    EXPECT_TRUE(Screen().ScoreTitle->ActiveInHierarchy());
+    EXPECT_EQ(Screen().BestScoreTxt->Text(), "BEST 12");
 }
 
 TEST(GameOverUIManager, GameTimeCountsTheGameOversOfThisRunOnly) {

@@ -17,6 +17,7 @@
 #include "screens/GameOverUIManager.h"
 #include "screens/GameUIManager.h"
 #include "screens/HudFit.h"
+#include "screens/QuitDialog.h"
 #include "screens/RecallManager.h"
 #include "support/GameFixture.h"
 #include "support/UiTap.h"
@@ -108,10 +109,12 @@ TEST(GameScreens, TheDialogsAndTheirButtonsAreOnScreen) {
         over.UIShow();
         over.RewardButton->SetActive(true);
         prompt.UIShow();
+        QuitDialog::instance->UIShow();
         f.Frame();
         const FloatRect screen{0, 0, float(s.w), float(s.h)};
-        for (SceneObject* root : {over.UI, prompt.UI}) {
-            for (const char* name : {"Card", "Repaly", "ShareBtnAndroid", "More", "Continue", "NewGame"}) {
+        for (SceneObject* root : {over.UI, prompt.UI, QuitDialog::instance->UI}) {
+            for (const char* name :
+                 {"Card", "Repaly", "ShareBtnAndroid", "More", "Continue", "NewGame", "Stay", "Quit"}) {
                 SceneObject* o = Testing::FindBelow(root, name);
                 if (!o) continue;
                 SCOPED_TRACE(name);

@@ -134,8 +134,13 @@ void SdlApp::HandleEvent(const SDL_Event& e, Common::Scene& scene) {
             quit_ = true;
             return;
         case SDL_KEYDOWN:
-            // Escape on a desktop, the back key on a phone.
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) quit_ = true;
+            // Escape on a desktop, the back key on a phone: the game asks before it ends.
+            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) {
+                if (onBack_)
+                    onBack_();
+                else
+                    quit_ = true;
+            }
             return;
         case SDL_APP_WILLENTERBACKGROUND:
             SetPaused(scene, true);

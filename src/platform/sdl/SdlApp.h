@@ -3,6 +3,7 @@
 // Only this layer and the renderer know SDL; the app sees the types below.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,9 +50,12 @@ public:
 
     // Drains SDL's queue into the scene. Returns false once quitting was asked for (window closed, Ctrl+C).
     bool PumpEvents(Common::Scene& scene);
-    // One event: pointer (y from the bottom), resize (the camera follows), pause and resume, quit.
+    // One event: pointer (y from the bottom), resize (the camera follows), pause and resume, the back key,
+    // quit.
     void HandleEvent(const SDL_Event& event, Common::Scene& scene);
     bool QuitRequested() const { return quit_; }
+    // What the back key (Escape) does; without a handler it ends the run like closing the window.
+    void SetBackHandler(std::function<void()> onBack) { onBack_ = std::move(onBack); }
     bool Paused() const { return paused_; }
 
     // Draws the scene into the window or surface (not presented yet).
@@ -81,6 +85,7 @@ private:
     bool videoUp_ = false;
     bool quit_ = false;
     bool paused_ = false;
+    std::function<void()> onBack_;
 };
 
 }  // namespace Ostrelle::Platform

@@ -1,0 +1,45 @@
+// The small dialog the back key (Escape on a desktop) opens: leave the game or stay. It pauses the game while
+// it is open. Nothing needs saving on the way out: the saved game is the last completed turn, whenever the
+// app ends.
+#pragma once
+
+#include "common/Component.h"
+#include "common/SceneObject.h"
+
+namespace Ostrelle::Common {
+class Scene;
+class UiBuilder;
+}  // namespace Ostrelle::Common
+
+namespace Ostrelle::Tarvix {
+
+class QuitDialog : public Common::Component {
+public:
+    static inline QuitDialog* instance = nullptr;
+
+    Common::SceneObject* UI = nullptr;  // the dialog, set by Build
+
+    // The dialog's controller on its own root object and its dialog (hidden) under ui (QuitDialogLayout.cpp).
+    static QuitDialog* Build(Common::Scene& scene, Common::UiBuilder& ui);
+
+    ~QuitDialog() override;
+    void Awake() override;
+
+    // The back key: opens the dialog over whatever is open, or closes it again when it is open.
+    void Back();
+    void UIShow();
+    void UIHide();
+    bool IsOpen() const;
+
+    // Buttons.
+    void Stay();
+    void Quit();
+
+    // The player chose to leave; the app ends its run after this frame.
+    bool QuitChosen() const { return quitChosen_; }
+
+private:
+    bool quitChosen_ = false;
+};
+
+}  // namespace Ostrelle::Tarvix

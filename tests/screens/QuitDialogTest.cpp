@@ -1,0 +1,80 @@
+// The quit dialog in the real game scene: the back key opens it over a volley in flight and the game stands
+// still under it; stay (or the back key again) closes it and the volley flies on; quit tells the app to end.
+#include "screens/QuitDialog.h"
+
+#include <gtest/gtest.h>
+
+#include "common/UiText.h"
+#include "support/PlayfieldFixture.h"
+#include "support/UiTap.h"
+
+using namespace Ostrelle::Tarvix;
+using namespace Ostrelle::Common;
+using Testing::Playfield;
+
+namespace {
+
+struct Open {
+    Playfield f;
+    QuitDialog& dialog = *QuitDialog::instance;
+    Ball* ball = nullptr;
+    Open() {
+        ball = f.Launch(f.LauncherPosition() + Vec3{0, 0.5f, 0}, Vec3{0.3f, 1, 0}.Normalized());
+        f.Steps(3);
+    }
+    SceneObject* Button(const char* name) { return Testing::FindBelow(dialog.UI, name); }
+};
+
+TEST(QuitDialog, TheBackKeyOpensAPausingDialogOverAVolley) {
+    Open o;
+    EXPECT_FALSE(o.dialog.UI->ActiveSelf()) << "hidden until asked for";
+    o.dialog.Back();
+    EXPECT_TRUE(o.dialog.UI->ActiveInHierarchy());
+    EXPECT_TRUE(o.dialog.IsOpen());
+    EXPECT_EQ(o.f.scene.dialogs.Top(), o.dialog.UI);
+    EXPECT_TRUE(o.f.scene.dialogs.Pausing());
+
+    const Vec3 at = o.ball->Object().WorldPosition();
+    o.f.Steps(30);
+    EXPECT_EQ(o.ball->Object().WorldPosition(), at) << "the ball stands still under the dialog";
+    // The texts come from the language table.
+    EXPECT_EQ(Testing::FindBelow(o.dialog.UI, "Title")->GetComponent<UiText>()->Text(), "LEAVE THE GAME?");
+    EXPECT_EQ(Testing::FindBelow(o.dialog.UI, "Text")->GetComponent<UiText>()->Text(), "Your game is saved.");
+
+    // A press in the playfield is no swipe while the dialog is open.
+    const bool listening = o.f.Listening();
+    o.f.scene.input.PushDown({225, 300});
+    o.f.Frames(1);
+    o.f.scene.input.PushUp({225, 200});
+    o.f.Frames(1);
+    EXPECT_EQ(o.f.Listening(), listening);
+    EXPECT_FALSE(o.dialog.QuitChosen());
+}
+
+TEST(QuitDialog, StayOrTheBackKeyAgainClosesItAndTheVolleyFliesOn) {
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "back key again" : "stay");
+        Open o;
+        o.dialog.Back();
+        const Vec3 at = o.ball->Object().WorldPosition();
+        if (byKey)
+            o.dialog.Back();
+        else
+            ASSERT_TRUE(Testing::Tap(o.f.scene, o.Button("Stay")));
+        EXPECT_FALSE(o.dialog.IsOpen());
+        EXPECT_FALSE(o.dialog.UI->ActiveSelf());
+        EXPECT_TRUE(o.f.scene.dialogs.Empty());
+        o.f.Steps(5);
+        EXPECT_NE(o.ball->Object().WorldPosition(), at);
+        EXPECT_FALSE(o.dialog.QuitChosen());
+    }
+}
+
+TEST(QuitDialog, QuitTellsTheAppToEnd) {
+    Open o;
+    o.dialog.Back();
+    ASSERT_TRUE(Testing::Tap(o.f.scene, o.Button("Quit")));
+    EXPECT_TRUE(o.dialog.QuitChosen());
+}
+
+}  // namespace
