@@ -141,7 +141,7 @@ TEST(SdlText_FontDir, EnvironmentOverridesTheDebianFolder) {
     const char* old = std::getenv("TARVIX_FONT_DIR");
     const std::string saved = old ? old : "";
     unsetenv("TARVIX_FONT_DIR");
-    EXPECT_EQ(SdlText::DefaultFontDir(), "/usr/share/fonts/truetype/dejavu");
+    EXPECT_EQ(SdlText::DefaultFontDir(), "") << "each font at its Debian path";
     setenv("TARVIX_FONT_DIR", "/opt/fonts", 1);
     EXPECT_EQ(SdlText::DefaultFontDir(), "/opt/fonts");
     if (old)

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
+#include "common/Localization.h"
 #include "common/Log.h"
+#include "platform/sdl/SdlTextRuns.h"
 
 namespace Ostrelle::Platform {
 
@@ -18,8 +19,66 @@ constexpr std::size_t kMaxLines = 512;  // beyond this the least recently drawn 
 constexpr int kProbeSize = 256;
 constexpr int kMaxPixelHeight = 1024;
 
+using Script = SdlTextRuns::Script;
+using Han = SdlTextRuns::Han;
+
+// The fallback chain, in the order a run without a font of its own script tries them. All are Debian
+// packages: fonts-dejavu-core, fonts-noto-ui-core (the UI cuts keep tall scripts inside Latin line
+// heights), fonts-noto-cjk.
+struct ChainFont {
+    const char* folder;
+    const char* regular;
+    const char* bold;
+    Script script;
+};
+constexpr ChainFont kChain[] = {
+    {"/usr/share/fonts/truetype/dejavu", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", Script::Latin},
+    {"/usr/share/fonts/truetype/noto", "NotoSansArabicUI-Regular.ttf", "NotoSansArabicUI-Bold.ttf",
+     Script::Arabic},
+    {"/usr/share/fonts/truetype/noto", "NotoSansDevanagariUI-Regular.ttf", "NotoSansDevanagariUI-Bold.ttf",
+     Script::Devanagari},
+    {"/usr/share/fonts/truetype/noto", "NotoSansBengaliUI-Regular.ttf", "NotoSansBengaliUI-Bold.ttf",
+     Script::Bengali},
+    {"/usr/share/fonts/truetype/noto", "NotoSansTamilUI-Regular.ttf", "NotoSansTamilUI-Bold.ttf",
+     Script::Tamil},
+    {"/usr/share/fonts/truetype/noto", "NotoSansThaiUI-Regular.ttf", "NotoSansThaiUI-Bold.ttf", Script::Thai},
+    {"/usr/share/fonts/opentype/noto", "NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", Script::Cjk},
+};
+constexpr std::size_t kChainLength = std::size(kChain);
+
+std::size_t SlotFor(Script script) {
+    for (std::size_t i = 0; i < kChainLength; ++i)
+        if (kChain[i].script == script) return i;
+    return 0;  // Latin, Greek, Cyrillic: DejaVu
+}
+
 std::uint32_t Pack(SDL_Color c) {
     return std::uint32_t(c.r) << 24 | std::uint32_t(c.g) << 16 | std::uint32_t(c.b) << 8 | c.a;
+}
+
+// The Han face the current language asks for; content may still overrule it (kana, Hangul).
+Han PreferredHan() {
+    switch (Common::Localization::Get().Current()) {
+        case Common::Language::Japanese:
+            return Han::Japanese;
+        case Common::Language::Korean:
+            return Han::Korean;
+        case Common::Language::ChineseTW:
+            return Han::Traditional;
+        default:
+            return Han::Simplified;
+    }
+}
+
+bool Provides(TTF_Font* font, const std::vector<char32_t>& cps, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+        if (!TTF_GlyphIsProvided32(font, cps[i])) return false;
+    return true;
+}
+
+// Joiners, marks and selectors are drawn by whatever font the run has: they need no glyph of their own.
+bool NeedsNoGlyph(char32_t cp) {
+    return cp == 0x200C || cp == 0x200D || cp == 0x200B || (cp >= 0xFE00 && cp <= 0xFE0F) || cp == '\n';
 }
 }  // namespace
 
@@ -35,22 +94,27 @@ SdlText::~SdlText() {
 
 std::string SdlText::DefaultFontDir() {
     if (const char* env = std::getenv("TARVIX_FONT_DIR"); env && *env) return env;
-    return "/usr/share/fonts/truetype/dejavu";
+    return {};
 }
+
+std::size_t SdlText::ChainLength() { return kChainLength; }
 
 void SdlText::SetFontDir(std::string dir) {
     DropAll();
     fontDir_ = std::move(dir);
     faces_[0] = faces_[1] = Face{};
+    missing_.clear();
 }
 
-std::string SdlText::PathFor(bool bold) const {
-    return fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+std::string SdlText::FontPath(std::size_t slot, bool bold) const {
+    const ChainFont& f = kChain[std::min(slot, kChainLength - 1)];
+    return (fontDir_.empty() ? std::string(f.folder) : fontDir_) + "/" + (bold ? f.bold : f.regular);
 }
 
 void SdlText::DropAll() {
     for (auto& [key, cached] : lines_) SDL_DestroyTexture(cached.line.texture);
     lines_.clear();
+    sizes_.clear();
     for (auto& [key, font] : fonts_) TTF_CloseFont(font.font);
     fonts_.clear();
 }
@@ -62,10 +126,10 @@ void SdlText::Probe(bool bold) {
         face.failed = true;
         return;
     }
-    TTF_Font* f = TTF_OpenFont(PathFor(bold).c_str(), kProbeSize);
+    TTF_Font* f = TTF_OpenFont(FontPath(0, bold).c_str(), kProbeSize);
     if (!f) {
         face.failed = true;
-        Common::Log::Error("font {} not found ({}); text is not drawn", PathFor(bold), TTF_GetError());
+        Common::Log::Error("font {} not found ({}); text is not drawn", FontPath(0, bold), TTF_GetError());
         return;
     }
     int minx, maxx, miny, maxy, advance;
@@ -75,17 +139,29 @@ void SdlText::Probe(bool bold) {
     TTF_CloseFont(f);
 }
 
-SdlText::Font* SdlText::FontFor(int pixelHeight, bool bold) {
+int SdlText::PointsFor(int pixelHeight, bool bold) {
     Face& face = faces_[bold];
     if (!face.probed) Probe(bold);
-    if (face.failed) return nullptr;
-    const int points = std::max(1, int(std::lround(float(pixelHeight) / face.capToDescender)));
-    auto [it, fresh] = fonts_.try_emplace({bold, points});
+    if (face.failed) return 0;
+    return std::max(1, int(std::lround(float(std::min(pixelHeight, kMaxPixelHeight)) / face.capToDescender)));
+}
+
+SdlText::Font* SdlText::Open(std::size_t slot, bool bold, int points, int han) {
+    const long index = kChain[slot].script == Script::Cjk ? long(han) : 0;
+    if (missing_.count({slot, bold})) return nullptr;
+    auto [it, fresh] = fonts_.try_emplace({slot, index, bold, points});
     Font& font = it->second;
     if (fresh) {
-        font.font = TTF_OpenFont(PathFor(bold).c_str(), points);
+        font.font = TTF_OpenFontIndex(FontPath(slot, bold).c_str(), points, index);
         if (!font.font) {
-            Common::Log::Error("font {} failed at size {}: {}", PathFor(bold), points, TTF_GetError());
+            // The first font is needed for any text; a fallback only for its own scripts.
+            if (slot == 0)
+                Common::Log::Error("font {} failed at size {}: {}", FontPath(slot, bold), points,
+                                   TTF_GetError());
+            else
+                Common::Log::Warn("font {} not found ({}); its scripts are not drawn", FontPath(slot, bold),
+                                  TTF_GetError());
+            missing_[{slot, bold}] = true;
             fonts_.erase(it);
             return nullptr;
         }
@@ -98,17 +174,113 @@ SdlText::Font* SdlText::FontFor(int pixelHeight, bool bold) {
     return &font;
 }
 
+bool SdlText::Sized(Run& run) {
+    TTF_SetFontDirection(run.font->font, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(run.font->font, run.script);
+    if (TTF_SizeUTF8(run.font->font, run.utf8.c_str(), &run.width, &run.height) != 0) return false;
+    run.ascent = TTF_FontAscent(run.font->font);
+    return true;
+}
+
+bool SdlText::LayOut(const std::string& text, int points, bool bold, int han, Layout& out) {
+    out = Layout{};
+    Font* primary = Open(0, bold, points, han);
+    if (!primary) return false;
+    out.capHeight = primary->capHeight;
+    const std::vector<char32_t> cps = SdlTextRuns::Decode(text);
+    std::vector<Run> logical;
+    for (const SdlTextRuns::Piece& piece : SdlTextRuns::Itemize(cps)) {
+        // The piece's own script's font if it has every glyph, else the first of the chain that does;
+        // failing both, code point by code point (what nothing has is left to the script's font).
+        const std::size_t own = SlotFor(piece.script);
+        auto fits = [&](std::size_t slot, std::size_t b, std::size_t e) {
+            Font* f = Open(slot, bold, points, han);
+            return f && Provides(f->font, cps, b, e) ? f : nullptr;
+        };
+        auto add = [&](Font* f, std::size_t b, std::size_t e) {
+            if (!logical.empty() && logical.back().font == f && logical.back().level == piece.level &&
+                logical.back().script == SdlTextRuns::Tag(piece.script)) {
+                logical.back().utf8 += SdlTextRuns::Encode(cps, b, e);
+                return;
+            }
+            logical.push_back({SdlTextRuns::Encode(cps, b, e), f, SdlTextRuns::Tag(piece.script),
+                               piece.level % 2 == 1, piece.level});
+        };
+        Font* whole = fits(own, piece.begin, piece.end);
+        for (std::size_t slot = 0; !whole && slot < kChainLength; ++slot)
+            whole = fits(slot, piece.begin, piece.end);
+        if (whole) {
+            add(whole, piece.begin, piece.end);
+            continue;
+        }
+        for (std::size_t i = piece.begin; i < piece.end; ++i) {
+            Font* f = NeedsNoGlyph(cps[i]) && !logical.empty() ? logical.back().font : fits(own, i, i + 1);
+            for (std::size_t slot = 0; !f && slot < kChainLength; ++slot) f = fits(slot, i, i + 1);
+            if (!f) f = Open(own, bold, points, han);
+            if (!f) f = primary;
+            add(f, i, i + 1);
+        }
+    }
+    std::vector<int> levels;
+    for (Run& run : logical) {
+        if (!Sized(run)) return false;
+        levels.push_back(run.level);
+    }
+    int ascent = 0, below = 0;
+    for (std::size_t i : SdlTextRuns::VisualOrder(levels)) {
+        Run& run = logical[i];
+        out.width += run.width;
+        ascent = std::max(ascent, run.ascent);
+        below = std::max(below, run.height - run.ascent);
+        out.runs.push_back(std::move(run));
+    }
+    out.baseline = ascent;
+    out.height = ascent + below;
+    return !out.runs.empty();
+}
+
 const SdlText::Line* SdlText::Get(const std::string& text, int pixelHeight, bool bold, SDL_Color color) {
     if (text.empty() || pixelHeight < 1) return nullptr;
     pixelHeight = std::min(pixelHeight, kMaxPixelHeight);
-    const std::tuple<std::string_view, int, bool, std::uint32_t> probe{text, pixelHeight, bold, Pack(color)};
+    const int preferred = int(PreferredHan());
+    const std::tuple<std::string_view, int, bool, std::uint32_t, int> probe{text, pixelHeight, bold,
+                                                                            Pack(color), preferred};
     if (auto it = lines_.find(probe); it != lines_.end()) {
         it->second.lastPass = pass_;
         return &it->second.line;
     }
-    Font* font = FontFor(pixelHeight, bold);
-    if (!font) return nullptr;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font->font, text.c_str(), {color.r, color.g, color.b, 255});
+    const int points = PointsFor(pixelHeight, bold);
+    if (points == 0) return nullptr;
+    const int han = int(SdlTextRuns::HanFor(SdlTextRuns::Decode(text), Han(preferred)));
+    Layout layout;
+    if (!LayOut(text, points, bold, han, layout)) return nullptr;
+
+    const SDL_Color opaque{color.r, color.g, color.b, 255};
+    SDL_Surface* surface = nullptr;
+    if (layout.runs.size() == 1) {
+        Run& run = layout.runs[0];
+        TTF_SetFontDirection(run.font->font, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+        TTF_SetFontScriptName(run.font->font, run.script);
+        surface = TTF_RenderUTF8_Blended(run.font->font, run.utf8.c_str(), opaque);
+    } else {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, layout.width), std::max(1, layout.height), 32,
+                                                 SDL_PIXELFORMAT_ARGB8888);
+        int x = 0;
+        for (Run& run : layout.runs) {
+            TTF_SetFontDirection(run.font->font, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+            TTF_SetFontScriptName(run.font->font, run.script);
+            SDL_Surface* piece =
+                surface ? TTF_RenderUTF8_Blended(run.font->font, run.utf8.c_str(), opaque) : nullptr;
+            if (piece) {
+                // Runs never overlap, so each is copied as it is, alpha included.
+                SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
+                SDL_Rect dst{x, layout.baseline - run.ascent, piece->w, piece->h};
+                SDL_BlitSurface(piece, nullptr, surface, &dst);
+                SDL_FreeSurface(piece);
+            }
+            x += run.width;
+        }
+    }
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (!texture) {
         if (!warnedRender_) Common::Log::Error("text \"{}\" could not be drawn: {}", text, SDL_GetError());
@@ -118,8 +290,8 @@ const SdlText::Line* SdlText::Get(const std::string& text, int pixelHeight, bool
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(texture, color.a);
-    CachedLine& cached = lines_[LineKey{text, pixelHeight, bold, Pack(color)}];
-    cached.line = {texture, surface->w, surface->h, float(TTF_FontAscent(font->font)) - font->capHeight / 2};
+    CachedLine& cached = lines_[LineKey{text, pixelHeight, bold, Pack(color), preferred}];
+    cached.line = {texture, surface->w, surface->h, float(layout.baseline) - layout.capHeight / 2};
     cached.lastPass = pass_;
     SDL_FreeSurface(surface);
     ++linesMade_;
@@ -127,13 +299,47 @@ const SdlText::Line* SdlText::Get(const std::string& text, int pixelHeight, bool
 }
 
 SDL_Point SdlText::Measure(const std::string& text, int pixelHeight, bool bold) {
+    if (pixelHeight < 1) return {0, 0};
+    pixelHeight = std::min(pixelHeight, kMaxPixelHeight);
+    const int preferred = int(PreferredHan());
+    const std::tuple<std::string_view, int, bool, int> probe{text, pixelHeight, bold, preferred};
+    if (auto it = sizes_.find(probe); it != sizes_.end()) {
+        it->second.lastPass = pass_;
+        return it->second.size;
+    }
+    const int points = PointsFor(pixelHeight, bold);
+    if (points == 0) return {0, 0};
     SDL_Point size{0, 0};
-    if (pixelHeight < 1) return size;
-    Font* font = FontFor(std::min(pixelHeight, kMaxPixelHeight), bold);
-    if (!font) return size;
-    if (text.empty()) return {0, TTF_FontHeight(font->font)};
-    if (TTF_SizeUTF8(font->font, text.c_str(), &size.x, &size.y) != 0) return {0, 0};
+    if (text.empty()) {
+        Font* primary = Open(0, bold, points, preferred);
+        if (!primary) return size;
+        size = {0, TTF_FontHeight(primary->font)};
+    } else {
+        const int han = int(SdlTextRuns::HanFor(SdlTextRuns::Decode(text), Han(preferred)));
+        Layout layout;
+        if (!LayOut(text, points, bold, han, layout)) return size;
+        size = {layout.width, layout.height};
+    }
+    sizes_[MeasureKey{text, pixelHeight, bold, preferred}] = {size, pass_};
     return size;
+}
+
+std::vector<char32_t> SdlText::MissingGlyphs(const std::string& text, bool bold) {
+    std::vector<char32_t> missing;
+    const int points = PointsFor(32, bold);
+    if (points == 0) return SdlTextRuns::Decode(text);
+    const std::vector<char32_t> cps = SdlTextRuns::Decode(text);
+    const int han = int(SdlTextRuns::HanFor(cps, PreferredHan()));
+    for (char32_t cp : cps) {
+        if (NeedsNoGlyph(cp) || std::find(missing.begin(), missing.end(), cp) != missing.end()) continue;
+        bool found = false;
+        for (std::size_t slot = 0; !found && slot < kChainLength; ++slot) {
+            Font* f = Open(slot, bold, points, han);
+            found = f && TTF_GlyphIsProvided32(f->font, cp);
+        }
+        if (!found) missing.push_back(cp);
+    }
+    return missing;
 }
 
 bool SdlText::DrawCentred(const std::string& text, int pixelHeight, bool bold, SDL_Color color,
@@ -176,6 +382,9 @@ void SdlText::EndPass() {
             lines_.erase(it);
         }
     }
+    for (auto it = sizes_.begin(); it != sizes_.end();)
+        it = it->second.lastPass + kKeepLinePasses < pass_ ? sizes_.erase(it) : std::next(it);
+    if (sizes_.size() > 4 * kMaxLines) sizes_.clear();
     for (auto it = fonts_.begin(); it != fonts_.end();) {
         if (it->second.lastPass + kKeepFontPasses < pass_) {
             TTF_CloseFont(it->second.font);

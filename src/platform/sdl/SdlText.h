@@ -1,6 +1,12 @@
-// Text for both render passes: DejaVu fonts through SDL_ttf, one texture per (text, size, bold, colour).
-// A texture is made once and reused while the same line is drawn; lines not drawn for a while are dropped.
-// Sizes are the height from the top of the capitals to the bottom of the descenders, in pixels.
+// Text for both render passes through SDL_ttf, in every script the language tables use. A line is cut
+// into runs of one script and one direction; each run takes the first font of a fallback chain of Debian
+// fonts (DejaVu, then Noto for Arabic, Bengali, Devanagari, Tamil, Thai and CJK) that has all of its
+// glyphs, and is shaped by HarfBuzz inside SDL_ttf; runs are put in visual order by the bidi algorithm
+// (FriBidi), so Arabic reads right to left with its numbers left to right.
+//
+// One texture per (text, size, bold, colour, Han variant) is made once and reused while the same line is
+// drawn; lines not drawn for a while are dropped. Measurements are cached the same way. Sizes are the
+// height from the top of the capitals to the bottom of the descenders, in pixels.
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -23,11 +30,15 @@ public:
     SdlText(const SdlText&) = delete;
     SdlText& operator=(const SdlText&) = delete;
 
-    // $TARVIX_FONT_DIR if set, else Debian's DejaVu folder.
+    // $TARVIX_FONT_DIR if set, else empty: every font at its Debian path.
     static std::string DefaultFontDir();
-    // Folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf. Drops every cached font and line.
+    // A folder that holds every font file of the chain (by its Debian file name), or empty for the Debian
+    // paths. Drops every cached font and line.
     void SetFontDir(std::string dir);
     const std::string& FontDir() const { return fontDir_; }
+    // Where the chain's font file for this slot is looked up (tests, reports).
+    std::string FontPath(std::size_t slot, bool bold) const;
+    static std::size_t ChainLength();
 
     struct Line {
         SDL_Texture* texture = nullptr;  // owned by the cache; valid until the next EndPass
@@ -38,6 +49,8 @@ public:
     const Line* Get(const std::string& text, int pixelHeight, bool bold, SDL_Color color);
     // Width and height in pixels the line would take, without making a texture.
     SDL_Point Measure(const std::string& text, int pixelHeight, bool bold);
+    // Code points of text that no font of the chain can draw (each once, in order of appearance).
+    std::vector<char32_t> MissingGlyphs(const std::string& text, bool bold);
 
     // Draws the line with the middle of its capitals at centre (pixels, y down), horizontally centred,
     // turned clockwise by angleDegrees. Returns false if nothing was drawn.
@@ -63,22 +76,47 @@ private:
         bool failed = false;
         float capToDescender = 1;  // (cap height + descent) per point of font size
     };
-    using LineKey = std::tuple<std::string, int, bool, std::uint32_t>;
+    // One piece of a line: one font, one direction, in logical order until laid out.
+    struct Run {
+        std::string utf8;
+        Font* font = nullptr;
+        const char* script = "Latn";
+        bool rtl = false;
+        int level = 0;
+        int width = 0, height = 0, ascent = 0;
+    };
+    struct Layout {
+        std::vector<Run> runs;  // visual order, left to right
+        int width = 0, height = 0, baseline = 0;
+        float capHeight = 0;
+    };
+    using LineKey = std::tuple<std::string, int, bool, std::uint32_t, int>;
+    using MeasureKey = std::tuple<std::string, int, bool, int>;
     struct CachedLine {
         Line line;
         std::uint64_t lastPass = 0;
     };
+    struct CachedSize {
+        SDL_Point size{0, 0};
+        std::uint64_t lastPass = 0;
+    };
+    // Font key: chain slot, face index in the file, bold, points.
+    using FontKey = std::tuple<std::size_t, long, bool, int>;
 
-    Font* FontFor(int pixelHeight, bool bold);
-    std::string PathFor(bool bold) const;
+    int PointsFor(int pixelHeight, bool bold);
+    Font* Open(std::size_t slot, bool bold, int points, int han);
+    bool LayOut(const std::string& text, int points, bool bold, int han, Layout& out);
+    bool Sized(Run& run);
     void Probe(bool bold);
     void DropAll();
 
     SDL_Renderer* renderer_;
     std::string fontDir_;
     Face faces_[2];
-    std::map<std::pair<bool, int>, Font> fonts_;
-    std::map<LineKey, CachedLine, std::less<>> lines_;  // looked up by view: no copy of the text
+    std::map<FontKey, Font> fonts_;
+    std::map<std::pair<std::size_t, bool>, bool> missing_;  // chain files found absent (reported once)
+    std::map<LineKey, CachedLine, std::less<>> lines_;      // looked up by view: no copy of the text
+    std::map<MeasureKey, CachedSize, std::less<>> sizes_;
     std::uint64_t pass_ = 1;
     std::size_t linesMade_ = 0;
     bool ttfReady_ = false;
