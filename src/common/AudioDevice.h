@@ -18,7 +18,11 @@ struct AudioClip {
     // Valid while the samples are still being made on another thread: read them only once Ready().
     std::shared_future<void> rendering;
     bool Ready() const {
-        return !rendering.valid() || rendering.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (!rendering.valid()) return true;
+        const std::future_status status = rendering.wait_for(std::chrono::seconds(0));
+        // A render that could not get a thread of its own (a loaded machine) is deferred: it runs here.
+        if (status == std::future_status::deferred) rendering.wait();
+        return status != std::future_status::timeout;
     }
     float Seconds() const { return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.0f; }
 };

@@ -165,7 +165,7 @@ std::vector<std::shared_ptr<const Common::AudioClip>> SoundBank::TracksInBackgro
             }
             clips.clear();
         };
-        std::shared_future<void> done = std::async(std::launch::async, std::move(render)).share();
+        std::shared_future<void> done = std::async(std::launch::async | std::launch::deferred, std::move(render)).share();
         std::vector<std::shared_ptr<const Common::AudioClip>> out;
         for (auto& c : clips) {
             c->rendering = done;
