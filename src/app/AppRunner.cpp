@@ -90,6 +90,7 @@ int RunWithOptions(const AppOptions& o, AppHooks& hooks) {
     InstallAudio(headless);
     InstallPhoneServices(o, headless, dataDir, app->Renderer());
     if (!headless) Services::Set<Common::ILinkOpener>(std::make_shared<Platform::SdlLinkOpener>());
+    InstallSimulatedServices(effective, dataDir, seed);
 
     int code = 0;
     {
@@ -130,6 +131,8 @@ int RunWithOptions(const AppOptions& o, AppHooks& hooks) {
                 if (hooks.shouldQuit) break;
                 Services::Audio().Pump();
                 renderThis = ran + 1 == n && (!headless || (wantShot && knownLast));
+                // What the ad network and analytics owe the game arrives before the frame that sees it.
+                TickSimulatedServices(dt);
                 scene.RunFrame(dt);
                 lastRendered = renderThis;
             }
@@ -161,6 +164,7 @@ int RunWithOptions(const AppOptions& o, AppHooks& hooks) {
         app->Renderer().SetOverlay(nullptr);
         if (hooks.exitCode != 0 && code == 0) code = hooks.exitCode;
     }
+    DropSimulatedServices();
     Services::Reset();
     return code;
 }

@@ -2,6 +2,7 @@
 // (AppStore.cpp, AppAudio.cpp, AppAutoplay.cpp) so it can be wired without touching the runner.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -26,6 +27,13 @@ void InstallPhoneServices(const AppOptions& options, bool headless, const std::s
 int PrintReminders(const std::string& dataDir, std::ostream& out);
 // --open NAME: opens that dialog after the first frame (settings, language, rate, review).
 void InstallOpenDialog(const AppOptions& options, AppHooks& hooks);
+// The local stand-ins for the phone-only services (ad network, analytics, device id) and the packaged
+// resources; before the scene is built, since its components register with them.
+void InstallSimulatedServices(const AppOptions& options, const std::string& dataDir, std::uint64_t seed);
+// Once before every frame, with the seconds that frame advances: delivers what the stand-ins owe the game.
+void TickSimulatedServices(double seconds);
+// Drops what the stand-ins still owe (the end of a run).
+void DropSimulatedServices();
 // Called once the scene is built, before the first frame: sets hooks for --autoplay.
 void InstallAutoplay(const AppOptions& options, AppHooks& hooks);
 

@@ -15,6 +15,7 @@
 #include "screens/GameOverUIManager.h"
 #include "screens/GameUIManager.h"
 #include "screens/RecallManager.h"
+#include "services/AdCard.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -27,7 +28,9 @@ constexpr int kRetryFrames = 20;     // a refused release shows as "still aiming
 constexpr int kGameOverFrames = 90;  // a look at the game-over screen before replaying
 constexpr int kPromptFrames = 30;    // reading the resume prompt
 constexpr int kAfterTapFrames = 6;
-constexpr float kMaxAngle = 72;  // degrees from straight up; the launcher refuses flatter shots
+constexpr int kShotsPerVideo = 8;  // a video now and then: before every eighth shot, when one is offered
+constexpr int kAdLookFrames = 20;  // a look at the card's close button before the tap
+constexpr float kMaxAngle = 72;    // degrees from straight up; the launcher refuses flatter shots
 }  // namespace
 
 AutoplayBot::AutoplayBot(std::uint64_t seed, int games, std::ostream& out)
@@ -128,6 +131,31 @@ bool AutoplayBot::Tap(Scene& scene, SceneObject* button, int waitAfter) {
     return true;
 }
 
+bool AutoplayBot::TryWatchVideo(Scene& scene) {
+    const GameUIManager* hud = GameUIManager::instance;
+    if (!hud || shots_ < kShotsPerVideo) return false;
+    if (!Tap(scene, hud->FreeDiamondsBtn, kAfterTapFrames)) return false;
+    Log::Debug("bot: watching a video for free diamonds");
+    shots_ = 0;
+    return true;
+}
+
+void AutoplayBot::WatchAd(Scene& scene) {
+    const Plus::AdCard* card = Plus::AdCard::instance;
+    if (!card || !card->closeBtn || !card->closeBtn->ActiveInHierarchy() || card->RewardPending()) {
+        adFrames_ = 0;
+        return;
+    }
+    if (++adFrames_ < kAdLookFrames) return;
+    adFrames_ = 0;
+    // Whatever the bot was doing (a game-over screen waiting for replay) goes on after the ad.
+    const State before = state_;
+    if (Tap(scene, card->closeBtn, kThinkFrames)) {
+        Log::Debug("bot: closing the ad");
+        afterTap_ = before;
+    }
+}
+
 bool AutoplayBot::TryBuyBall(Scene& scene) {
     const GameManager& gm = *GameManager::instance;
     const GameUIManager* hud = GameUIManager::instance;
@@ -171,7 +199,14 @@ void AutoplayBot::Tick(Scene& scene) {
     if (state_ == State::Tapping) {
         // The release, over the same button, a frame after the press.
         scene.input.PushUp(releaseAt_);
-        state_ = State::Watching;
+        state_ = afterTap_;
+        afterTap_ = State::Watching;
+        return;
+    }
+
+    // An ad covers everything and stands the game still: nothing else is done until it is closed.
+    if (Plus::AdCard::instance && Plus::AdCard::instance->IsOpen()) {
+        WatchAd(scene);
         return;
     }
 
@@ -216,7 +251,9 @@ void AutoplayBot::Tick(Scene& scene) {
                 return;
             }
             if (--wait_ > 0) return;
-            if (!TryBuyBall(scene)) BeginSwipe(scene);
+            if (TryWatchVideo(scene) || TryBuyBall(scene)) return;
+            ++shots_;
+            BeginSwipe(scene);
             return;
         case State::Dragging: {
             ++dragFrame_;

@@ -1,6 +1,7 @@
 // A bot that plays through the real input path: it presses, drags and releases the pointer as a person would,
 // aiming from what it sees on the playfield, buys a ball between volleys when it has the diamonds, taps
-// "continue" on the resume prompt and "play again" on the game-over screen.
+// "continue" on the resume prompt and "play again" on the game-over screen. Now and then it watches a
+// rewarded video from the HUD to the end, and it closes interstitials as soon as it may.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,9 @@ private:
     bool TryBuyBall(Common::Scene& scene);
     void WriteStats(bool gameOver);
     bool TrySpeedUp(Common::Scene& scene);
+    bool TryWatchVideo(Common::Scene& scene);
+    // While an ad card is open: waits for its close button (and a rewarded video's end), then taps it.
+    void WatchAd(Common::Scene& scene);
 
     std::mt19937 rng_;
     int games_;
@@ -56,10 +60,13 @@ private:
     int finished_ = 0;
     int bought_ = 0;
     State state_ = State::Watching;
+    State afterTap_ = State::Watching;  // where a tap's release leaves the bot
     int wait_ = 0;
     int dragFrame_ = 0;
     int refusals_ = 0;
     int volleySpeed_ = 1;
+    int shots_ = 0;     // volleys aimed since the last video
+    int adFrames_ = 0;  // frames the open ad card has been looked at
     Common::Vec2 pressAt_, releaseAt_;
 };
 

@@ -30,7 +30,16 @@
 #include "screens/SoundBank.h"
 #include "screens/TakeShot.h"
 #include "screens/TransManager.h"
+#include "services/AdCard.h"
+#include "services/AnalyticsBootstrap.h"
+#include "services/BAD.h"
+#include "services/BannerStrip.h"
+#include "services/DataManager.h"
+#include "services/IAD.h"
+#include "services/LinkManager.h"
 #include "services/Notification.h"
+#include "services/RAD.h"
+#include "services/RandomAppsManager.h"
 #include "services/RateUsMangaer.h"
 
 namespace Ostrelle::Tarvix {
@@ -126,12 +135,16 @@ void BuildScreens(Scene& scene, const GameSettings& settings) {
     UiBuilder ui(*canvas);
     GameUIManager::Build(scene, ui);
     FastForward::Build(scene, ui);
-    // Room for the banner; it shows nothing itself.
-    ui.Group("BannerBand", UiPlacement::Anchored({0.5f, 0}, {0, 0}, {1080, 0}))
-        ->AddComponent<Plus::BADSize>();
+    Plus::RandomAppsManager::Build(scene, ui);
+    // Room for the banner, where the ad network's strip shows.
+    SceneObject* band = ui.Group("BannerBand", UiPlacement::Anchored({0.5f, 0}, {0, 0}, {1080, 0}));
+    band->AddComponent<Plus::BADSize>();
+    UiBuilder bandUi = ui.Into(*band);
+    Plus::BannerStrip::Build(bandUi);
     const ScreenSettings checked = CheckedScreenSettings(settings);
     GameOverUIManager::Build(scene, ui, checked);
     RecallManager::Build(scene, ui);
+    Plus::LinkManager::Build(scene, ui);
     // Dialogs opened over the game-over screen (rate us) come after it, so they paint on top.
     Plus::SettingManager::Build(scene, ui, checked);
     Plus::TransManager::Build(scene, ui);
@@ -140,6 +153,23 @@ void BuildScreens(Scene& scene, const GameSettings& settings) {
     scene.CreateObject("TakeShot")->AddComponent<Plus::TakeShot>();
     scene.CreateObject("Notification")->AddComponent<Plus::Notification>();
     QuitDialog::Build(scene, ui);  // over everything else
+    Plus::AdCard::Build(scene);
+}
+
+// Analytics and the ads; the ad network and analytics services are installed before the scene is built.
+void BuildServices(Scene& scene, const GameSettings& settings) {
+    scene.CreateObject("DataManager")->AddComponent<Plus::DataManager>();
+    scene.CreateObject("AnalyticsBootstrap")->AddComponent<Plus::AnalyticsBootstrap>();
+    SceneObject* ads = scene.CreateObject("Ads");
+    ads->AddComponent<Plus::BAD>()->adUnitId = settings.ads.bannerUnit;
+    auto* iad = ads->AddComponent<Plus::IAD>();
+    iad->adUnitIdHigh = settings.ads.interstitialHigh;
+    iad->adUnitIdMiddle = settings.ads.interstitialMiddle;
+    iad->adUnitIdAll = settings.ads.interstitialAll;
+    auto* rad = ads->AddComponent<Plus::RAD>();
+    rad->adUnitIdHigh = settings.ads.rewardedHigh;
+    rad->adUnitIdMiddle = settings.ads.rewardedMiddle;
+    rad->adUnitIdAll = settings.ads.rewardedAll;
 }
 
 }  // namespace
@@ -181,6 +211,7 @@ void BuildGameScene(Scene& scene, const GameSettings& settings) {
     gm->background = background;
     gm->gridContainer = grid;
     scene.CreateObject("PlayfieldFx")->AddComponent<PlayfieldFx>();
+    BuildServices(scene, settings);
     BuildScreens(scene, settings);
 }
 

@@ -8,7 +8,9 @@
 
 #include "common/Math.h"
 #include "flow/GameManagerSettings.h"
+#include "platform/simulated/SimulatedAdTiers.h"
 #include "screens/ScreenSettings.h"
+#include "services/AdSettings.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -27,6 +29,9 @@ struct GameSettings : GameManagerSettings, ScreenSettings {
     // The review stand-in fails its request or its launch, so the rate dialog's fallback can be reached.
     bool reviewRequestFails = false;
     bool reviewLaunchFails = false;
+    // The publisher's ad units, and how the simulated network that stands in for the ad SDK behaves.
+    Plus::AdSettings ads;
+    Platform::SimulatedAdTiers simulatedAds;
 
     // Reads path over the defaults. On a problem returns the error line and leaves the settings unchanged.
     std::optional<std::string> LoadFile(const std::string& path);

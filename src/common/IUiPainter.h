@@ -3,10 +3,12 @@
 // breaking included); a painter only fills shapes and draws single lines of text.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "common/Math.h"
 #include "common/Sprite.h"
+#include "common/Texture2D.h"
 
 namespace Ostrelle::Common {
 
@@ -38,6 +40,10 @@ public:
     // world labels count height), aligned inside rect; a middle alignment centres the capitals. May overflow.
     virtual void DrawText(std::string_view text, const FloatRect& rect, int pixelSize, const Rgba& color,
                           bool bold, TextAlign alignment) = 0;
+    // A picture stretched over rect, its colours multiplied by tint. Painters that cannot draw pictures
+    // leave the rectangle empty.
+    virtual void DrawImage(const FloatRect& /*rect*/, const std::shared_ptr<const Texture2D>& /*image*/,
+                           const Rgba& /*tint*/) {}
     // Width of the line and the distance from one line to the next, in pixels.
     virtual Vec2 MeasureText(std::string_view text, int pixelSize, bool bold) = 0;
 };

@@ -1,9 +1,12 @@
 // A filled shape covering its UiRect: a panel background, a button face, an icon (circle, diamond, ring).
 #pragma once
 
+#include <memory>
+
 #include "common/Component.h"
 #include "common/Math.h"
 #include "common/Sprite.h"
+#include "common/Texture2D.h"
 
 namespace Ostrelle::Common {
 
@@ -16,6 +19,8 @@ public:
     // Catches taps: the topmost target under a tap decides which button (itself or an ancestor) gets it,
     // so a dialog's backdrop shields the buttons beneath it.
     bool raycastTarget = true;
+    // A picture stretched over the rectangle instead of the shape, tinted by color (white: as it is).
+    std::shared_ptr<const Texture2D> texture;
 };
 
 }  // namespace Ostrelle::Common

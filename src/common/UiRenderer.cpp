@@ -99,6 +99,10 @@ void PaintImage(const UiImage& img, const UiNode& node, float targetHeight, IUiP
     const Rgba c = FaceColor(*node.object, img.color, fade);
     if (c.a <= 0 || node.rect.width <= 0 || node.rect.height <= 0) return;
     const FloatRect r = ToTarget(node.rect, targetHeight);
+    if (img.texture && !img.texture->Empty()) {
+        painter.DrawImage(r, img.texture, c);
+        return;
+    }
     if (img.shape == Shape::Rect || img.shape == Shape::RoundedRect) {
         const float radius = std::min(img.cornerRadius * node.scale, std::min(r.width, r.height) / 2);
         painter.FillRect(r, c, std::max(radius, 0.0f));

@@ -15,6 +15,10 @@
 #include "screens/GameUIManager.h"
 #include "screens/Sound.h"
 #include "screens/TakeShot.h"
+#include "services/BAD.h"
+#include "services/DataManager.h"
+#include "services/IAD.h"
+#include "services/RandomAppsManager.h"
 #include "services/RateUsMangaer.h"
 
 namespace Ostrelle::Tarvix {
@@ -36,6 +40,7 @@ void GameManager::ReStartGame() {
 void GameManager::OnTurnEnded() {
     nTurn = nTurn + 1;
     StartRoutine(NextTurnCoroutine());
+    if (Plus::RandomAppsManager::Instance) Plus::RandomAppsManager::Instance->RandomShowCtrl();
 }
 
 // The row, the move and the upgrade run at once; the rest is the routine both turn routines share.
@@ -117,6 +122,7 @@ void GameManager::GameOver() {
         screen->UIShow();
     }
     if (Plus::RateUsMangaer::instance) Plus::RateUsMangaer::instance->RateUIAutoShow();
+    if (Plus::BAD::BADs && Plus::BAD::BADs->isStart && Plus::IAD::IADs) Plus::IAD::IADs->ShowInterstitialAd();
 }
 
 void GameManager::AddScore() {
@@ -145,7 +151,8 @@ void GameManager::DisplayPlayer(bool isShown) { player->Object().SetActive(isSho
 
 void GameManager::NewEvent() {
     eventTimes = eventTimes + 1;
-    Log::Debug("new game event Start{}", eventTimes);
+    if (Plus::DataManager::instance)
+        Plus::DataManager::instance->DataUpload("Start" + std::to_string(eventTimes));
 }
 
 }  // namespace Ostrelle::Tarvix

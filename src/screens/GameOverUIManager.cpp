@@ -6,6 +6,8 @@
 #include "common/Services.h"
 #include "flow/GameManager.h"
 #include "screens/TextKeys.h"
+#include "services/BAD.h"
+#include "services/RAD.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -39,9 +41,8 @@ void GameOverUIManager::SetNewBest(bool beaten) {
 void GameOverUIManager::UIShow() {
     SetShown(ShareBtnAndroid, true);
     SetShown(ShareBtniOS, false);
-    // The reward button needs the ad start-up to have completed and a loaded rewarded video; this build has
-    // neither service, so it stays hidden.
-    SetShown(RewardButton, false);
+    const bool adsStarted = Plus::BAD::BADs && Plus::BAD::BADs->isStart;
+    SetShown(RewardButton, adsStarted && Plus::RAD::RADs && Plus::RAD::RADs->readyToShow());
     GameTime = GameTime + 1;
     Services::Store().SetInt("GameTime", GameTime);
     SetShown(UI, true);
@@ -53,8 +54,8 @@ void GameOverUIManager::UIHide() {
 }
 
 void GameOverUIManager::ShowRewardVideo() {
-    // The rewarded-video controller would play a mode-1 video and credit 20 diamonds through the HUD.
-    Log::Info("no rewarded-video service in this build; no reward");
+    // The rewarded-video controller credits 20 diamonds through the HUD once the video has been watched.
+    if (Plus::RAD::RADs) Plus::RAD::RADs->PlayMode1Video();
     SetShown(RewardButton, false);
 }
 

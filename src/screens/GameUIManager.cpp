@@ -10,6 +10,7 @@
 #include "flow/Utils.h"
 #include "screens/SettingManager.h"
 #include "screens/TextKeys.h"
+#include "services/RAD.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -103,9 +104,9 @@ void GameUIManager::AddBall() {
 }
 
 void GameUIManager::PlayFreeDiamondsVideo() {
-    // The rewarded-video controller plays the video and credits FreeDiamonds(10); this build has none yet,
-    // so nothing is credited. The button hides either way and comes back with the next loaded video.
-    Log::Info("no rewarded-video service in this build; no free diamonds");
+    // The rewarded-video controller credits FreeDiamonds(10) once the video has been watched. The button
+    // hides either way and comes back with the next loaded video.
+    if (Plus::RAD::RADs) Plus::RAD::RADs->PlayMode0Video();
     HideFreeDiamondsBtn();
 }
 

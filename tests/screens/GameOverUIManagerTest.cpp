@@ -123,7 +123,7 @@ TEST(GameOverUIManager, MoreOpensTheMakersPageOnlyWhenItIsAWebLink) {
     }
 }
 
-TEST(GameOverUIManager, TheRewardAndShareButtonsPayNothingWithoutTheirServices) {
+TEST(GameOverUIManager, TheRewardAndShareButtonsPayNothingWithoutAVideoOrAShareService) {
     GameFixture f;
     f.store().SetInt("COINS", 5);
     LoseWith(f, 1);
@@ -132,7 +132,7 @@ TEST(GameOverUIManager, TheRewardAndShareButtonsPayNothingWithoutTheirServices) 
     ASSERT_TRUE(Testing::Tap(f.scene, Screen().RewardButton));
     EXPECT_FALSE(Screen().RewardButton->ActiveSelf());
     EXPECT_EQ(Utils::GetCoins(), 5);
-    EXPECT_TRUE(log.Contains("no rewarded-video service")) << log.Text();
+    EXPECT_TRUE(log.Contains("Reward based video ad is not ready yet")) << log.Text();
     // No off-screen target in this scene, so the loss left no picture to share.
     ASSERT_TRUE(Testing::Tap(f.scene, Screen().ShareBtnAndroid));
     EXPECT_TRUE(log.Contains("no screenshot to share yet")) << log.Text();

@@ -9,6 +9,8 @@
 
 #include "common/Canvas.h"
 #include "common/Localization.h"
+#include "common/PackagedResources.h"
+#include "common/Services.h"
 #include "common/UiButton.h"
 #include "common/UiLayout.h"
 #include "common/UiText.h"
@@ -19,6 +21,8 @@
 #include "screens/HudFit.h"
 #include "screens/QuitDialog.h"
 #include "screens/RecallManager.h"
+#include "services/AppParseManager.h"
+#include "services/RandomAppsManager.h"
 #include "support/GameFixture.h"
 #include "support/UiTap.h"
 
@@ -129,6 +133,15 @@ TEST(GameScreens, TheDialogsAndTheirButtonsAreOnScreen) {
     }
 }
 
+// The names of the publisher's games, which the ad screens show as the list gives them.
+bool PromotedName(const std::string& text) {
+    const Ostrelle::Plus::AppParseManager list(
+        Services::Get<IPackagedResources>().LoadText(Ostrelle::Plus::RandomAppsManager::kAppList));
+    for (const auto& app : list.GetAppList())
+        if (app.name == text) return true;
+    return false;
+}
+
 // Fixed texts come from the language tables; only numbers are set by code, and the language picker's
 // entries, which name each language in its own words.
 TEST(GameScreens, EveryTextIsAKeyOrANumber) {
@@ -145,7 +158,7 @@ TEST(GameScreens, EveryTextIsAKeyOrANumber) {
             EXPECT_EQ(t->Text(), Localization::Get().NativeName(flag->language));
             continue;
         }
-        EXPECT_TRUE(t->Bound() || Digits(t->Text()));
+        EXPECT_TRUE(t->Bound() || Digits(t->Text()) || PromotedName(t->Text()));
         EXPECT_FALSE(t->Text().empty()) << "every key has its English text";
     }
 }

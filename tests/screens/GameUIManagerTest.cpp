@@ -174,7 +174,7 @@ TEST(GameUIManager, FreeDiamondsShowTheStoredCount) {
 }
 
 // No rewarded-video service yet: the button hides, says so, and pays nothing.
-TEST(GameUIManager, TheFreeDiamondsButtonHidesAndCreditsNothingWithoutAVideoService) {
+TEST(GameUIManager, TheFreeDiamondsButtonHidesAndCreditsNothingWithoutALoadedVideo) {
     Hud h(4);
     TestSupport::LogCapture log;
     h.hud.ShowFreeDiamondsBtn();  // as if a video had loaded
@@ -182,7 +182,7 @@ TEST(GameUIManager, TheFreeDiamondsButtonHidesAndCreditsNothingWithoutAVideoServ
     EXPECT_FALSE(h.hud.FreeDiamondsBtn->ActiveSelf());
     EXPECT_EQ(Utils::GetCoins(), 4);
     EXPECT_EQ(h.Diamonds(), "4");
-    EXPECT_TRUE(log.Contains("no rewarded-video service")) << log.Text();
+    EXPECT_TRUE(log.Contains("Reward based video ad is not ready yet")) << log.Text();
     // The settings button opens the settings panel.
     Testing::Tap(h.f.scene, Testing::FindBelow(&h.hud.Object(), "SettingBtn"));
     EXPECT_TRUE(Ostrelle::Plus::SettingManager::instance->SettingUI->ActiveSelf());

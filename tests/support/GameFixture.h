@@ -1,6 +1,7 @@
 // A real game scene at 450 x 800, in memory, with a fixed seed; frames of exactly 1/60 s.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/GameScene.h"
@@ -17,11 +18,14 @@ class GameFixture {
 public:
     explicit GameFixture(int width = 450, int height = 800,
                          std::shared_ptr<Common::MemoryKeyValueStore> store = nullptr,
-                         const GameSettings& settings = {}, bool start = true)
+                         const GameSettings& settings = {}, bool start = true,
+                         const std::function<void()>& installServices = nullptr)
         : store_(store ? std::move(store) : std::make_shared<Common::MemoryKeyValueStore>()) {
         Common::Services::Reset();
         Common::Services::Set<Ostrelle::Common::IKeyValueStore>(store_);
         Common::Random::Seed(7);
+        // Services the scene's components register with go in before it is built.
+        if (installServices) installServices();
         scene.camera.Resize(width, height);
         BuildGameScene(scene, settings);
         if (start) Frame();

@@ -118,6 +118,42 @@ struct SdlUiPainter::Impl {
     // Layout asks for the same lines every frame.
     std::map<std::tuple<std::string, int, bool>, Vec2, std::less<>> measured;
     std::string measuredFontDir;
+    // Pictures on the graphics card, by the picture they were made from (which may have gone since).
+    struct Uploaded {
+        std::weak_ptr<const Common::Texture2D> source;
+        SDL_Texture* texture = nullptr;
+    };
+    std::map<const Common::Texture2D*, Uploaded> textures;
+
+    ~Impl() {
+        for (auto& [key, up] : textures) SDL_DestroyTexture(up.texture);
+    }
+    void DropStaleTextures() {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.source.expired()) {
+                SDL_DestroyTexture(it->second.texture);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    SDL_Texture* Upload(const std::shared_ptr<const Common::Texture2D>& image) {
+        auto it = textures.find(image.get());
+        if (it != textures.end() && it->second.source.lock() == image) return it->second.texture;
+        if (it != textures.end()) {
+            SDL_DestroyTexture(it->second.texture);
+            textures.erase(it);
+        }
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           image->width, image->height);
+        if (!t) return nullptr;
+        SDL_UpdateTexture(t, nullptr, image->pixels.data(), image->width * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        textures[image.get()] = {image, t};
+        return t;
+    }
 
     // Fills the convex outline with a soft edge straddling it.
     void FillConvex(SDL_Color c, bool soft) {
@@ -149,7 +185,7 @@ struct SdlUiPainter::Impl {
 };
 
 SdlUiPainter::SdlUiPainter(SDL_Renderer* renderer, SdlText& text)
-    : impl_(std::make_unique<Impl>(Impl{renderer, text, {}, {}, {}, {}, {}, {}})) {}
+    : impl_(std::make_unique<Impl>(Impl{renderer, text, {}, {}, {}, {}, {}, {}, {}})) {}
 
 SdlUiPainter::SdlUiPainter(SdlRenderer& renderer) : SdlUiPainter(renderer.Sdl(), renderer.Text()) {}
 
@@ -160,9 +196,24 @@ bool SdlUiPainter::FontsOk() {
 }
 
 void SdlUiPainter::Paint(const Common::Scene& scene, int width, int height) {
+    impl_->DropStaleTextures();
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
     Common::UiRenderer::PaintScene(scene, *this, {float(width), float(height)});
     impl_->mesh.Draw(impl_->renderer);
+}
+
+void SdlUiPainter::DrawImage(const FloatRect& r, const std::shared_ptr<const Common::Texture2D>& image,
+                             const Rgba& tint) {
+    if (!image || image->Empty() || r.width <= 0 || r.height <= 0) return;
+    SDL_Texture* t = impl_->Upload(image);
+    if (!t) return;
+    const SDL_Color c = ToColor(tint);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    const SDL_FRect dst{r.x, r.y, r.width, r.height};
+    // The shapes batched so far lie beneath the picture.
+    impl_->mesh.Draw(impl_->renderer);
+    SDL_RenderCopyF(impl_->renderer, t, nullptr, &dst);
 }
 
 void SdlUiPainter::FillRect(const FloatRect& r, const Rgba& color, float cornerRadius) {

@@ -39,6 +39,8 @@ public:
     void DrawText(std::string_view text, const Common::FloatRect& rect, int pixelSize,
                   const Common::Rgba& color, bool bold, Common::TextAlign alignment) override;
     Common::Vec2 MeasureText(std::string_view text, int pixelSize, bool bold) override;
+    void DrawImage(const Common::FloatRect& rect, const std::shared_ptr<const Common::Texture2D>& image,
+                   const Common::Rgba& tint) override;
 
     // False when a font cannot be opened (text is then skipped; the cache logs it).
     bool FontsOk();

@@ -1,0 +1,54 @@
+// The banner as the simulated ad network shows it: a strip filling the band that BADSize keeps at the
+// bottom of the layout, with a house ad (icon, name, the "AD" mark). It follows the band's height, which
+// changes with the screen, and shows nothing until the first banner has loaded.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "common/AdNetwork.h"
+#include "common/Component.h"
+#include "common/SceneObject.h"
+#include "common/Texture2D.h"
+#include "common/UiImage.h"
+#include "common/UiRect.h"
+#include "common/UiText.h"
+#include "services/AppInfo.h"
+
+namespace Ostrelle::Common {
+class UiBuilder;
+}  // namespace Ostrelle::Common
+
+namespace Ostrelle::Plus {
+
+class BannerStrip : public Common::Component, public Common::IBannerScreen {
+public:
+    // Set by Build.
+    Common::UiRect* band = nullptr;  // the band's rectangle (BADSize sizes it)
+    Common::SceneObject* strip = nullptr;
+    Common::UiRect* iconRect = nullptr;
+    Common::UiImage* icon = nullptr;
+    Common::UiRect* markRect = nullptr;
+    Common::UiText* mark = nullptr;
+    Common::UiRect* nameRect = nullptr;
+    Common::UiText* name = nullptr;
+    std::vector<AppInfo> houseAds;
+    std::vector<std::shared_ptr<const Common::Texture2D>> houseIcons;
+
+    // The strip inside the band that ui is building into (BannerStripLayout.cpp).
+    static BannerStrip* Build(Common::UiBuilder& bandUi);
+
+    ~BannerStrip() override;
+    // Registers with the ad network, which must be installed before the scene is built.
+    void Awake() override;
+    // Keeps the icon square and the texts in proportion to the band's height.
+    void Update() override;
+
+    void ShowBanner(std::uint32_t creative) override;
+
+private:
+    float laidOutFor_ = -1;
+};
+
+}  // namespace Ostrelle::Plus
