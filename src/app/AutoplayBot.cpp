@@ -16,6 +16,7 @@
 #include "screens/GameUIManager.h"
 #include "screens/RecallManager.h"
 #include "services/AdCard.h"
+#include "services/LinkManager.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -207,6 +208,14 @@ void AutoplayBot::Tick(Scene& scene) {
     // An ad covers everything and stands the game still: nothing else is done until it is closed.
     if (Plus::AdCard::instance && Plus::AdCard::instance->IsOpen()) {
         WatchAd(scene);
+        return;
+    }
+
+    // A link notice (a stray tap on the cross-promotion panel) is closed: the bot opens no links.
+    if (const Plus::LinkManager* notice = Plus::LinkManager::instance;
+        notice && notice->UI && notice->UI->ActiveInHierarchy()) {
+        if (--wait_ > 0) return;
+        if (!Tap(scene, FindBelow(notice->UI, "Close"), kThinkFrames)) wait_ = kThinkFrames;
         return;
     }
 

@@ -1,5 +1,6 @@
-// The cross-promotion panel's layout tree: a small card at the right, just below the HUD, in the top third
-// of the screen; each entry is a button with the game's icon over its name.
+// The cross-promotion panel's layout tree: a small card hanging from the HUD's lower right corner, in the top
+// third of the screen and clear of the HUD's buttons; each entry is a button with the game's icon over its
+// name.
 #include "common/Scene.h"
 #include "common/UiBuilder.h"
 #include "common/UiButton.h"
@@ -43,7 +44,12 @@ Template EntryTemplate() {
 RandomAppsManager* RandomAppsManager::Build(Scene& scene, UiBuilder& ui) {
     auto* panel = scene.CreateObject("RandomAppsManager")->AddComponent<RandomAppsManager>();
     panel->entryTemplate = EntryTemplate();
-    UiImage* card = ui.Panel("RandomApps", At({1, 1}, {-24, -360}, {212, 268}), kPanel, 36);
+    // Under the HUD's fitted content, so it follows the HUD on every screen shape.
+    SceneObject* hud = scene.Find("HudContent");
+    UiBuilder parent = hud ? ui.Into(*hud) : ui;
+    UiPlacement place = hud ? At({1, 0}, {-40, -24}, {212, 268}) : At({1, 1}, {-24, -360}, {212, 268});
+    place.pivot = {1, 1};
+    UiImage* card = parent.Panel("RandomApps", place, kPanel, 36);
     panel->holder = &card->Object();
     panel->holder->SetActive(false);
     return panel;
