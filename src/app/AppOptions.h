@@ -32,7 +32,8 @@ struct AppOptions {
     bool turnStats = false;                  // --autoplay also writes a line per turn (report workers)
     std::string report;                      // --report FILE.html: a balance report instead of one run
     std::vector<std::string> settingsFiles;  // every --settings FILE given (a report compares them)
-    int autoplaySpeed = 1;  // the bot speeds long volleys up to this (1 to 3)
+    int autoplaySpeed = 1;                   // the bot speeds long volleys up to this (1 to 3)
+    std::string language;  // a name of the language set for this run alone; empty: the game's own choice
 };
 
 // Set up before the first frame; the runner calls perFrameHook (if set) before every frame and ends the run

@@ -23,6 +23,7 @@
 #include "platform/sdl/SdlUiPainter.h"
 #include "screens/FastForward.h"
 #include "screens/QuitDialog.h"
+#include "screens/TransManager.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -97,6 +98,8 @@ int RunWithOptions(const AppOptions& o, AppHooks& hooks) {
         Scene scene;
         scene.camera.Resize(app->Width(), app->Height());
         BuildGameScene(scene, o.settings);
+        if (SceneObject* picker = scene.Find("TransManager"))
+            picker->GetComponent<Plus::TransManager>()->RunLanguage = o.language;
         InstallAutoplay(effective, hooks);
         InstallOpenDialog(effective, hooks);
         // The back key asks first; closing the window ends the run at once.

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "common/Language.h"
+
 namespace Ostrelle::Tarvix {
 
 namespace {
@@ -79,6 +81,19 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
                 int w = 0, h = 0;
                 return ParseSize(text, w, h) ? std::string()
                                              : text + " is not WxH with sides from 64 to 8192";
+            },
+            ""));
+    app.add_option("--language", o.language,
+                   "Show the texts in language L for this run only, without storing it (e.g. French, "
+                   "ChineseTW, arabic)")
+        ->type_name("L")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                if (Common::ParseLanguage(text)) return {};
+                std::string names;
+                for (Common::Language l : Common::AllLanguages())
+                    names += (names.empty() ? "" : ", ") + std::string(Common::LanguageName(l));
+                return text + " is not a language of the game; one of " + names;
             },
             ""));
     app.add_option("--settings", o.settingsFiles,

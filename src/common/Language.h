@@ -53,5 +53,9 @@ const std::array<Language, kLanguageCount>& AllLanguages();
 std::string_view LanguageName(Language language);
 // "french", "FRENCH" and "French" all give French; anything else gives nothing.
 std::optional<Language> ParseLanguage(std::string_view name);
+// The language of the set a locale code names: "fr", "fr_CA", "pt-BR", "zh_TW.UTF-8", "zh-Hant",
+// "sr_RS@latin". Chinese in the Traditional script or of Taiwan, Hong Kong or Macao is ChineseTW, other
+// Chinese is Chinese. Nothing for a language outside the set and for "C" or "POSIX".
+std::optional<Language> LanguageForLocale(std::string_view locale);
 
 }  // namespace Ostrelle::Common

@@ -1,8 +1,6 @@
 #include "screens/TransManager.h"
 
-#include <cctype>
 #include <optional>
-#include <utility>
 
 #include "common/DeviceLanguage.h"
 #include "common/Language.h"
@@ -18,35 +16,6 @@ using namespace Common;
 namespace {
 constexpr const char* kKey = "userlanguage";
 constexpr const char* kNothingChosen = "null";
-
-// The language of a locale code ("pt_BR", "zh-Hant-TW", "fr"): the code's language part, and for Chinese
-// the traditional script or a region that writes it.
-std::optional<Language> LanguageForLocale(std::string locale) {
-    for (char& c : locale) c = c == '-' ? '_' : char(std::tolower(static_cast<unsigned char>(c)));
-    const std::string code = locale.substr(0, locale.find('_'));
-    if (code == "zh") {
-        const bool traditional =
-            locale.find("hant") != std::string::npos || locale.find("_tw") != std::string::npos ||
-            locale.find("_hk") != std::string::npos || locale.find("_mo") != std::string::npos;
-        return traditional ? Language::ChineseTW : Language::Chinese;
-    }
-    static const std::pair<const char*, Language> kCodes[] = {
-        {"en", Language::English},    {"fr", Language::French},    {"es", Language::Spanish},
-        {"it", Language::Italian},    {"de", Language::German},    {"ko", Language::Korean},
-        {"ja", Language::Japanese},   {"ru", Language::Russian},   {"pt", Language::Portuguese},
-        {"pl", Language::Polish},     {"bn", Language::Bengali},   {"bs", Language::Bosnian},
-        {"ca", Language::Catalan},    {"cs", Language::Czech},     {"cy", Language::Welsh},
-        {"da", Language::Danish},     {"fi", Language::Finnish},   {"hi", Language::Hindi},
-        {"hr", Language::Croatian},   {"hu", Language::Hungarian}, {"id", Language::Indonesian},
-        {"nl", Language::Dutch},      {"sk", Language::Slovak},    {"sq", Language::Albanian},
-        {"sr", Language::Serbian},    {"sv", Language::Swedish},   {"sw", Language::Swahili},
-        {"ta", Language::Tamil},      {"th", Language::Thai},      {"tr", Language::Turkish},
-        {"vi", Language::Vietnamese}, {"ar", Language::Arabic},
-    };
-    for (const auto& [c, l] : kCodes)
-        if (code == c) return l;
-    return std::nullopt;
-}
 
 // A stored name that still selects a table; anything else (outside the set, damaged, or a language that
 // lost its table) is treated as no choice at all.
@@ -78,6 +47,15 @@ std::string TransManager::DeviceChoice() const {
 }
 
 void TransManager::Start() {
+    if (!RunLanguage.empty()) {
+        const std::optional<Language> run = ParseLanguage(RunLanguage);
+        if (run && Localization::Get().Holds(*run)) {
+            Localization::Get().SwitchTo(*run);
+            Log::Info("language {} for this run", LanguageName(*run));
+            return;
+        }
+        Log::Error("\"{}\" is not a language with a table; choosing as usual", RunLanguage);
+    }
     std::string name = Services::Store().GetString(kKey, kNothingChosen);
     Log::Info("userlanguage{}", name);
     if (name == kNothingChosen) {

@@ -22,6 +22,9 @@ public:
     Common::SceneObject* TransUI = nullptr;
     // Its direct children are the entries, each named as its language is stored ("English").
     Common::SceneObject* TransList = nullptr;
+    // A language for this run alone (tarvix --language): Start applies it instead of the stored or the
+    // device's choice and stores nothing.
+    std::string RunLanguage;
 
     // The controller on its own root object and the picker (hidden) under ui, with an entry for every
     // language the localization framework holds (TransManagerLayout.cpp).
@@ -29,7 +32,7 @@ public:
 
     ~TransManager() override;
     void Awake() override;
-    // Chooses and applies the language.
+    // Chooses and applies the language (RunLanguage, else the stored choice, else the device's).
     void Start() override;
 
     // Switches to the named language (any case) and stores the name as passed. A name outside the set, or

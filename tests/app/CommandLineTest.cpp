@@ -74,9 +74,9 @@ TEST(CommandLine_Parse, HelpListsEachOptionOnOneLine) {
     const Parsed p = Parse({"--help"});
     EXPECT_EQ(p.code, 0);
     EXPECT_TRUE(p.err.empty());
-    for (const char* opt :
-         {"--headless ", "--seed N ", "--frames N ", "--fixed-step ", "--data-dir DIR ", "--log-level L ",
-          "--screenshot FILE ", "--size WxH ", "--dump-scene ", "--autoplay ", "--games N "}) {
+    for (const char* opt : {"--headless ", "--seed N ", "--frames N ", "--fixed-step ", "--data-dir DIR ",
+                            "--log-level L ", "--screenshot FILE ", "--size WxH ", "--dump-scene ",
+                            "--autoplay ", "--games N ", "--language L "}) {
         const auto at = p.out.find(std::string("  ") + opt);
         ASSERT_NE(at, std::string::npos) << opt << "\n" << p.out;
         // Name and explanation share the line.
@@ -106,6 +106,8 @@ TEST(CommandLine_Parse, BadArgumentsGiveOneLineAndCodeTwo) {
         {"--size", "99999x800"},
         {"--settings", "/nonexistent/tarvix.toml"},
         {"--settings"},
+        {"--language", "Klingon"},
+        {"--language"},
     };
     for (const auto& args : cases) {
         const Parsed p = Parse(args);
@@ -135,6 +137,20 @@ TEST(CommandLine_Parse, SettingsFileOverridesTheDefaults) {
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.err.find(path + ": [game] speed: expected a number"), std::string::npos) << bad.err;
     std::remove(path.c_str());
+}
+
+TEST(CommandLine_Parse, LanguageTakesANameOfTheSetInAnyCaseAndNamesTheSetWhenWrong) {
+    EXPECT_EQ(Parse({"--language", "Arabic"}).options.language, "Arabic");
+    const Parsed lower = Parse({"--language", "chinesetw"});
+    EXPECT_EQ(lower.code, -1) << lower.err;
+    EXPECT_EQ(lower.options.language, "chinesetw");
+    EXPECT_TRUE(Parse({}).options.language.empty());
+
+    const Parsed bad = Parse({"--language", "Klingon"});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("Klingon is not a language of the game"), std::string::npos) << bad.err;
+    for (const char* name : {"English", "ChineseTW", "Vietnamese", "Arabic"})
+        EXPECT_NE(bad.err.find(name), std::string::npos) << name << " missing from: " << bad.err;
 }
 
 }  // namespace

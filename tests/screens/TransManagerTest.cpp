@@ -45,14 +45,15 @@ protected:
         Services::Reset();
     }
 
-    // A fresh start of the app on a device with this locale.
-    TransManager& Start(const std::string& deviceLocale) {
+    // A fresh start of the app on a device with this locale, with an optional language for the run.
+    TransManager& Start(const std::string& deviceLocale, const std::string& runLanguage = "") {
         Services::Set<IDeviceLanguage>(std::make_shared<FixedDeviceLanguage>(deviceLocale));
         scene.reset();
         scene = std::make_unique<Scene>();
         SceneObject* canvas = UiBuilder::CreateCanvas(*scene, "Canvas");
         UiBuilder ui(*canvas);
         TransManager* picker = TransManager::Build(*scene, ui);
+        picker->RunLanguage = runLanguage;
         scene->WakeAll();
         return *picker;
     }
@@ -163,6 +164,26 @@ TEST_F(Languages, PressingAnEntrySwitchesStoresItsNameAndLeavesThePickerOpen) {
     EXPECT_TRUE(picker.TransUI->ActiveSelf());
     picker.UIHide();
     EXPECT_TRUE(scene->dialogs.Empty());
+}
+
+TEST_F(Languages, ALanguageForTheRunIsAppliedOverTheStoredChoiceAndNotStored) {
+    store->SetString("userlanguage", "French");
+    Start("pt_BR", "chinesetw");
+    EXPECT_EQ(Current(), Language::ChineseTW);
+    EXPECT_EQ(Stored(), "French");
+
+    // At a first start the device's language is not even looked at, and nothing is stored.
+    store = std::make_shared<MemoryKeyValueStore>();
+    Services::Set<IKeyValueStore>(store);
+    Start("fr_FR", "Portuguese");
+    EXPECT_EQ(Current(), Language::Portuguese);
+    EXPECT_EQ(Stored(), "(none)");
+
+    // One without a table leaves the usual choice.
+    store->SetString("userlanguage", "French");
+    Start("pt_BR", "German");
+    EXPECT_EQ(Current(), Language::French);
+    EXPECT_EQ(Stored(), "French");
 }
 
 }  // namespace
