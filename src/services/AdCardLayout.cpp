@@ -38,7 +38,8 @@ AdCard* AdCard::Build(Scene& scene) {
     card->UI = &backdrop->Object();
     UiBuilder b = ui.Into(backdrop);
 
-    UiImage* mark = b.Panel("AdMark", At({0, 1}, {48, -56}, {150, 84}), UiTheme::Accent, 20);
+    // Wide enough for the word most languages use for an ad.
+    UiImage* mark = b.Panel("AdMark", At({0, 1}, {48, -56}, {260, 84}), UiTheme::Accent, 20);
     b.Into(mark).KeyLabel("Text", UiPlacement::Stretch(), TextKeys::TxtAd,
                           {.size = 50, .color = UiTheme::Dark, .bold = true});
     card->countdown =
