@@ -33,9 +33,9 @@ void GameManager::Start() {
     // A screen wider than a tablet gets a portrait playfield between bars, with room for the HUD above it;
     // the view then follows the window while the geometry stays as measured here (saved games rely on it).
     screenRect = CameraTools::PortraitPart(CameraTools::GetScreenRect());
-    CameraTools::Frame(screenRect);
     SetUpGrid();
     SetUpLevelBounds();
+    CameraTools::Frame(ShownRect());
     SetUpPlayer();
     ReCall();
 }
@@ -94,6 +94,18 @@ void GameManager::SetUpPlayer() {
     player->ScreenRect = screenRect;
     player->SetUpTrajectoryDots();
     player->TurnEnded.Add<&GameManager::OnTurnEnded>(this);
+}
+
+FloatRect GameManager::ShownRect() const {
+    // The background is 0.6 wider than the grid's span whatever the step, so on phones taller than 9:16 the
+    // side walls stand past the measured rectangle and balls would bounce out of sight: the view takes in
+    // both walls whole.
+    const auto face = [](const Common::BoxCollider2D* wall, float side) {
+        return wall->Object().WorldPosition().x + wall->offset.x + side * wall->size.x / 2;
+    };
+    const float left = std::min(screenRect.xMin(), face(leftWall, -1));
+    const float right = std::max(screenRect.xMax(), face(rightWall, 1));
+    return {left, screenRect.y, right - left, screenRect.height};
 }
 
 Vec3 GameManager::GetPositionFromModel(int x, int y) const {

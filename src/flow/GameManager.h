@@ -68,6 +68,9 @@ public:
     void SetUpGrid();
     void SetUpLevelBounds();
     void SetUpPlayer();
+    // What the view keeps whole through every resize: the measured rectangle, widened to the side walls'
+    // outer faces where they stand past it.
+    FloatRect ShownRect() const;
     Vec3 GetPositionFromModel(int x, int y) const;
     void ReCall();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "flow/GameManager.h"
 #include "support/GameFixture.h"
 
@@ -51,14 +53,15 @@ TEST(GameManagerStartUp, ReproducesThePortraitWorkedExample) {
 }
 
 // Up to 3:4 the playfield is laid out in the whole view; a wider screen lays it out in a centred 3:4
-// rectangle (7.5 x 10 world units here) and shows that between bars.
+// rectangle (7.5 x 10 world units here) and shows that between bars. The view takes in the side walls
+// whole: from 3:4 on they stand inside, narrower they reach past the rectangle (by 0.0167 at 3:5).
 TEST(GameManagerStartUp, ScreensWiderThanATabletGetAPortraitPlayfield) {
     struct Case {
         int w, h;
-        float visibleWidth;
+        float visibleWidth, shownWidth;
     };
-    for (const Case c :
-         {Case{768, 1024, 7.5f}, Case{800, 800, 7.5f}, Case{1600, 900, 7.5f}, Case{600, 1000, 6.0f}}) {
+    for (const Case c : {Case{768, 1024, 7.5f, 7.5f}, Case{800, 800, 7.5f, 7.5f}, Case{1600, 900, 7.5f, 7.5f},
+                         Case{600, 1000, 6.0f, 6.0f + 1 / 30.0f}}) {
         SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
         Testing::GameFixture f(c.w, c.h);
         const GameManager& gm = f.gm();
@@ -67,8 +70,14 @@ TEST(GameManagerStartUp, ScreensWiderThanATabletGetAPortraitPlayfield) {
         EXPECT_NEAR(gm.screenRect.x, -c.visibleWidth / 2, 1e-4);
         EXPECT_NEAR(gm.stepX, c.visibleWidth / 9, 1e-5);
         EXPECT_NEAR(gm.bottomLimit.y, -5 + (10 - c.visibleWidth) / 2, 1e-4) << "room below the grid";
-        EXPECT_NEAR(f.scene.camera.orthographicSize, 5, 1e-5) << "the height fills the screen";
-        EXPECT_EQ(f.scene.camera.framed, gm.screenRect);
+        const FloatRect& framed = f.scene.camera.framed;
+        EXPECT_NEAR(framed.width, c.shownWidth, 1e-4);
+        EXPECT_NEAR(framed.x, -c.shownWidth / 2, 1e-4);
+        EXPECT_EQ(framed.y, gm.screenRect.y);
+        EXPECT_EQ(framed.height, gm.screenRect.height);
+        const float aspect = float(c.w) / float(c.h);
+        EXPECT_NEAR(f.scene.camera.orthographicSize, std::max(5.0f, c.shownWidth / aspect / 2), 1e-5)
+            << "the height fills the screen unless the walls need the width";
     }
 }
 

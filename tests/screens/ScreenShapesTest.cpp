@@ -22,8 +22,8 @@ namespace {
 struct Shape {
     int w, h;
 };
-const Shape kShapes[] = {{1280, 720}, {800, 800}, {700, 800},   {768, 1024},
-                         {450, 800},  {450, 975}, {1080, 2340}, {390, 844}};
+const Shape kShapes[] = {{1280, 720}, {800, 800},   {700, 800}, {768, 1024}, {450, 800},
+                         {450, 975},  {1080, 2340}, {390, 844}, {450, 1100}};  // the last is 9:22
 
 std::string Name(Shape s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
@@ -50,9 +50,11 @@ std::vector<SceneObject*> HudParts(GameUIManager& hud) {
     return parts;
 }
 
-// Screen pixels (y up) of the playfield's inside: the walls' inner faces, the floor's face.
+// Screen pixels (y up) of the playfield's inside: the walls' inner faces, the floor's face; and the side
+// walls' outer faces.
 struct Field {
     float left, right, top, floor;
+    float leftOuter, rightOuter;
 };
 Field FieldOnScreen(const Playfield& f) {
     const GameManager& gm = *f.gm;
@@ -61,7 +63,7 @@ Field FieldOnScreen(const Playfield& f) {
     };
     const float top = f.Screen(gm.topWall->Object().WorldPosition() - Vec3{0, gm.topWall->size.y / 2, 0}).y;
     const float floor = f.Screen(gm.bottomWall->Object().WorldPosition()).y;
-    return {x(gm.leftWall, 1), x(gm.rightWall, -1), top, floor};
+    return {x(gm.leftWall, 1), x(gm.rightWall, -1), top, floor, x(gm.leftWall, -1), x(gm.rightWall, 1)};
 }
 
 // What every shape must show, judged on the screen as it stands now.
@@ -74,8 +76,8 @@ void ExpectWholeView(Playfield& f) {
 
     // The playfield: its walls, every cell and the launcher with its ball count under it.
     const Field field = FieldOnScreen(f);
-    EXPECT_GE(field.left, -kSlack);
-    EXPECT_LE(field.right, W + kSlack);
+    EXPECT_GE(field.leftOuter, -kSlack) << "the left wall stands past the screen's edge";
+    EXPECT_LE(field.rightOuter, W + kSlack) << "the right wall stands past the screen's edge";
     EXPECT_LE(field.top, H + kSlack);
     EXPECT_GE(field.floor, -kSlack);
     const float half = f.Step() / 2;
@@ -136,15 +138,20 @@ TEST(ScreenShapes, EveryShapeShowsTheWholePlayfieldAndHud) {
     }
 }
 
-// Wider than 3:4 the playfield is a portrait rectangle centred between bars; taller shapes fill the width.
+// Wider than 3:4 the playfield is a portrait rectangle centred between bars; taller shapes fill the width
+// (losing at most a wall's breadth of height to thin bars above and below).
 TEST(ScreenShapes, WideScreensShowAPortraitPlayfieldBetweenBars) {
     for (const Shape s : kShapes) {
         SCOPED_TRACE(Name(s));
         Playfield f = Start(s);
         const FloatRect framed = f.scene.camera.FramedPixels();
-        const float widest = 0.75f * float(s.h);
-        EXPECT_NEAR(framed.width, std::min(float(s.w), widest), 1);
-        EXPECT_NEAR(framed.height, float(s.h), 1);
+        const float widest = std::min(float(s.w), 0.75f * float(s.h));
+        EXPECT_TRUE(std::abs(framed.width - widest) <= 1 || std::abs(framed.height - float(s.h)) <= 1)
+            << "fills the window one way: " << framed.width << " x " << framed.height;
+        EXPECT_LE(framed.width, widest + 1);
+        EXPECT_GE(framed.width, widest * 0.9f);
+        EXPECT_LE(framed.height, float(s.h) + 1);
+        EXPECT_GE(framed.height, float(s.h) * 0.9f);
         EXPECT_NEAR(framed.x + framed.width / 2, float(s.w) / 2, 1) << "centred";
     }
 }
