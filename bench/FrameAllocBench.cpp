@@ -8,85 +8,57 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <memory>
-#include <sstream>
+#include <ostream>
 
 #include "Allocations.h"
+#include "BenchGame.h"
 #include "app/AutoplayBot.h"
-#include "app/GameScene.h"
-#include "common/KeyValueStore.h"
-#include "common/Random.h"
-#include "common/Scene.h"
-#include "common/Services.h"
 #include "flow/Utils.h"
-#include "platform/sdl/SdlApp.h"
-#include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/SdlUiPainter.h"
 
 namespace {
 
 using namespace Ostrelle;
-using namespace Ostrelle::Common;
 using Ostrelle::Bench::Allocations;
 
 void FrameAllocations(benchmark::State& state) {
-    const bool render = state.range(0) != 0;
-    Services::Reset();
-    auto store = std::make_shared<MemoryKeyValueStore>();
-    Services::Set<IKeyValueStore>(store);
-    Random::Seed(7);
-    Platform::SdlAppConfig config;
-    config.headless = true;
-    auto app = Platform::SdlApp::Open(config);
-    if (!app) {
+    auto game = Bench::BenchGame::Open();
+    if (!game) {
         state.SkipWithError("no SDL surface");
         return;
     }
-    {
-        Scene scene;
-        scene.camera.Resize(app->Width(), app->Height());
-        Tarvix::BuildGameScene(scene, {});
-        Platform::SdlUiPainter painter(app->Renderer());
-        app->Renderer().SetOverlay([&](SDL_Renderer*, int w, int h) { painter.Paint(scene, w, h); });
-        scene.SetRenderHook([&] {
-            if (render) app->Render(scene);
-        });
-        std::ostringstream lines;
-        Tarvix::AutoplayBot bot(7, 0, lines);
-        // Enough diamonds that the bot buys a ball (a HUD tap) before every volley.
-        Tarvix::Utils::AddCoins(1'000'000);
-        auto frame = [&] {
-            bot.Tick(scene);
-            scene.RunFrame(1.0 / 60);
-        };
-        for (int i = 0; i < 3000; ++i) frame();
+    if (state.range(0) != 0) game->DrawEveryFrame();
+    Common::Scene& scene = game->GetScene();
+    std::ostream discard(nullptr);  // the bot's result lines are not wanted (and would allocate here)
+    Tarvix::AutoplayBot bot(7, 0, discard);
+    // Enough diamonds that the bot buys a ball (a HUD tap) before every volley.
+    Tarvix::Utils::AddCoins(1'000'000);
+    auto frame = [&] {
+        bot.Tick(scene);
+        scene.RunFrame(1.0 / 60);
+    };
+    for (int i = 0; i < 3000; ++i) frame();
 
-        long long frames = 0, framesWithNew = 0, framesWithMalloc = 0, worstNew = 0;
-        Allocations total;
-        for (auto _ : state) {
-            const Allocations before = Allocations::Now();
-            frame();
-            const Allocations d = Allocations::Now() - before;
-            ++frames;
-            total.news += d.news;
-            total.mallocs += d.mallocs;
-            framesWithNew += d.news > 0;
-            framesWithMalloc += d.mallocs > 0;
-            worstNew = std::max(worstNew, d.news);
-        }
-        state.counters["new_per_frame"] = double(total.news) / double(frames);
-        state.counters["frames_with_new"] = double(framesWithNew);
-        state.counters["worst_frame_new"] = double(worstNew);
-        if (Allocations::MallocCounted()) {
-            state.counters["malloc_per_frame"] = double(total.mallocs) / double(frames);
-            state.counters["frames_with_malloc"] = double(framesWithMalloc);
-        }
-        state.counters["bought"] = bot.BallsBought();
-        scene.SetRenderHook(nullptr);
-        app->Renderer().SetOverlay(nullptr);
+    long long frames = 0, framesWithNew = 0, framesWithMalloc = 0, worstNew = 0;
+    Allocations total;
+    for (auto _ : state) {
+        const Allocations before = Allocations::Now();
+        frame();
+        const Allocations d = Allocations::Now() - before;
+        ++frames;
+        total.news += d.news;
+        total.mallocs += d.mallocs;
+        framesWithNew += d.news > 0;
+        framesWithMalloc += d.mallocs > 0;
+        worstNew = std::max(worstNew, d.news);
     }
-    app.reset();
-    Services::Reset();
+    state.counters["new_per_frame"] = double(total.news) / double(frames);
+    state.counters["frames_with_new"] = double(framesWithNew);
+    state.counters["worst_frame_new"] = double(worstNew);
+    if (Allocations::MallocCounted()) {
+        state.counters["malloc_per_frame"] = double(total.mallocs) / double(frames);
+        state.counters["frames_with_malloc"] = double(framesWithMalloc);
+    }
+    state.counters["bought"] = bot.BallsBought();
 }
 BENCHMARK(FrameAllocations)
     ->ArgName("rendered")

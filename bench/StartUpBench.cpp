@@ -7,20 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 
-#include "app/GameScene.h"
-#include "common/KeyValueStore.h"
-#include "common/Random.h"
-#include "common/Scene.h"
-#include "common/Services.h"
-#include "platform/sdl/SdlApp.h"
-#include "platform/sdl/SdlUiPainter.h"
+#include "BenchGame.h"
 
 namespace {
 
 using namespace Ostrelle;
-using namespace Ostrelle::Common;
 
 void StartUpToFirstFrame(benchmark::State& state) {
     // The first pass is the cold one (fonts, language tables and SDL's own start); later ones find them
@@ -28,29 +20,16 @@ void StartUpToFirstFrame(benchmark::State& state) {
     double coldMs = -1;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        Services::Reset();
-        Services::Set<IKeyValueStore>(std::make_shared<MemoryKeyValueStore>());
-        Random::Seed(7);
-        Platform::SdlAppConfig config;
-        config.headless = true;
-        auto app = Platform::SdlApp::Open(config);
-        if (!app) {
+        auto game = Bench::BenchGame::Open();
+        if (!game) {
             state.SkipWithError("no SDL surface");
             return;
         }
-        {
-            Scene scene;
-            scene.camera.Resize(app->Width(), app->Height());
-            Tarvix::BuildGameScene(scene, {});
-            Platform::SdlUiPainter painter(app->Renderer());
-            scene.RunFrame(1.0 / 60);
-            benchmark::DoNotOptimize(scene.Roots().size());
-        }
+        game->GetScene().RunFrame(1.0 / 60);
+        benchmark::DoNotOptimize(game->GetScene().Roots().size());
         if (coldMs < 0)
             coldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        app.reset();
     }
-    Services::Reset();
     state.counters["cold_ms"] = coldMs;
 }
 BENCHMARK(StartUpToFirstFrame)->Unit(benchmark::kMillisecond);

@@ -35,7 +35,8 @@ constexpr const char* kObj = "Game_obj";
 constexpr const char* kObjAttributes[] = {"Tran_ID", "Tran_x", "Tran_y", "obj_type", "blockType", "blockNum"};
 
 struct StringWriter : pugi::xml_writer {
-    std::string out;
+    explicit StringWriter(std::string& to) : out(to) { out.clear(); }
+    std::string& out;
     void write(const void* data, std::size_t size) override {
         out.append(static_cast<const char*>(data), size);
     }
@@ -174,21 +175,29 @@ int GameDataManager::ReadFixed(Fixed f) const {
 }
 
 std::string GameDataManager::Text() const {
+    std::string text;
+    WriteText(text);
+    return text;
+}
+
+void GameDataManager::WriteText(std::string& out) const {
     // The document's declaration node is left out on purpose: only the root reaches the store.
-    StringWriter w;
+    StringWriter w(out);
     const pugi::xml_node root = doc_->xml.document_element();
     if (root) root.print(w, "  ", pugi::format_default, pugi::encoding_utf8);
-    return std::move(w.out);
 }
 
 std::string GameDataManager::DocumentText() const {
-    StringWriter w;
+    std::string text;
+    StringWriter w(text);
     doc_->xml.save(w, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
-    return std::move(w.out);
+    return text;
 }
 
 void GameDataManager::Store() {
-    Services::Store().SetString(dataName, Text());
+    // One buffer for every save: the text is as long as the last one, give or take a brick.
+    WriteText(storeText_);
+    Services::Store().SetString(dataName, storeText_);
     notSaved_.clear();  // what is stored now is this document
 }
 

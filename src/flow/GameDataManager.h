@@ -77,6 +77,7 @@ public:
 
     // The stored form: the root element and everything below it, indented by two spaces, no declaration.
     std::string Text() const;
+    void WriteText(std::string& out) const;  // the same, into out's buffer
     // The whole document in the same form, its declaration included (the store never sees that).
     std::string DocumentText() const;
     // Writes Text() under dataName. The store commits the write before returning.
@@ -110,6 +111,7 @@ private:
     // Why the document is no saved game (nothing stored, too large, not well-formed); empty once it is stored
     // or was loaded from a well-formed text.
     std::string notSaved_;
+    std::string storeText_;
 };
 
 }  // namespace Ostrelle::Tarvix

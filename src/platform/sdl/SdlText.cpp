@@ -15,7 +15,9 @@ namespace Ostrelle::Platform {
 namespace {
 constexpr std::uint64_t kKeepLinePasses = 90;  // a line not drawn for this many passes goes
 constexpr std::uint64_t kKeepFontPasses = 600;
+constexpr std::size_t kMaxFonts = 24;   // fonts stay open up to this many, unused ones close beyond it
 constexpr std::size_t kMaxLines = 512;  // beyond this the least recently drawn go first
+constexpr std::size_t kMaxSizes = 4 * kMaxLines;
 constexpr int kProbeSize = 256;
 constexpr int kMaxPixelHeight = 1024;
 
@@ -83,6 +85,10 @@ bool NeedsNoGlyph(char32_t cp) {
 }  // namespace
 
 SdlText::SdlText(SDL_Renderer* renderer) : renderer_(renderer), fontDir_(DefaultFontDir()) {
+    spareLines_.reserve(kMaxLines + 1);
+    spareSizes_.reserve(kMaxSizes + 1);
+    byAge_.reserve(kMaxLines * 2);
+    MakeSpares();
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Common::Log::Error("SDL_ttf failed to start: {}", TTF_GetError());
 }
@@ -109,6 +115,23 @@ void SdlText::SetFontDir(std::string dir) {
 std::string SdlText::FontPath(std::size_t slot, bool bold) const {
     const ChainFont& f = kChain[std::min(slot, kChainLength - 1)];
     return (fontDir_.empty() ? std::string(f.folder) : fontDir_) + "/" + (bold ? f.bold : f.regular);
+}
+
+const char* SdlText::PathOf(std::size_t slot, bool bold) {
+    const ChainFont& f = kChain[std::min(slot, kChainLength - 1)];
+    path_.assign(fontDir_.empty() ? f.folder : fontDir_.c_str());
+    path_ += '/';
+    path_ += bold ? f.bold : f.regular;
+    return path_.c_str();
+}
+
+void SdlText::MakeSpares() {
+    // Entries for a few screens' worth of lines, made up front so that drawing them makes none.
+    constexpr int kLines = 128, kSizes = 256;
+    for (int i = 0; i < kLines; ++i) lines_.try_emplace(LineKey{{}, i, false, 0, 0});
+    while (!lines_.empty()) spareLines_.push_back(lines_.extract(lines_.begin()));
+    for (int i = 0; i < kSizes; ++i) sizes_.try_emplace(MeasureKey{{}, i, false, 0});
+    while (!sizes_.empty()) spareSizes_.push_back(sizes_.extract(sizes_.begin()));
 }
 
 void SdlText::DropAll() {
@@ -152,7 +175,7 @@ SdlText::Font* SdlText::Open(std::size_t slot, bool bold, int points, int han) {
     auto [it, fresh] = fonts_.try_emplace({slot, index, bold, points});
     Font& font = it->second;
     if (fresh) {
-        font.font = TTF_OpenFontIndex(FontPath(slot, bold).c_str(), points, index);
+        font.font = TTF_OpenFontIndex(PathOf(slot, bold), points, index);
         if (!font.font) {
             // The first font is needed for any text; a fallback only for its own scripts.
             if (slot == 0)
@@ -182,14 +205,18 @@ bool SdlText::Sized(Run& run) {
     return true;
 }
 
-bool SdlText::LayOut(const std::string& text, int points, bool bold, int han, Layout& out) {
-    out = Layout{};
+bool SdlText::LayOut(std::string_view text, int points, bool bold, int han) {
+    layout_.order.clear();
+    layout_.width = layout_.height = layout_.baseline = 0;
+    layout_.capHeight = 0;
+    runCount_ = 0;
     Font* primary = Open(0, bold, points, han);
     if (!primary) return false;
-    out.capHeight = primary->capHeight;
-    const std::vector<char32_t> cps = SdlTextRuns::Decode(text);
-    std::vector<Run> logical;
-    for (const SdlTextRuns::Piece& piece : SdlTextRuns::Itemize(cps)) {
+    layout_.capHeight = primary->capHeight;
+    SdlTextRuns::Decode(text, cps_);
+    const std::vector<char32_t>& cps = cps_;
+    SdlTextRuns::Itemize(cps, pieces_, work_);
+    for (const SdlTextRuns::Piece& piece : pieces_) {
         // The piece's own script's font if it has every glyph, else the first of the chain that does;
         // failing both, code point by code point (what nothing has is left to the script's font).
         const std::size_t own = SlotFor(piece.script);
@@ -198,13 +225,23 @@ bool SdlText::LayOut(const std::string& text, int points, bool bold, int han, La
             return f && Provides(f->font, cps, b, e) ? f : nullptr;
         };
         auto add = [&](Font* f, std::size_t b, std::size_t e) {
-            if (!logical.empty() && logical.back().font == f && logical.back().level == piece.level &&
-                logical.back().script == SdlTextRuns::Tag(piece.script)) {
-                logical.back().utf8 += SdlTextRuns::Encode(cps, b, e);
-                return;
+            const char* script = SdlTextRuns::Tag(piece.script);
+            if (runCount_ > 0) {
+                Run& last = runs_[runCount_ - 1];
+                if (last.font == f && last.level == piece.level && last.script == script) {
+                    SdlTextRuns::EncodeTo(cps, b, e, last.utf8);
+                    return;
+                }
             }
-            logical.push_back({SdlTextRuns::Encode(cps, b, e), f, SdlTextRuns::Tag(piece.script),
-                               piece.level % 2 == 1, piece.level});
+            if (runCount_ == runs_.size()) runs_.emplace_back();
+            Run& run = runs_[runCount_++];
+            run.utf8.clear();  // keeps its buffer for the next line
+            SdlTextRuns::EncodeTo(cps, b, e, run.utf8);
+            run.font = f;
+            run.script = script;
+            run.rtl = piece.level % 2 == 1;
+            run.level = piece.level;
+            run.width = run.height = run.ascent = 0;
         };
         Font* whole = fits(own, piece.begin, piece.end);
         for (std::size_t slot = 0; !whole && slot < kChainLength; ++slot)
@@ -214,29 +251,34 @@ bool SdlText::LayOut(const std::string& text, int points, bool bold, int han, La
             continue;
         }
         for (std::size_t i = piece.begin; i < piece.end; ++i) {
-            Font* f = NeedsNoGlyph(cps[i]) && !logical.empty() ? logical.back().font : fits(own, i, i + 1);
+            Font* f = NeedsNoGlyph(cps[i]) && runCount_ > 0 ? runs_[runCount_ - 1].font : fits(own, i, i + 1);
             for (std::size_t slot = 0; !f && slot < kChainLength; ++slot) f = fits(slot, i, i + 1);
             if (!f) f = Open(own, bold, points, han);
             if (!f) f = primary;
             add(f, i, i + 1);
         }
     }
-    std::vector<int> levels;
-    for (Run& run : logical) {
-        if (!Sized(run)) return false;
-        levels.push_back(run.level);
+    levels_.clear();
+    for (std::size_t i = 0; i < runCount_; ++i) {
+        if (!Sized(runs_[i])) return false;
+        levels_.push_back(runs_[i].level);
     }
     int ascent = 0, below = 0;
-    for (std::size_t i : SdlTextRuns::VisualOrder(levels)) {
-        Run& run = logical[i];
-        out.width += run.width;
+    SdlTextRuns::VisualOrder(levels_, layout_.order);
+    for (std::size_t i : layout_.order) {
+        const Run& run = runs_[i];
+        layout_.width += run.width;
         ascent = std::max(ascent, run.ascent);
         below = std::max(below, run.height - run.ascent);
-        out.runs.push_back(std::move(run));
     }
-    out.baseline = ascent;
-    out.height = ascent + below;
-    return !out.runs.empty();
+    layout_.baseline = ascent;
+    layout_.height = ascent + below;
+    return !layout_.order.empty();
+}
+
+int SdlText::HanOf(std::string_view text, int preferred) {
+    SdlTextRuns::Decode(text, cps_);
+    return int(SdlTextRuns::HanFor(cps_, Han(preferred)));
 }
 
 const SdlText::Line* SdlText::Get(const std::string& text, int pixelHeight, bool bold, SDL_Color color) {
@@ -251,14 +293,14 @@ const SdlText::Line* SdlText::Get(const std::string& text, int pixelHeight, bool
     }
     const int points = PointsFor(pixelHeight, bold);
     if (points == 0) return nullptr;
-    const int han = int(SdlTextRuns::HanFor(SdlTextRuns::Decode(text), Han(preferred)));
-    Layout layout;
-    if (!LayOut(text, points, bold, han, layout)) return nullptr;
+    const int han = HanOf(text, preferred);
+    if (!LayOut(text, points, bold, han)) return nullptr;
+    const Layout& layout = layout_;
 
     const SDL_Color opaque{color.r, color.g, color.b, 255};
     SDL_Surface* surface = nullptr;
-    if (layout.runs.size() == 1) {
-        Run& run = layout.runs[0];
+    if (layout.order.size() == 1) {
+        Run& run = runs_[layout.order[0]];
         TTF_SetFontDirection(run.font->font, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
         TTF_SetFontScriptName(run.font->font, run.script);
         surface = TTF_RenderUTF8_Blended(run.font->font, run.utf8.c_str(), opaque);
@@ -266,7 +308,8 @@ const SdlText::Line* SdlText::Get(const std::string& text, int pixelHeight, bool
         surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, layout.width), std::max(1, layout.height), 32,
                                                  SDL_PIXELFORMAT_ARGB8888);
         int x = 0;
-        for (Run& run : layout.runs) {
+        for (std::size_t i : layout.order) {
+            Run& run = runs_[i];
             TTF_SetFontDirection(run.font->font, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
             TTF_SetFontScriptName(run.font->font, run.script);
             SDL_Surface* piece =
@@ -290,7 +333,20 @@ const SdlText::Line* SdlText::Get(const std::string& text, int pixelHeight, bool
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(texture, color.a);
-    CachedLine& cached = lines_[LineKey{text, pixelHeight, bold, Pack(color), preferred}];
+    decltype(lines_)::node_type node;
+    if (!spareLines_.empty()) {
+        node = std::move(spareLines_.back());
+        spareLines_.pop_back();
+        auto& [keyText, keySize, keyBold, keyColor, keyHan] = node.key();
+        keyText.assign(text);
+        keySize = pixelHeight;
+        keyBold = bold;
+        keyColor = Pack(color);
+        keyHan = preferred;
+    }
+    auto it = node ? lines_.insert(std::move(node)).position
+                   : lines_.try_emplace(LineKey{text, pixelHeight, bold, Pack(color), preferred}).first;
+    CachedLine& cached = it->second;
     cached.line = {texture, surface->w, surface->h, float(layout.baseline) - layout.capHeight / 2};
     cached.lastPass = pass_;
     SDL_FreeSurface(surface);
@@ -315,12 +371,22 @@ SDL_Point SdlText::Measure(const std::string& text, int pixelHeight, bool bold) 
         if (!primary) return size;
         size = {0, TTF_FontHeight(primary->font)};
     } else {
-        const int han = int(SdlTextRuns::HanFor(SdlTextRuns::Decode(text), Han(preferred)));
-        Layout layout;
-        if (!LayOut(text, points, bold, han, layout)) return size;
-        size = {layout.width, layout.height};
+        if (!LayOut(text, points, bold, HanOf(text, preferred))) return size;
+        size = {layout_.width, layout_.height};
     }
-    sizes_[MeasureKey{text, pixelHeight, bold, preferred}] = {size, pass_};
+    if (!spareSizes_.empty()) {
+        auto node = std::move(spareSizes_.back());
+        spareSizes_.pop_back();
+        auto& [keyText, keySize, keyBold, keyHan] = node.key();
+        keyText.assign(text);
+        keySize = pixelHeight;
+        keyBold = bold;
+        keyHan = preferred;
+        node.mapped() = {size, pass_};
+        sizes_.insert(std::move(node));
+    } else {
+        sizes_[MeasureKey{text, pixelHeight, bold, preferred}] = {size, pass_};
+    }
     return size;
 }
 
@@ -364,33 +430,45 @@ bool SdlText::DrawAt(const std::string& text, int pixelHeight, bool bold, SDL_Co
 }
 
 void SdlText::EndPass() {
-    for (auto it = lines_.begin(); it != lines_.end();) {
-        if (it->second.lastPass + kKeepLinePasses < pass_) {
-            SDL_DestroyTexture(it->second.line.texture);
-            it = lines_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (lines_.size() > kMaxLines) {
-        std::vector<std::pair<std::uint64_t, LineKey>> byAge;
-        for (const auto& [key, cached] : lines_) byAge.push_back({cached.lastPass, key});
-        std::sort(byAge.begin(), byAge.end());
-        for (std::size_t i = 0; i < byAge.size() - kMaxLines; ++i) {
-            auto it = lines_.find(byAge[i].second);
-            SDL_DestroyTexture(it->second.line.texture);
+    auto dropLine = [&](decltype(lines_)::iterator it) {
+        SDL_DestroyTexture(it->second.line.texture);
+        const auto next = std::next(it);
+        if (spareLines_.size() < kMaxLines)
+            spareLines_.push_back(lines_.extract(it));
+        else
             lines_.erase(it);
-        }
+        return next;
+    };
+    for (auto it = lines_.begin(); it != lines_.end();)
+        it = it->second.lastPass + kKeepLinePasses < pass_ ? dropLine(it) : std::next(it);
+    if (lines_.size() > kMaxLines) {
+        byAge_.clear();
+        for (const auto& [key, cached] : lines_) byAge_.push_back({cached.lastPass, &key});
+        std::sort(byAge_.begin(), byAge_.end());
+        const std::size_t excess = byAge_.size() - kMaxLines;
+        for (std::size_t i = 0; i < excess; ++i) dropLine(lines_.find(*byAge_[i].second));
     }
-    for (auto it = sizes_.begin(); it != sizes_.end();)
-        it = it->second.lastPass + kKeepLinePasses < pass_ ? sizes_.erase(it) : std::next(it);
-    if (sizes_.size() > 4 * kMaxLines) sizes_.clear();
-    for (auto it = fonts_.begin(); it != fonts_.end();) {
-        if (it->second.lastPass + kKeepFontPasses < pass_) {
-            TTF_CloseFont(it->second.font);
-            it = fonts_.erase(it);
-        } else {
+    for (auto it = sizes_.begin(); it != sizes_.end();) {
+        if (it->second.lastPass + kKeepLinePasses >= pass_) {
             ++it;
+            continue;
+        }
+        const auto next = std::next(it);
+        if (spareSizes_.size() < kMaxSizes)
+            spareSizes_.push_back(sizes_.extract(it));
+        else
+            sizes_.erase(it);
+        it = next;
+    }
+    if (sizes_.size() > kMaxSizes) sizes_.clear();
+    if (fonts_.size() > kMaxFonts) {
+        for (auto it = fonts_.begin(); it != fonts_.end();) {
+            if (it->second.lastPass + kKeepFontPasses < pass_) {
+                TTF_CloseFont(it->second.font);
+                it = fonts_.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
 }

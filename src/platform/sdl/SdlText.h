@@ -6,7 +6,9 @@
 //
 // One texture per (text, size, bold, colour, Han variant) is made once and reused while the same line is
 // drawn; lines not drawn for a while are dropped. Measurements are cached the same way. Sizes are the
-// height from the top of the capitals to the bottom of the descenders, in pixels.
+// height from the top of the capitals to the bottom of the descenders, in pixels. Once its buffers and
+// caches have grown, a frame that lays out new lines (a brick's count going down) makes no C++ heap
+// allocation: the cache's entries and the layout's runs are reused, not freed.
 #pragma once
 
 #include <SDL.h>
@@ -17,6 +19,8 @@
 #include <string_view>
 #include <tuple>
 #include <vector>
+
+#include "platform/sdl/SdlTextRuns.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -85,8 +89,9 @@ private:
         int level = 0;
         int width = 0, height = 0, ascent = 0;
     };
+    // The runs of the last line laid out: runs_[order[i]] for i left to right.
     struct Layout {
-        std::vector<Run> runs;  // visual order, left to right
+        std::vector<std::size_t> order;
         int width = 0, height = 0, baseline = 0;
         float capHeight = 0;
     };
@@ -105,10 +110,14 @@ private:
 
     int PointsFor(int pixelHeight, bool bold);
     Font* Open(std::size_t slot, bool bold, int points, int han);
-    bool LayOut(const std::string& text, int points, bool bold, int han, Layout& out);
+    const char* PathOf(std::size_t slot, bool bold);
+    // Lays text out into layout_ and runs_.
+    bool LayOut(std::string_view text, int points, bool bold, int han);
+    int HanOf(std::string_view text, int preferred);
     bool Sized(Run& run);
     void Probe(bool bold);
     void DropAll();
+    void MakeSpares();
 
     SDL_Renderer* renderer_;
     std::string fontDir_;
@@ -117,6 +126,19 @@ private:
     std::map<std::pair<std::size_t, bool>, bool> missing_;  // chain files found absent (reported once)
     std::map<LineKey, CachedLine, std::less<>> lines_;      // looked up by view: no copy of the text
     std::map<MeasureKey, CachedSize, std::less<>> sizes_;
+    // Entries taken out of the caches, kept to hold the next ones (their texts' buffers included).
+    std::vector<decltype(lines_)::node_type> spareLines_;
+    std::vector<decltype(sizes_)::node_type> spareSizes_;
+    std::vector<std::pair<std::uint64_t, const LineKey*>> byAge_;
+    // Layout buffers, reused line after line.
+    std::vector<char32_t> cps_;
+    std::vector<SdlTextRuns::Piece> pieces_;
+    SdlTextRuns::Work work_;
+    std::vector<Run> runs_;
+    std::size_t runCount_ = 0;
+    std::vector<int> levels_;
+    Layout layout_;
+    std::string path_;
     std::uint64_t pass_ = 1;
     std::size_t linesMade_ = 0;
     bool ttfReady_ = false;

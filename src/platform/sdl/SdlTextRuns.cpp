@@ -17,8 +17,19 @@ bool IsRightToLeft(char32_t cp) {
 }
 }  // namespace
 
+static_assert(sizeof(FriBidiChar) == sizeof(std::uint32_t) &&
+              sizeof(FriBidiCharType) == sizeof(std::uint32_t) &&
+              sizeof(FriBidiBracketType) == sizeof(std::uint32_t) &&
+              sizeof(FriBidiLevel) == sizeof(signed char));
+
 std::vector<char32_t> SdlTextRuns::Decode(std::string_view s) {
     std::vector<char32_t> out;
+    Decode(s, out);
+    return out;
+}
+
+void SdlTextRuns::Decode(std::string_view s, std::vector<char32_t>& out) {
+    out.clear();
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
@@ -38,11 +49,16 @@ std::vector<char32_t> SdlTextRuns::Decode(std::string_view s) {
         out.push_back(ok ? cp : 0xFFFD);
         i += ok ? std::size_t(n) : 1;
     }
-    return out;
 }
 
 std::string SdlTextRuns::Encode(const std::vector<char32_t>& cps, std::size_t begin, std::size_t end) {
     std::string out;
+    EncodeTo(cps, begin, end, out);
+    return out;
+}
+
+void SdlTextRuns::EncodeTo(const std::vector<char32_t>& cps, std::size_t begin, std::size_t end,
+                           std::string& out) {
     for (std::size_t i = begin; i < end; ++i) {
         const char32_t c = cps[i];
         if (c < 0x80) {
@@ -61,7 +77,6 @@ std::string SdlTextRuns::Encode(const std::vector<char32_t>& cps, std::size_t be
             out += char(0x80 | (c & 0x3F));
         }
     }
-    return out;
 }
 
 SdlTextRuns::Script SdlTextRuns::ScriptOf(char32_t cp) {
@@ -109,11 +124,19 @@ const char* SdlTextRuns::Tag(Script script) {
 }
 
 std::vector<SdlTextRuns::Piece> SdlTextRuns::Itemize(const std::vector<char32_t>& cps) {
-    const std::size_t n = cps.size();
     std::vector<Piece> pieces;
-    if (n == 0) return pieces;
+    Work work;
+    Itemize(cps, pieces, work);
+    return pieces;
+}
 
-    std::vector<Script> scripts(n);
+void SdlTextRuns::Itemize(const std::vector<char32_t>& cps, std::vector<Piece>& pieces, Work& work) {
+    const std::size_t n = cps.size();
+    pieces.clear();
+    if (n == 0) return;
+
+    std::vector<Script>& scripts = work.scripts;
+    scripts.resize(n);
     Script last = Script::Common;
     for (std::size_t i = 0; i < n; ++i) {
         const Script s = ScriptOf(cps[i]);
@@ -132,17 +155,22 @@ std::vector<SdlTextRuns::Piece> SdlTextRuns::Itemize(const std::vector<char32_t>
         else
             break;
 
-    std::vector<int> levels(n, 0);
+    std::vector<int>& levels = work.levels;
+    levels.assign(n, 0);
     if (std::any_of(cps.begin(), cps.end(), IsRightToLeft)) {
-        std::vector<FriBidiChar> chars(cps.begin(), cps.end());
-        std::vector<FriBidiCharType> types(n);
-        std::vector<FriBidiBracketType> brackets(n);
-        std::vector<FriBidiLevel> lv(n);
+        work.chars.assign(cps.begin(), cps.end());
+        work.types.resize(n);
+        work.brackets.resize(n);
+        work.bidiLevels.resize(n);
+        auto* chars = reinterpret_cast<const FriBidiChar*>(work.chars.data());
+        auto* types = reinterpret_cast<FriBidiCharType*>(work.types.data());
+        auto* brackets = reinterpret_cast<FriBidiBracketType*>(work.brackets.data());
+        auto* lv = reinterpret_cast<FriBidiLevel*>(work.bidiLevels.data());
         const auto len = static_cast<FriBidiStrIndex>(n);
-        fribidi_get_bidi_types(chars.data(), len, types.data());
-        fribidi_get_bracket_types(chars.data(), len, types.data(), brackets.data());
+        fribidi_get_bidi_types(chars, len, types);
+        fribidi_get_bracket_types(chars, len, types, brackets);
         FriBidiParType base = FRIBIDI_PAR_ON;
-        if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, lv.data()) != 0)
+        if (fribidi_get_par_embedding_levels_ex(types, brackets, len, &base, lv) != 0)
             for (std::size_t i = 0; i < n; ++i) levels[i] = lv[i];
     }
 
@@ -151,13 +179,18 @@ std::vector<SdlTextRuns::Piece> SdlTextRuns::Itemize(const std::vector<char32_t>
             pieces.push_back({i, i, scripts[i], levels[i]});
         pieces.back().end = i + 1;
     }
-    return pieces;
 }
 
 std::vector<std::size_t> SdlTextRuns::VisualOrder(const std::vector<int>& levels) {
-    std::vector<std::size_t> order(levels.size());
+    std::vector<std::size_t> order;
+    VisualOrder(levels, order);
+    return order;
+}
+
+void SdlTextRuns::VisualOrder(const std::vector<int>& levels, std::vector<std::size_t>& order) {
+    order.resize(levels.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    if (levels.empty()) return order;
+    if (levels.empty()) return;
     const int highest = *std::max_element(levels.begin(), levels.end());
     int lowestOdd = highest + 1;
     for (int l : levels)
@@ -173,7 +206,6 @@ std::vector<std::size_t> SdlTextRuns::VisualOrder(const std::vector<int>& levels
             std::reverse(order.begin() + std::ptrdiff_t(i), order.begin() + std::ptrdiff_t(j));
             i = j;
         }
-    return order;
 }
 
 SdlTextRuns::Han SdlTextRuns::HanFor(const std::vector<char32_t>& cps, Han preferred) {

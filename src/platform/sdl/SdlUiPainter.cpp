@@ -21,8 +21,7 @@ using Common::Vec2;
 
 namespace {
 
-constexpr float kFeather = 0.5f;
-constexpr std::size_t kMaxMeasured = 2048;  // half the soft edge, in pixels, each side of the true outline
+constexpr float kFeather = 0.5f;  // half the soft edge, in pixels, each side of the true outline
 
 SDL_Color ToColor(const Rgba& c) {
     auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -113,11 +112,7 @@ struct SdlUiPainter::Impl {
     SdlText& text;
     Mesh mesh;
     std::vector<Vec2> outline, normals;
-    std::string scratch;  // SdlText takes std::string
-    // Sizes already measured: SDL_ttf shapes the whole line on every measure, and allocates doing it.
-    // Layout asks for the same lines every frame.
-    std::map<std::tuple<std::string, int, bool>, Vec2, std::less<>> measured;
-    std::string measuredFontDir;
+    std::string scratch;  // SdlText takes std::string; SdlText keeps the sizes it measured
     // Pictures on the graphics card, by the picture they were made from (which may have gone since).
     struct Uploaded {
         std::weak_ptr<const Common::Texture2D> source;
@@ -185,7 +180,7 @@ struct SdlUiPainter::Impl {
 };
 
 SdlUiPainter::SdlUiPainter(SDL_Renderer* renderer, SdlText& text)
-    : impl_(std::make_unique<Impl>(Impl{renderer, text, {}, {}, {}, {}, {}, {}, {}})) {}
+    : impl_(std::make_unique<Impl>(Impl{renderer, text, {}, {}, {}, {}, {}})) {}
 
 SdlUiPainter::SdlUiPainter(SdlRenderer& renderer) : SdlUiPainter(renderer.Sdl(), renderer.Text()) {}
 
@@ -279,18 +274,9 @@ void SdlUiPainter::FillShape(const FloatRect& r, Shape shape, const Rgba& color,
 
 Vec2 SdlUiPainter::MeasureText(std::string_view text, int pixelSize, bool bold) {
     Impl& m = *impl_;
-    if (m.measuredFontDir != m.text.FontDir()) {
-        m.measured.clear();
-        m.measuredFontDir = m.text.FontDir();
-    }
-    const std::tuple<std::string_view, int, bool> key{text, pixelSize, bold};
-    if (auto it = m.measured.find(key); it != m.measured.end()) return it->second;
     m.scratch.assign(text);
     const SDL_Point size = m.text.Measure(m.scratch, pixelSize, bold);
-    const Vec2 result{float(size.x), float(size.y)};
-    if (m.measured.size() >= kMaxMeasured) m.measured.clear();  // texts that keep changing (a score)
-    m.measured.emplace(std::tuple<std::string, int, bool>{text, pixelSize, bold}, result);
-    return result;
+    return {float(size.x), float(size.y)};
 }
 
 void SdlUiPainter::DrawText(std::string_view text, const FloatRect& r, int pixelSize, const Rgba& color,
