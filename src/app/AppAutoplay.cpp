@@ -9,7 +9,7 @@ namespace Ostrelle::Tarvix {
 void InstallAutoplay(const AppOptions& options, AppHooks& hooks) {
     if (!options.autoplay) return;
     const std::uint64_t seed = options.seed ? *options.seed : 1;
-    auto bot = std::make_shared<AutoplayBot>(seed, options.games, std::cout);
+    auto bot = std::make_shared<AutoplayBot>(seed, options.games, std::cout, options.firstGame);
     if (options.turnStats) bot->SetStatsOut(&std::cout);
     bot->SetVolleySpeed(options.autoplaySpeed);
     AppHooks* h = &hooks;
@@ -18,7 +18,10 @@ void InstallAutoplay(const AppOptions& options, AppHooks& hooks) {
         if (before) before(scene);
         if (h->shouldQuit) return;
         bot->Tick(scene);
-        if (bot->Done()) h->shouldQuit = true;
+        if (bot->Done()) {
+            h->shouldQuit = true;
+            h->gamesDone = bot->FinishedGames();
+        }
     };
 }
 

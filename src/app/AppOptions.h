@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "common/Scene.h"
 
 namespace Ostrelle::Tarvix {
+
+struct ReplayFile;
 
 struct AppOptions {
     bool headless = false;
@@ -29,10 +32,16 @@ struct AppOptions {
     std::string open;        // a dialog to open after the first frame: settings, language, rate, review
     bool autoplay = false;
     int games = 1;
-    bool turnStats = false;                  // --autoplay also writes a line per turn (report workers)
-    std::string report;                      // --report FILE.html: a balance report instead of one run
-    std::vector<std::string> settingsFiles;  // every --settings FILE given (a report compares them)
-    int autoplaySpeed = 1;                   // the bot speeds long volleys up to this (1 to 3)
+    bool turnStats = false;                    // --autoplay also writes a line per turn (report workers)
+    std::string report;                        // --report FILE.html: a balance report instead of one run
+    std::vector<std::string> settingsFiles;    // every --settings FILE given (a report compares them)
+    int firstGame = 1;                         // the number of this run's first game in the game lines
+    std::string settingsText;                  // the text of the --settings file (empty: the defaults)
+    std::string recordFile;                    // --record: this run's replay
+    std::string recordDir;                     // --record-dir: one replay per bot game, game-N.jsonl
+    std::shared_ptr<const ReplayFile> replay;  // --replay: the recording this run plays back
+    int replaySpeed = 1;                       // game frames per frame shown in a playback
+    int autoplaySpeed = 1;                     // the bot speeds long volleys up to this (1 to 3)
     std::string language;  // a name of the language set for this run alone; empty: the game's own choice
 };
 
@@ -40,7 +49,11 @@ struct AppOptions {
 // before the next frame once shouldQuit is raised.
 struct AppHooks {
     std::function<void(Common::Scene&)> perFrameHook;
+    // After every frame (a recorder's checks of the state that frame left).
+    std::function<void(Common::Scene&)> afterFrameHook;
     bool shouldQuit = false;
+    // Games the bot finished in the session that just ran.
+    int gamesDone = 0;
     // 0 unless the driver wants the process to end with another code.
     int exitCode = 0;
 };

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "app/AppOptions.h"
+#include "common/KeyValueStore.h"
 
 namespace Ostrelle::Platform {
 class SdlRenderer;
@@ -16,6 +18,8 @@ namespace Ostrelle::Tarvix {
 
 // The key-value store for this run, kept in dataDir (an existing folder; may be empty if none was found).
 void InstallStore(const std::string& dataDir);
+// The same store, for the runner to install itself (a recorder wraps it).
+std::shared_ptr<Common::IKeyValueStore> OpenStore(const std::string& dataDir);
 // The audio device; a headless run must not need a sound card.
 void InstallAudio(bool headless);
 // The phone-only services' stand-ins: the share sheet and the screenshot target (on the game's renderer,

@@ -9,6 +9,10 @@
 namespace Ostrelle::Tarvix {
 
 void InstallStore(const std::string& dataDir) {
+    Common::Services::Set<Common::IKeyValueStore>(OpenStore(dataDir));
+}
+
+std::shared_ptr<Common::IKeyValueStore> OpenStore(const std::string& dataDir) {
     std::shared_ptr<Common::IKeyValueStore> store;
     if (!dataDir.empty()) store = Platform::SqliteKeyValueStore::OpenInDir(dataDir);
     if (!store) {
@@ -16,7 +20,7 @@ void InstallStore(const std::string& dataDir) {
         Common::Log::Warn("no store in \"{}\": this run keeps its values in memory only", dataDir);
         store = std::make_shared<Common::MemoryKeyValueStore>();
     }
-    Common::Services::Set<Common::IKeyValueStore>(std::move(store));
+    return store;
 }
 
 }  // namespace Ostrelle::Tarvix

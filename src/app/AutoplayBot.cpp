@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "app/GameStateCheck.h"
 
 #include "common/Assert.h"
 #include "common/Log.h"
@@ -34,8 +35,8 @@ constexpr int kAdLookFrames = 20;  // a look at the card's close button before t
 constexpr float kMaxAngle = 72;    // degrees from straight up; the launcher refuses flatter shots
 }  // namespace
 
-AutoplayBot::AutoplayBot(std::uint64_t seed, int games, std::ostream& out)
-    : rng_(std::uint32_t(seed ^ 0x9E3779B9u)), games_(games), out_(out) {}
+AutoplayBot::AutoplayBot(std::uint64_t seed, int games, std::ostream& out, int firstGame)
+    : rng_(std::uint32_t(seed ^ 0x9E3779B9u)), games_(games), out_(out), firstGame_(firstGame) {}
 
 bool AutoplayBot::ReadyToAim() const {
     const GameManager* gm = GameManager::instance;
@@ -178,10 +179,11 @@ void AutoplayBot::WriteStats(bool gameOver) {
     }
     if (gm.nTurn > statsTurn_) {
         statsTurn_ = gm.nTurn;
-        *stats_ << "turn game=" << (finished_ + 1) << " turn=" << gm.nTurn << " score=" << gm.nScore << "\n";
+        *stats_ << "turn game=" << (firstGame_ + finished_) << " turn=" << gm.nTurn << " score=" << gm.nScore
+                << "\n";
     }
     if (gameOver) {
-        *stats_ << "diamonds game=" << (finished_ + 1)
+        *stats_ << "diamonds game=" << (firstGame_ + finished_)
                 << " gained=" << (Utils::GetCoins() - coinsAtStart_ + spentThisGame_) << "\n";
         statsTurn_ = -1;
     }
@@ -232,8 +234,7 @@ void AutoplayBot::Tick(Scene& scene) {
 
     if (stats_ && state_ != State::GameOver) WriteStats(GameOverShown());
     if (state_ != State::GameOver && GameOverShown()) {
-        out_ << "game " << (finished_ + 1) << ": turns=" << gm->nTurn << " score=" << gm->nScore
-             << " balls=" << gm->player->balls.size() << "\n";
+        out_ << GameStateCheck::GameLine(firstGame_ + finished_) << "\n";
         out_.flush();
         ++finished_;
         state_ = State::GameOver;

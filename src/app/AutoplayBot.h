@@ -16,8 +16,9 @@ namespace Ostrelle::Tarvix {
 
 class AutoplayBot {
 public:
-    // Plays `games` games (0: without end) and writes one line per finished game to out.
-    AutoplayBot(std::uint64_t seed, int games, std::ostream& out);
+    // Plays `games` games (0: without end) and writes one line per finished game to out, numbered from
+    // firstGame.
+    AutoplayBot(std::uint64_t seed, int games, std::ostream& out, int firstGame = 1);
 
     // Call once before every frame.
     void Tick(Common::Scene& scene);
@@ -57,6 +58,7 @@ private:
     int statsTurn_ = -1;     // the last turn written to stats_
     int coinsAtStart_ = 0;   // the balance when this game's first turn began
     int spentThisGame_ = 0;  // diamonds the bot paid for balls in this game
+    int firstGame_;
     int finished_ = 0;
     int bought_ = 0;
     State state_ = State::Watching;

@@ -4,10 +4,14 @@
 
 #include <fmt/format.h>
 
+#include "app/ReplayFile.h"
+
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <limits>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 
 #include "common/Language.h"
@@ -112,10 +116,24 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         app.add_option("--games", o.games, "With --autoplay: play N games, then exit (default 1)")
             ->type_name("N")
             ->check(WholeNumber(1, std::uint64_t(std::numeric_limits<int>::max())));
-    auto* speedOpt = app.add_option("--autoplay-speed", o.autoplaySpeed,
-                                    "With --autoplay: speed long volleys up to 1, 2 or 3 times (default 1)")
-                         ->type_name("N")
-                         ->check(CLI::Range(1, 3));
+    auto* autoplaySpeedOpt =
+        app.add_option("--autoplay-speed", o.autoplaySpeed,
+                       "With --autoplay: speed long volleys up to 1, 2 or 3 times (default 1)")
+            ->type_name("N")
+            ->check(CLI::Range(1, 3));
+    auto* recordOpt = app.add_option("--record", o.recordFile,
+                                     "Write a replay of this run to FILE (frames are then exactly 1/60 s)")
+                          ->type_name("FILE");
+    auto* recordDirOpt =
+        app.add_option("--record-dir", o.recordDir, "With --autoplay: one replay per game, DIR/game-N.jsonl")
+            ->type_name("DIR");
+    std::string replayFile;
+    auto* replayOpt = app.add_option("--replay", replayFile, "Play a replay back, headless or in a window")
+                          ->type_name("FILE");
+    auto* replaySpeedOpt = app.add_option("--replay-speed", o.replaySpeed,
+                                          "With --replay: game frames per frame shown, 1 to 3 (default 1)")
+                               ->type_name("N")
+                               ->check(WholeNumber(1, 3));
 
     app.add_option("--report", o.report,
                    "With --autoplay: play --games N games (seeds 1..N, or from --seed) on every core and "
@@ -136,13 +154,31 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         err << "tarvix: " << msg << " (see --help)\n";
         return 2;
     }
-    if (speedOpt->count() && !o.autoplay) {
+    if (autoplaySpeedOpt->count() && !o.autoplay) {
         err << "tarvix: --autoplay-speed needs --autoplay (see --help)\n";
         return 2;
     }
     if (gamesOpt->count() && !o.autoplay) {
         err << "tarvix: --games needs --autoplay (see --help)\n";
         return 2;
+    }
+    const auto refuse = [&](const std::string& why) {
+        err << "tarvix: " << why << " (see --help)\n";
+        return 2;
+    };
+    if (recordDirOpt->count() && !o.autoplay) return refuse("--record-dir needs --autoplay");
+    if (recordOpt->count() && recordDirOpt->count())
+        return refuse("--record and --record-dir exclude each other");
+    if (recordOpt->count() && o.autoplay && o.games > 1)
+        return refuse("--record keeps one game; use --record-dir for several");
+    if (replaySpeedOpt->count() && !replayOpt->count()) return refuse("--replay-speed needs --replay");
+    if (replayOpt->count()) {
+        // The replay brings its own seed, size, store and settings.
+        for (const CLI::Option* clash : {seedOpt, recordOpt, recordDirOpt, gamesOpt})
+            if (clash->count()) return refuse("--replay takes no " + clash->get_name());
+        if (o.autoplay) return refuse("--replay takes no --autoplay");
+        if (!size.empty()) return refuse("--replay takes no --size");
+        if (!o.dataDir.empty()) return refuse("--replay takes no --data-dir");
     }
     if (!size.empty()) ParseSize(size, o.width, o.height);
     if (!o.report.empty() && !o.autoplay) {
@@ -160,8 +196,38 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
             err << "tarvix: " << *error << "\n";
             return 2;
         }
-        if (o.settingsFiles.size() == 1) o.settings = settings;
+        if (o.settingsFiles.size() == 1) {
+            o.settings = settings;
+            std::ifstream in(file, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            o.settingsText = text.str();
+        }
     }
+    if (replayOpt->count()) {
+        auto loaded = ReplayFile::Load(replayFile);
+        if (const std::string* error = std::get_if<std::string>(&loaded)) {
+            err << "tarvix: " << *error << "\n";
+            return 2;
+        }
+        auto file = std::make_shared<ReplayFile>(std::move(std::get<ReplayFile>(loaded)));
+        const std::string& recorded = file->header.settings;
+        if (o.settingsFiles.size() > 1) return refuse("--replay takes one --settings file at most");
+        if (!o.settingsFiles.empty() && o.settingsText != recorded) {
+            err << "tarvix: " << replayFile << ": recorded with other settings than " << o.settingsFiles[0]
+                << "\n";
+            return 2;
+        }
+        if (o.settingsFiles.empty() && !recorded.empty()) {
+            if (const auto error = o.settings.LoadText(recorded, replayFile + " (its settings)")) {
+                err << "tarvix: " << *error << "\n";
+                return 2;
+            }
+            o.settingsText = recorded;
+        }
+        o.replay = std::move(file);
+    }
+    if (recordOpt->count() || recordDirOpt->count() || replayOpt->count()) o.fixedStep = true;
     if (seedOpt->count()) o.seed = seed;
     if (framesOpt->count()) o.frames = frames;
     o.logLevelGiven = levelOpt->count() > 0;

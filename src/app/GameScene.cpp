@@ -9,6 +9,7 @@
 #include "common/Services.h"
 #include "common/Sprite.h"
 #include "common/UiBuilder.h"
+#include "flow/BrickPalette.h"
 #include "flow/Constants.h"
 #include "flow/GameDataManager.h"
 #include "flow/GameManager.h"
@@ -200,6 +201,9 @@ void BuildGameScene(Scene& scene, const GameSettings& settings) {
     SceneObject* gmObj = scene.CreateObject("GameManager");
     auto* gm = gmObj->AddComponent<GameManager>();
     static_cast<GameManagerSettings&>(*gm) = settings;
+    // The settings file's palette for this run, else the one the player chose.
+    gm->cellColors =
+        BrickPalette::Colours(settings.palette.value_or(BrickPalette::Stored()), settings.cellColors);
     gm->brickTemplates = MakeBrickTemplates();
     gm->addBallTemplate = MakeAddBallTemplate();
     gm->addCoinTemplate = MakeAddDiamondTemplate();

@@ -105,6 +105,14 @@ struct Reader {
         if (!n->is_boolean()) return Fail(section, key, "true or false");
         out = n->as_boolean()->get();
     }
+    void Palette(const char* section, const char* key, std::optional<BrickPalette::Kind>& out) {
+        const toml::node* n = Find(section, key);
+        if (!n) return;
+        const auto v = n->value<std::string>();
+        const auto kind = v && n->is_string() ? BrickPalette::FromName(*v) : std::nullopt;
+        if (!kind) return Fail(section, key, "\"standard\" or \"colour_blind\"");
+        out = kind;
+    }
     void Link(const char* section, const char* key, std::string& out) {
         const toml::node* n = Find(section, key);
         if (!n) return;
@@ -147,6 +155,7 @@ std::optional<std::string> GameSettings::LoadText(const std::string& text, const
     r.Int("game", "color_step", s.colorStep, 0);
     r.IntList("game", "brick_probabilities", s.brickProbabilities);
     r.Colours("game", "cell_colors", s.cellColors);
+    r.Palette("game", "palette", s.palette);
     r.Link("account", "maker_page", s.makerPage);
     r.Link("account", "facebook_page", s.facebookPage);
     r.Link("account", "twitter_page", s.twitterPage);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Math.h"
+#include "flow/BrickPalette.h"
 #include "flow/GameManagerSettings.h"
 #include "platform/simulated/SimulatedAdTiers.h"
 #include "screens/ScreenSettings.h"
@@ -32,6 +33,9 @@ struct GameSettings : GameManagerSettings, ScreenSettings {
     // The publisher's ad units, and how the simulated network that stands in for the ad SDK behaves.
     Plus::AdSettings ads;
     Platform::SimulatedAdTiers simulatedAds;
+
+    // [game] palette: the palette for this run; none leaves it to the player's stored choice.
+    std::optional<BrickPalette::Kind> palette;
 
     // Reads path over the defaults. On a problem returns the error line and leaves the settings unchanged.
     std::optional<std::string> LoadFile(const std::string& path);

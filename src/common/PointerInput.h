@@ -4,17 +4,39 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "common/Math.h"
 
 namespace Ostrelle::Common {
 
+// One raw pointer event as the platform (or a driver) pushes it.
+struct PointerEvent {
+    enum class Kind { Down, Move, Up };
+    Kind kind;
+    Vec2 pos;
+};
+
 class PointerInput {
 public:
+    using Kind = PointerEvent::Kind;
+
     void PushDown(Vec2 screen) { Push({Kind::Down, screen}); }
     void PushMove(Vec2 screen) { Push({Kind::Move, screen}); }
     void PushUp(Vec2 screen) { Push({Kind::Up, screen}); }
+    // A queue that keeps its storage: emptied when all is read, so steady input allocates nothing.
+    void Push(PointerEvent e) {
+        if (head_ == queue_.size() || head_ >= 64) {
+            queue_.erase(queue_.begin(), queue_.begin() + std::ptrdiff_t(head_));
+            head_ = 0;
+        }
+        queue_.push_back(e);
+    }
+
+    // Sees every event as BeginFrame takes it from the queue, in order: what the game consumed in this frame.
+    // A recorder listens here; pushing the same events before the same frames gives the same pointer states.
+    void SetObserver(std::function<void(const PointerEvent&)> observer) { observer_ = std::move(observer); }
 
     bool GetDown() const { return down_; }       // went down this frame
     bool GetHeld() const { return held_; }       // held this frame (the frame of the press included)
@@ -24,7 +46,8 @@ public:
     void BeginFrame() {
         down_ = up_ = false;
         while (head_ < queue_.size()) {
-            const Raw e = queue_[head_++];
+            const PointerEvent e = queue_[head_++];
+            if (observer_) observer_(e);
             if (e.kind == Kind::Move) {
                 position_ = e.pos;
                 continue;
@@ -44,21 +67,9 @@ public:
     }
 
 private:
-    enum class Kind { Down, Move, Up };
-    struct Raw {
-        Kind kind;
-        Vec2 pos;
-    };
-    // A queue that keeps its storage: emptied when all is read, so steady input allocates nothing.
-    void Push(Raw e) {
-        if (head_ == queue_.size() || head_ >= 64) {
-            queue_.erase(queue_.begin(), queue_.begin() + std::ptrdiff_t(head_));
-            head_ = 0;
-        }
-        queue_.push_back(e);
-    }
-    std::vector<Raw> queue_;
+    std::vector<PointerEvent> queue_;
     std::size_t head_ = 0;
+    std::function<void(const PointerEvent&)> observer_;
     Vec2 position_;
     bool down_ = false, held_ = false, up_ = false;
 };

@@ -122,10 +122,11 @@ bool SdlApp::PumpEvents(Common::Scene& scene) {
 }
 
 void SdlApp::SetPaused(Common::Scene& scene, bool paused) {
-    if (paused_ == paused) return;
+    if (!liveInput_ || paused_ == paused) return;
     paused_ = paused;
     Common::Log::Debug("application {}", paused ? "paused" : "resumed");
     scene.SetApplicationPaused(paused);
+    if (observer_) observer_({paused ? AppEvent::Kind::Pause : AppEvent::Kind::Resume});
 }
 
 void SdlApp::HandleEvent(const SDL_Event& e, Common::Scene& scene) {
@@ -134,8 +135,14 @@ void SdlApp::HandleEvent(const SDL_Event& e, Common::Scene& scene) {
             quit_ = true;
             return;
         case SDL_KEYDOWN:
-            // Escape on a desktop, the back key on a phone: the game asks before it ends.
+            // Escape on a desktop, the back key on a phone: the game asks before it ends. Watching a replay,
+            // it ends the playback.
             if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) {
+                if (!liveInput_) {
+                    quit_ = true;
+                    return;
+                }
+                if (observer_) observer_({AppEvent::Kind::Back});
                 if (onBack_)
                     onBack_();
                 else
@@ -160,7 +167,9 @@ void SdlApp::HandleEvent(const SDL_Event& e, Common::Scene& scene) {
                     SetPaused(scene, false);
                     return;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    if (Width() > 0 && Height() > 0) scene.camera.Resize(Width(), Height());
+                    if (!liveInput_ || Width() <= 0 || Height() <= 0) return;
+                    scene.camera.Resize(Width(), Height());
+                    if (observer_) observer_({AppEvent::Kind::Resize, Width(), Height()});
                     return;
                 default:
                     return;
@@ -168,6 +177,7 @@ void SdlApp::HandleEvent(const SDL_Event& e, Common::Scene& scene) {
         default:
             break;
     }
+    if (!liveInput_) return;
     SdlInput::Geometry g;
     g.pixelWidth = Width();
     g.pixelHeight = Height();

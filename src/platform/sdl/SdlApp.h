@@ -28,6 +28,13 @@ struct SdlAppConfig {
     bool vsync = true;
 };
 
+// What the app passed on to the scene besides the pointer (a recorder keeps these too).
+struct AppEvent {
+    enum class Kind { Back, Pause, Resume, Resize };
+    Kind kind;
+    int width = 0, height = 0;  // Resize: the new pixel size
+};
+
 class SdlApp {
 public:
     // Opens the window, or the surface when headless. A window that cannot be had (no display, or only
@@ -56,6 +63,11 @@ public:
     bool QuitRequested() const { return quit_; }
     // What the back key (Escape) does; without a handler it ends the run like closing the window.
     void SetBackHandler(std::function<void()> onBack) { onBack_ = std::move(onBack); }
+    // Told of every back key, pause, resume and resize as it reaches the scene.
+    void SetEventObserver(std::function<void(const AppEvent&)> observer) { observer_ = std::move(observer); }
+    // Off: pointer, pause and size events no longer reach the scene (a replay feeds the recorded ones);
+    // closing the window and the back key still end the run.
+    void SetLiveInput(bool on) { liveInput_ = on; }
     bool Paused() const { return paused_; }
 
     // Draws the scene into the window or surface (not presented yet).
@@ -86,6 +98,8 @@ private:
     bool quit_ = false;
     bool paused_ = false;
     std::function<void()> onBack_;
+    bool liveInput_ = true;
+    std::function<void(const AppEvent&)> observer_;
 };
 
 }  // namespace Ostrelle::Platform
