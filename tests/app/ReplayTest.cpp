@@ -1,5 +1,7 @@
 // A recorded bot game played back ends where the game did: the same game lines, the same saved game, the
 // same stored records, at 1x and 3x; a bot run's per-game replays each play alone; damaged files are refused.
+#include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,7 +13,10 @@
 #include "app/ReplayFile.h"
 #include "app/ReplayStore.h"
 #include "common/Services.h"
+#include "flow/GameManager.h"
+#include "screens/QuitDialog.h"
 #include "support/Processes.h"
+#include "support/UiTap.h"
 
 namespace {
 
@@ -35,6 +40,7 @@ void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::i
 struct EndState {
     std::string saved;
     int best = -1, coins = -1, gameTime = -1;
+    int frames = 0;
 };
 
 AppHooks Watch(EndState& end) {
@@ -45,6 +51,7 @@ AppHooks Watch(EndState& end) {
         end.best = store.GetInt("BEST_SCORE", -1);
         end.coins = store.GetInt("COINS", -1);
         end.gameTime = store.GetInt("GameTime", -1);
+        ++end.frames;
     };
     return hooks;
 }
@@ -74,6 +81,7 @@ void ExpectSame(const EndState& played, const EndState& recorded) {
     EXPECT_EQ(played.best, recorded.best);
     EXPECT_EQ(played.coins, recorded.coins);
     EXPECT_EQ(played.gameTime, recorded.gameTime);
+    EXPECT_EQ(played.frames, recorded.frames);
 }
 
 TEST(Replay, ABotGamePlayedBackGivesItsLineAndStoredStateAtOnceAndThreeTimesSpeed) {
@@ -85,19 +93,36 @@ TEST(Replay, ABotGamePlayedBackGivesItsLineAndStoredStateAtOnceAndThreeTimesSpee
         ASSERT_EQ(warm.code, 0);
     }
     const std::string file = (dir / "game.jsonl").string();
+    const std::string log = " --log-level debug 2>" + (dir / "").string();
     const std::string record = kBinary + " --headless --autoplay --seed 5 --data-dir " +
-                               (dir / "data").string() + " --record " + file + " 2>/dev/null";
+                               (dir / "data").string() + " --record " + file + log + "record.log";
     const std::string replay = kBinary + " --headless --replay " + file;
 
     const ShellResult recorded = Shell(record);
     ASSERT_EQ(recorded.code, 0);
     ASSERT_EQ(recorded.out.rfind("game 1: turns=", 0), 0u) << recorded.out;
-    const ShellResult played = Shell(replay);
+    const ShellResult played = Shell(replay + log + "1x.log");
     EXPECT_EQ(played.code, 0);
     EXPECT_EQ(played.out, recorded.out);
-    const ShellResult fast = Shell(replay + " --replay-speed 3");
+    const ShellResult fast = Shell(replay + " --replay-speed 3" + log + "3x.log");
     EXPECT_EQ(fast.code, 0);
     EXPECT_EQ(fast.out, recorded.out);
+
+    // The ads took part (loads that filled, a video watched to its reward, its diamonds in the records
+    // below); a playback goes through the same ad events in the same order.
+    const auto adEvents = [&](const std::string& name) {
+        std::istringstream in(Read(dir / name));
+        std::string events;
+        for (std::string l; std::getline(in, l);)
+            if (l.find("event received") != std::string::npos || l.find("Rewarded=") != std::string::npos)
+                events += l + "\n";
+        return events;
+    };
+    const std::string ads = adEvents("record.log");
+    EXPECT_NE(ads.find("HandleRewardBasedVideoRewarded"), std::string::npos) << "a video paid out";
+    EXPECT_NE(ads.find("HandleAdLoaded"), std::string::npos) << "an interstitial loaded";
+    EXPECT_EQ(adEvents("1x.log"), ads);
+    EXPECT_EQ(adEvents("3x.log"), ads);
 
     // The records the game over wrote, from a store that held something before.
     EndState atRecord = RunRecorded({"--headless", "--autoplay", "--seed", "5", "--data-dir",
@@ -118,6 +143,78 @@ TEST(Replay, AGameCutShortLeavesTheSameSavedGameAtEverySpeed) {
                                            "--data-dir", (dir / "data").string(), "--record", file});
     ASSERT_FALSE(recorded.saved.empty()) << "mid-game, after a few turns";
     for (const char* speed : {"1", "2", "3"}) {
+        SCOPED_TRACE(speed);
+        ExpectSame(RunRecorded({"--headless", "--replay", file, "--replay-speed", speed}), recorded);
+    }
+    fs::remove_all(dir);
+}
+
+// A player who shoots twice, presses the back key in flight, stays, presses it again and leaves.
+struct BackAndLeave {
+    int volleys = 0, drag = -1, flying = 0, backs = 0, dialogFrames = 0;
+    bool tapped = false;
+
+    void Frame(Scene& scene) {
+        GameManager* gm = GameManager::instance;
+        if (!gm) return;
+        if (QuitDialog::instance && QuitDialog::instance->IsOpen()) {
+            const auto at = CentreOf(FindBelow(QuitDialog::instance->UI, backs == 1 ? "Stay" : "Quit"));
+            ASSERT_TRUE(at);
+            if (++dialogFrames == 5) scene.input.PushDown(*at);
+            if (dialogFrames == 6) scene.input.PushUp(*at);
+            return;
+        }
+        dialogFrames = 0;
+        const float w = float(scene.camera.pixelWidth), h = float(scene.camera.pixelHeight);
+        if (drag >= 0) {
+            if (drag++ == 0)
+                scene.input.PushMove({w / 2 + 10.0f * float(volleys), h * 0.3f});
+            else {
+                scene.input.PushUp({w / 2 + 10.0f * float(volleys), h * 0.3f});
+                drag = -1;
+                ++volleys;
+                flying = 0;
+            }
+            return;
+        }
+        if (gm->canBuyBall && volleys < 2) {
+            scene.input.PushDown({w / 2, h * 0.5f});
+            drag = 0;
+            return;
+        }
+        if (volleys == 2 && ++flying % 30 == 0 && backs < 2) {
+            ++backs;
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = SDLK_ESCAPE;
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+    }
+};
+
+TEST(Replay, TheBackKeyAndTheQuitDialogPlayBackAsTheyWere) {
+    const fs::path dir = TempDir("replay-back");
+    const std::string file = (dir / "back.jsonl").string();
+    EndState recorded;
+    BackAndLeave player;
+    AppHooks hooks = Watch(recorded);
+    hooks.perFrameHook = [&](Scene& scene) { player.Frame(scene); };
+    EXPECT_EQ(RunWithOptions(Parse({"--headless", "--fixed-step", "--seed", "11", "--frames", "7200",
+                                    "--data-dir", (dir / "data").string(), "--record", file}),
+                             hooks),
+              0);
+    ASSERT_EQ(player.backs, 2);
+    ASSERT_TRUE(QuitDialog::instance == nullptr);
+    const std::string text = Read(file);
+    int backs = 0;
+    for (auto p = text.find(R"("in":"back")"); p != std::string::npos; p = text.find(R"("in":"back")", p + 1))
+        ++backs;
+    EXPECT_EQ(backs, 2);
+    EXPECT_FALSE(recorded.saved.empty()) << "left mid-game";
+    EXPECT_LT(text.find(R"({"end":)"), text.size());
+    EXPECT_EQ(text.find(R"({"end":7200})"), std::string::npos)
+        << "the quit ended the run, not the frame limit";
+    for (const char* speed : {"1", "3"}) {
         SCOPED_TRACE(speed);
         ExpectSame(RunRecorded({"--headless", "--replay", file, "--replay-speed", speed}), recorded);
     }

@@ -66,7 +66,7 @@ public:
     // Told of every back key, pause, resume and resize as it reaches the scene.
     void SetEventObserver(std::function<void(const AppEvent&)> observer) { observer_ = std::move(observer); }
     // Off: pointer, pause and size events no longer reach the scene (a replay feeds the recorded ones);
-    // closing the window and the back key still end the run.
+    // closing the window and the back key end the run.
     void SetLiveInput(bool on) { liveInput_ = on; }
     bool Paused() const { return paused_; }
 
