@@ -1,10 +1,13 @@
 // The saved game: writing the grid into the document after a turn, and rebuilding a game from it.
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Log.h"
 #include "flow/GameDataManager.h"
 #include "flow/GameManager.h"
+#include "flow/SavedGrid.h"
 #include "launcher/AddBall.h"
 #include "launcher/AddDiamond.h"
 #include "launcher/Block.h"
@@ -72,6 +75,21 @@ void GameManager::ResetGameFromData() {
         player->ResetAddBall();
     }
 
+    // A game saved at another window shape was laid out on another grid: its objects go to the same cells
+    // of this one.
+    std::vector<Vec3> saved;
+    for (int i = 0; i < objCount; ++i) {
+        const GameDataManager::ObjElement e = data->FindObjElement(i);
+        saved.push_back({GameDataManager::ParseFloat(e.Attribute("Tran_x")).value_or(0),
+                         GameDataManager::ParseFloat(e.Attribute("Tran_y")).value_or(0), 0});
+    }
+    const SavedGrid grid(numberOfColumn, numberOfRow, screenRect.height, screenRect.yMax());
+    const std::optional<float> savedStep = grid.FindStep(saved, stepX);
+    if (!savedStep)
+        Log::Warn("the saved positions fit no grid of this layout; the objects stay where they were saved");
+    else if (*savedStep != stepX)
+        Log::Info("saved on a grid of step {}, resumed on one of step {}", *savedStep, stepX);
+
     for (int i = 0; i < objCount; ++i) {
         const GameDataManager::ObjElement e = data->FindObjElement(i);
         const std::string type = e.Attribute("obj_type");
@@ -90,8 +108,12 @@ void GameManager::ResetGameFromData() {
         }
         if (!obj) continue;
         obj->SetParent(gridContainer);
-        obj->SetWorldPosition({GameDataManager::ParseFloat(e.Attribute("Tran_x")).value_or(0),
-                               GameDataManager::ParseFloat(e.Attribute("Tran_y")).value_or(0), 0});
+        const std::optional<GridCell> cell =
+            savedStep && *savedStep != stepX ? grid.CellAt(saved[std::size_t(i)], *savedStep) : std::nullopt;
+        if (cell)
+            obj->localPosition = GetPositionFromModel(cell->column, cell->row);
+        else
+            obj->SetWorldPosition(saved[std::size_t(i)]);
         obj->localScale = Vec3::Scale(obj->localScale, {stepX, stepX, stepX});
         gameObjsList.push_back(obj);
     }

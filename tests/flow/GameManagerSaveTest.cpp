@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/Services.h"
 #include "flow/GameDataManager.h"
+#include "flow/SavedGrid.h"
 #include "launcher/AddDiamond.h"
 #include "support/GameFixture.h"
 #include "support/PlayfieldFixture.h"
@@ -26,7 +30,9 @@ struct SavedField {
     std::unique_ptr<Playfield> field;
     GameDataManager* data = nullptr;
 
-    explicit SavedField(const std::string& stored = "") : field(std::make_unique<Playfield>()) {
+    explicit SavedField(const std::string& stored = "",
+                        Ostrelle::Tarvix::Testing::PlayfieldOptions shape = {})
+        : field(std::make_unique<Playfield>(shape)) {
         if (!stored.empty()) Services::Store().SetString(kKey, stored);
         data = field->scene.CreateObject("GameData")->AddComponent<GameDataManager>();
         field->scene.WakeAll();
@@ -62,6 +68,18 @@ std::vector<Seen> Look(const GameManager& gm) {
         out.push_back(s);
     }
     return out;
+}
+
+// The cell a grid object sits on, from its place in the grid holder; none when it is between cells.
+std::optional<GridCell> CellOf(const GameManager& gm, const SceneObject& o) {
+    const Vec3 p = o.localPosition / gm.stepX;
+    const GridCell cell{int(std::lround(p.x)) - 1, int(std::lround(-p.y))};
+    const Vec3 centre = gm.GetPositionFromModel(cell.column, cell.row);
+    if (std::fabs(centre.x - o.localPosition.x) > 1e-4f || std::fabs(centre.y - o.localPosition.y) > 1e-4f)
+        return std::nullopt;
+    if (cell.column < 0 || cell.column >= gm.numberOfColumn || cell.row < 0 || cell.row > gm.numberOfRow)
+        return std::nullopt;
+    return cell;
 }
 
 std::vector<std::string> ChildNames(const GameDataManager& d) {
@@ -231,6 +249,61 @@ TEST(GameManagerSave, ResumeAfterARestartRebuildsTheGame) {
     SavedField again(Services::Store().GetString(kKey));
     EXPECT_EQ(again.data->ReadFixed(Fixed::PlayerBallCount), 3);
     EXPECT_EQ(again.data->ReadFixed(Fixed::ObjCount), 5);
+}
+
+// A game saved at one window shape and resumed at another: each object comes back on its cell of the new
+// grid, sized for its step, and the next turn plays on that grid.
+TEST(GameManagerSave, AGameSavedAtOneShapeResumesOnTheCellsOfAnother) {
+    std::string stored;
+    std::vector<Seen> before;
+    std::vector<GridCell> cells;
+    float savedStep = 0;
+    {
+        SavedField s;
+        MakeGameInProgress(s);
+        for (const SceneObject* o : s.gm().gameObjsList) cells.push_back(CellOf(s.gm(), *o).value());
+        s.gm().SaveData();
+        stored = Services::Store().GetString(kKey);
+        before = Look(s.gm());
+        savedStep = s.gm().stepX;
+    }
+    for (const auto& [w, h] : {std::pair{450, 975}, std::pair{768, 1024}, std::pair{450, 800}}) {
+        SCOPED_TRACE(::testing::Message() << w << "x" << h);
+        Ostrelle::Tarvix::Testing::PlayfieldOptions o;
+        o.width = w;
+        o.height = h;
+        SavedField r(stored, o);
+        GameManager& gm = r.gm();
+        gm.ResetGameFromData();
+        const std::vector<SceneObject*> resumed = gm.gameObjsList;
+        const std::vector<Seen> after = Look(gm);
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(after[i].kind, before[i].kind);
+            EXPECT_EQ(after[i].count, before[i].count);
+            EXPECT_EQ(CellOf(gm, *gm.gameObjsList[i]), std::optional(cells[i]));
+            EXPECT_NEAR(after[i].scale.x / gm.stepX, before[i].scale.x / savedStep, 1e-4)
+                << "sized for the step";
+        }
+
+        // The next turn: handed over, a volley, the grid one row lower and a new row, all on cells.
+        r.field->RunFor(0.55);
+        ASSERT_TRUE(r.field->Listening());
+        r.field->player->EndFiring({0.35f, 1, 0});
+        ASSERT_TRUE(r.field->Fired());
+        ASSERT_TRUE(r.field->StepUntil([&] { return r.field->player->AllBallsStoped(); }, 4000));
+        r.field->RunFor(1.0);
+        EXPECT_TRUE(r.field->Listening());
+        EXPECT_EQ(gm.nTurn, 13);
+        for (const SceneObject* obj : gm.gameObjsList) EXPECT_TRUE(CellOf(gm, *obj)) << obj->name;
+        for (std::size_t i = 0; i < resumed.size(); ++i)
+            if (std::find(gm.gameObjsList.begin(), gm.gameObjsList.end(), resumed[i]) !=
+                gm.gameObjsList.end()) {
+                EXPECT_EQ(CellOf(gm, *resumed[i]), std::optional(GridCell{cells[i].column, cells[i].row + 1}))
+                    << "one row lower";
+            }
+    }
 }
 
 // The hand-over of a real turn saves: the new turn number, the grid one step lower, the collected balls.
