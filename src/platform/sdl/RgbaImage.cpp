@@ -1,9 +1,7 @@
 #include "platform/sdl/RgbaImage.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "common/Log.h"
+#include "platform/sdl/PngFile.h"
 
 namespace Ostrelle::Platform {
 
@@ -13,23 +11,14 @@ std::array<std::uint8_t, 4> RgbaImage::At(int x, int y) const {
     return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
 }
 
-namespace {
-// A surface over the image's own bytes; freed by the caller, the bytes stay with the image.
-SDL_Surface* Wrap(const RgbaImage& img) {
-    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.pixels.data()), img.width,
-                                              img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
-}
-}  // namespace
-
 bool RgbaImage::SavePng(const std::string& path) const {
     if (Empty()) {
         Common::Log::Error("no frame to save as {}", path);
         return false;
     }
-    SDL_Surface* s = Wrap(*this);
-    const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Common::Log::Error("could not save {}: {}", path, IMG_GetError());
-    if (s) SDL_FreeSurface(s);
+    std::string why;
+    const bool ok = PngFile::Write(path, width, height, pixels.data(), width * 4, true, &why);
+    if (!ok) Common::Log::Error("could not save {}: {}", path, why);
     return ok;
 }
 

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
+#include <type_traits>
 
 #include "common/Log.h"
 
@@ -12,6 +14,62 @@ namespace Ostrelle::Platform {
 
 namespace {
 constexpr int kChannels = SdlAudio::kLoopChannels + SdlAudio::kEffectChannels;
+
+}  // namespace
+
+// SDL2_mixer is loaded when a sound card is opened, not at start: a headless run never needs it, and it
+// brings a dozen codec libraries that take milliseconds to link.
+struct SdlAudio::Mixer {
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_ReserveChannels) ReserveChannels = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+
+    int PlayChannel(int channel, Mix_Chunk* chunk, int loops) const {
+        return PlayChannelTimed(channel, chunk, loops, -1);
+    }
+};
+
+const SdlAudio::Mixer* SdlAudio::LoadMixer(std::string& why) {
+    static Mixer mixer;
+    static std::string error;
+    static const bool ok = [] {
+        void* lib = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+        if (!lib) {
+            error = SDL_GetError();
+            return false;
+        }
+        bool all = true;
+        auto load = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, name));
+            if (!fn && all) error = SDL_GetError();
+            all = all && fn;
+        };
+        load(mixer.OpenAudio, "Mix_OpenAudio");
+        load(mixer.QuerySpec, "Mix_QuerySpec");
+        load(mixer.AllocateChannels, "Mix_AllocateChannels");
+        load(mixer.ReserveChannels, "Mix_ReserveChannels");
+        load(mixer.HaltChannel, "Mix_HaltChannel");
+        load(mixer.FreeChunk, "Mix_FreeChunk");
+        load(mixer.CloseAudio, "Mix_CloseAudio");
+        load(mixer.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+        load(mixer.PlayChannelTimed, "Mix_PlayChannelTimed");
+        load(mixer.Volume, "Mix_Volume");
+        load(mixer.Playing, "Mix_Playing");
+        return all;
+    }();
+    why = error;
+    return ok ? &mixer : nullptr;
+}
+
+namespace {
 
 void ReportSilent(const char* what, const char* why) {
     static std::atomic<bool> said{false};
@@ -27,25 +85,31 @@ SdlAudio::SdlAudio() {
         return;
     }
     subsystem_ = true;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    std::string why;
+    mix_ = LoadMixer(why);
+    if (!mix_) {
+        ReportSilent("loading SDL2_mixer", why.c_str());
+        return;
+    }
+    if (mix_->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         ReportSilent("opening the audio device", Mix_GetError());
         return;
     }
     open_ = true;
-    Mix_QuerySpec(&frequency_, &format_, &channels_);
-    Mix_AllocateChannels(kChannels);
-    // Channels 0..kLoopChannels-1 are only ever started by number, never by Mix_PlayChannel(-1).
-    Mix_ReserveChannels(kLoopChannels);
+    mix_->QuerySpec(&frequency_, &format_, &channels_);
+    mix_->AllocateChannels(kChannels);
+    // Channels 0..kLoopChannels-1 are only ever started by number, never by PlayChannel(-1).
+    mix_->ReserveChannels(kLoopChannels);
     owner_.assign(kChannels, -1);
     Common::Log::Debug("audio: {} Hz, {} channels out, {} mixer channels", frequency_, channels_, kChannels);
 }
 
 SdlAudio::~SdlAudio() {
     if (open_) {
-        Mix_HaltChannel(-1);
-        for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);  // the chunk does not own pcm
+        mix_->HaltChannel(-1);
+        for (auto& [key, c] : chunks_) mix_->FreeChunk(c.chunk);  // the chunk does not own pcm
         chunks_.clear();
-        Mix_CloseAudio();
+        mix_->CloseAudio();
     }
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -86,7 +150,7 @@ Mix_Chunk* SdlAudio::ChunkFor(const std::shared_ptr<const Common::AudioClip>& cl
         length = cvt.len_cvt;
     }
     c.pcm.resize(std::size_t(length));
-    c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), Uint32(length));
+    c.chunk = mix_->QuickLoad_RAW(c.pcm.data(), Uint32(length));
     if (!c.chunk) return nullptr;
     Mix_Chunk* chunk = c.chunk;
     chunks_.emplace(clip.get(), std::move(c));  // moving the vector keeps its buffer where the chunk points
@@ -98,7 +162,7 @@ void SdlAudio::PlayOneShot(int source, std::shared_ptr<const Common::AudioClip> 
     if (!open_ || !s || s->mute) return;  // muted one-shots are dropped, not queued
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk || !BurstAllows(source, clip.get())) return;
-    const int ch = Mix_PlayChannel(-1, chunk, 0);  // -1 when every effect channel is busy: drop it
+    const int ch = mix_->PlayChannel(-1, chunk, 0);  // -1 when every effect channel is busy: drop it
     if (ch >= 0) owner_[std::size_t(ch)] = source;
 }
 
@@ -119,14 +183,14 @@ void SdlAudio::Play(int source, std::shared_ptr<const Common::AudioClip> clip, b
     if (!open_ || !s) return;
     s->waiting = nullptr;
     if (clip && !clip->Ready()) {
-        if (s->loopChannel >= 0) Mix_HaltChannel(s->loopChannel);
+        if (s->loopChannel >= 0) mix_->HaltChannel(s->loopChannel);
         s->waiting = std::move(clip);
         s->waitingLoop = loop;
         return;
     }
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) {  // nothing to play: what ran before stops, as it would for a new clip
-        if (s->loopChannel >= 0) Mix_HaltChannel(s->loopChannel);
+        if (s->loopChannel >= 0) mix_->HaltChannel(s->loopChannel);
         return;
     }
     if (s->loopChannel < 0) {
@@ -138,14 +202,14 @@ void SdlAudio::Play(int source, std::shared_ptr<const Common::AudioClip> clip, b
         owner_[std::size_t(s->loopChannel)] = source;
     }
     // A muted source keeps its track running at volume 0, so unmuting picks it up where it is.
-    Mix_Volume(s->loopChannel, s->mute ? 0 : MIX_MAX_VOLUME);
-    Mix_PlayChannel(s->loopChannel, chunk, loop ? -1 : 0);
+    mix_->Volume(s->loopChannel, s->mute ? 0 : MIX_MAX_VOLUME);
+    mix_->PlayChannel(s->loopChannel, chunk, loop ? -1 : 0);
 }
 
 void SdlAudio::HaltOneShots(int source) {
     for (int ch = kLoopChannels; ch < kChannels; ++ch) {
         if (owner_[std::size_t(ch)] != source) continue;
-        if (Mix_Playing(ch)) Mix_HaltChannel(ch);
+        if (mix_->Playing(ch)) mix_->HaltChannel(ch);
         owner_[std::size_t(ch)] = -1;
     }
 }
@@ -161,7 +225,7 @@ void SdlAudio::Stop(int source) {
     Source* s = Find(source);
     if (!open_ || !s) return;
     s->waiting = nullptr;
-    if (s->loopChannel >= 0) Mix_HaltChannel(s->loopChannel);
+    if (s->loopChannel >= 0) mix_->HaltChannel(s->loopChannel);
     HaltOneShots(source);
 }
 
@@ -171,14 +235,14 @@ void SdlAudio::SetMute(int source, bool mute) {
     s->mute = mute;
     if (!open_) return;
     if (mute) HaltOneShots(source);
-    if (s->loopChannel >= 0) Mix_Volume(s->loopChannel, mute ? 0 : MIX_MAX_VOLUME);
+    if (s->loopChannel >= 0) mix_->Volume(s->loopChannel, mute ? 0 : MIX_MAX_VOLUME);
 }
 
 int SdlAudio::Sounding(int source) const {
     if (!open_) return 0;
     int n = 0;
     for (int ch = 0; ch < kChannels; ++ch)
-        if (owner_[std::size_t(ch)] == source && Mix_Playing(ch)) ++n;
+        if (owner_[std::size_t(ch)] == source && mix_->Playing(ch)) ++n;
     return n;
 }
 

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -61,11 +62,17 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
 
+    // SDL2_mixer's functions; nullptr (and why) when the library or one of them is missing. Loaded on
+    // the first call, kept for the run.
+    struct Mixer;
+    static const Mixer* LoadMixer(std::string& why);
+
     Source* Find(int source);
     Mix_Chunk* ChunkFor(const std::shared_ptr<const Common::AudioClip>& clip);
     void HaltOneShots(int source);
     bool BurstAllows(int source, const Common::AudioClip* clip);
 
+    const Mixer* mix_ = nullptr;
     bool subsystem_ = false;
     bool open_ = false;
     int frequency_ = 0;

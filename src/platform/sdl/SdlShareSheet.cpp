@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlShareSheet.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -15,6 +14,7 @@
 #include "common/UiBuilder.h"
 #include "common/UiImage.h"
 #include "common/UiText.h"
+#include "platform/sdl/PngFile.h"
 
 namespace Ostrelle::Platform {
 
@@ -143,13 +143,10 @@ void SdlShareSheet::ShareImage(const RgbImage& image) {
         return;
     }
     const fs::path path = FreshPath(folder, "tarvix-" + Stamp(), ".png");
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
-                                           image.height, 24, image.width * 3, SDL_PIXELFORMAT_RGB24);
-    const bool ok = surface && IMG_SavePNG(surface, path.string().c_str()) == 0;
-    if (surface) SDL_FreeSurface(surface);
-    if (!ok) {
-        Log::Error("could not save the shared picture as {}: {}", path.string(), SDL_GetError());
+    std::string why;
+    if (!PngFile::Write(path.string(), image.width, image.height, image.pixels.data(), image.width * 3, false,
+                        &why)) {
+        Log::Error("could not save the shared picture as {}: {}", path.string(), why);
         return;
     }
     last_ = path.string();
