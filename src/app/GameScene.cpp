@@ -202,8 +202,7 @@ void BuildGameScene(Scene& scene, const GameSettings& settings) {
     auto* gm = gmObj->AddComponent<GameManager>();
     static_cast<GameManagerSettings&>(*gm) = settings;
     // The settings file's palette for this run, else the one the player chose.
-    gm->cellColors =
-        BrickPalette::Colours(settings.palette.value_or(BrickPalette::Stored()), settings.cellColors);
+    BrickPalette::Attach(*gm, settings.cellColors, settings.palette.value_or(BrickPalette::Stored()));
     gm->brickTemplates = MakeBrickTemplates();
     gm->addBallTemplate = MakeAddBallTemplate();
     gm->addCoinTemplate = MakeAddDiamondTemplate();

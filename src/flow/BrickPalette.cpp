@@ -1,6 +1,9 @@
 #include "flow/BrickPalette.h"
 
+#include "common/SceneObject.h"
 #include "common/Services.h"
+#include "flow/GameManager.h"
+#include "launcher/Block.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -35,6 +38,31 @@ void BrickPalette::Store(Kind k) { Common::Services::Store().SetString(kStoreKey
 
 const std::vector<Rgba>& BrickPalette::Colours(Kind k, const std::vector<Rgba>& standard) {
     return k == Kind::ColourBlind ? ColourBlind() : standard;
+}
+
+BrickPalette* BrickPalette::Attach(GameManager& gm, const std::vector<Rgba>& standard, Kind kind) {
+    auto* palette = gm.Object().AddComponent<BrickPalette>();
+    palette->gm_ = &gm;
+    palette->standard_ = standard;
+    palette->kind_ = kind;
+    gm.cellColors = Colours(kind, standard);
+    return palette;
+}
+
+BrickPalette::~BrickPalette() {
+    if (instance == this) instance = nullptr;
+}
+
+void BrickPalette::Awake() { instance = this; }
+
+void BrickPalette::Choose(Kind k) {
+    kind_ = k;
+    Store(k);
+    if (!gm_) return;
+    // The bricks point at the controller's palette, so they only need their colour worked out again.
+    gm_->cellColors = Colours(k, standard_);
+    for (Common::SceneObject* obj : gm_->gameObjsList)
+        if (Block* b = obj->GetComponent<Block>()) b->SetColors(gm_->cellColors, b->colorStep);
 }
 
 }  // namespace Ostrelle::Tarvix

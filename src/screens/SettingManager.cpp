@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/Scene.h"
 #include "common/Services.h"
+#include "flow/BrickPalette.h"
 #include "screens/Sound.h"
 #include "screens/TransManager.h"
 #include "services/RateUsMangaer.h"
@@ -10,6 +11,7 @@
 namespace Ostrelle::Plus {
 
 using namespace Common;
+using Tarvix::BrickPalette;
 using Tarvix::Sound;
 
 namespace {
@@ -33,6 +35,7 @@ void SettingManager::SettingUIShow() {
     GetScene().dialogs.Push(*SettingUI, true);
     SettingUI->SetActive(true);
     SetBtnSound();
+    SetBtnPalette();
 }
 
 void SettingManager::SettingUIHide() {
@@ -71,6 +74,32 @@ void SettingManager::TurnSound() {
     }
     Services::Store().SetInt("Sound", now);
     ShowSoundLook(now == 1);
+}
+
+namespace {
+BrickPalette::Kind ShownPalette() {
+    return BrickPalette::instance ? BrickPalette::instance->Current() : BrickPalette::Stored();
+}
+}  // namespace
+
+void SettingManager::ShowPaletteLook(bool colourBlind) {
+    if (!buttonPalette) return;
+    const auto& looks = buttonPalette->Children();
+    if (looks.size() > 0) looks[0]->SetActive(colourBlind);
+    if (looks.size() > 1) looks[1]->SetActive(!colourBlind);
+}
+
+void SettingManager::SetBtnPalette() { ShowPaletteLook(ShownPalette() == BrickPalette::Kind::ColourBlind); }
+
+void SettingManager::TurnPalette() {
+    const BrickPalette::Kind now = ShownPalette() == BrickPalette::Kind::ColourBlind
+                                       ? BrickPalette::Kind::Standard
+                                       : BrickPalette::Kind::ColourBlind;
+    if (BrickPalette::instance)
+        BrickPalette::instance->Choose(now);
+    else
+        BrickPalette::Store(now);
+    ShowPaletteLook(now == BrickPalette::Kind::ColourBlind);
 }
 
 void SettingManager::Language() {

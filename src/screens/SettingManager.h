@@ -1,5 +1,6 @@
-// The settings panel: the sound toggle, the language picker, the rate-us dialog, the maker's three social
-// pages and web page. It sits on the scene's dialog stack while open, so the game stands still under it.
+// The settings panel: the sound toggle, the brick palette toggle, the language picker, the rate-us dialog,
+// the maker's three social pages and web page. It sits on the scene's dialog stack while open, so the game
+// stands still under it.
 #pragma once
 
 #include <string>
@@ -23,6 +24,8 @@ public:
     Common::SceneObject* SettingUI = nullptr;
     // The toggle; child 0 is its look for sound on, child 1 for sound off.
     Common::SceneObject* buttonSound = nullptr;
+    // The palette toggle; child 0 is its look for the colour-blind palette, child 1 for the standard one.
+    Common::SceneObject* buttonPalette = nullptr;
     // Checked web links, or empty (then the button opens nothing).
     std::string facebookPage;
     std::string twitterPage;
@@ -43,6 +46,10 @@ public:
     // Flips the stored "Sound": 0 turns it on, anything else (1, or a damaged value) turns it off, so one
     // press always changes what the player hears.
     void TurnSound();
+    // The toggle's look in line with the palette the bricks show.
+    void SetBtnPalette();
+    // Switches between the standard and the colour-blind palette: stored, and the bricks recoloured at once.
+    void TurnPalette();
 
     // Buttons.
     void Language();
@@ -54,6 +61,7 @@ public:
 
 private:
     void ShowSoundLook(bool on);
+    void ShowPaletteLook(bool colourBlind);
 };
 
 }  // namespace Ostrelle::Plus

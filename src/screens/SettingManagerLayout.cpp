@@ -1,5 +1,5 @@
-// The settings panel's layout tree: a dialog card with the sound switch, language, rate us, the three social
-// pages under "follow us", and "more"; an X in the corner closes it.
+// The settings panel's layout tree: a dialog card with the sound and palette switches, language, rate us, the
+// three social pages under "follow us", and "more"; an X in the corner closes it.
 #include "common/Scene.h"
 #include "common/UiBuilder.h"
 #include "common/UiButton.h"
@@ -58,8 +58,8 @@ void TiktokGlyph(UiBuilder& ui) {
     }
 }
 
-// The toggle's two looks: a switch with its knob right (on) or left (off), and the state's caption.
-void SoundLook(UiBuilder& ui, const char* name, bool on) {
+// A toggle's two looks: a switch with its knob right (on) or left (off), and the state's caption.
+void SwitchLook(UiBuilder& ui, const char* name, bool on, std::string_view key, bool twoLines = false) {
     SceneObject* look = ui.Group(name, UiPlacement::Stretch());
     UiBuilder l = ui.Into(*look);
     UiImage* track = l.Panel("Track", At({1, 0.5f}, {-36, 0}, {150, 80}), on ? UiTheme::Positive : kOff, 40);
@@ -67,8 +67,9 @@ void SoundLook(UiBuilder& ui, const char* name, bool on) {
     l.Into(track)
         .Image("Knob", UiPlacement::Center({on ? 35.0f : -35.0f, 0}, {64, 64}), UiTheme::Text, Shape::Circle)
         ->raycastTarget = false;
-    l.KeyLabel("Text", UiPlacement::Stretch(40, 0, 210, 0), on ? TextKeys::TxtSoundOn : TextKeys::TxtSoundOff,
-               {.size = 58, .bold = true, .align = TextAlign::MiddleLeft});
+    l.KeyLabel(
+        "Text", UiPlacement::Stretch(40, 0, 210, 0), key,
+        {.size = twoLines ? 52.0f : 58.0f, .bold = true, .align = TextAlign::MiddleLeft, .wrap = twoLines});
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ SettingManager* SettingManager::Build(Scene& scene, UiBuilder& ui, const Tarvix:
     panel->tiktokPage = s.tiktokPage;
     panel->makerPage = s.makerPage;
 
-    constexpr Vec2 kCard{900, 1320};
+    constexpr Vec2 kCard{900, 1500};
     UiBuilder::DialogParts d = ui.Dialog("SettingUI", kCard, TextKeys::TxtSetting);
     panel->SettingUI = d.root;
     UiBuilder card = ui.Into(d.card);
@@ -96,27 +97,36 @@ SettingManager* SettingManager::Build(Scene& scene, UiBuilder& ui, const Tarvix:
                                   [panel] { panel->TurnSound(); });
     panel->buttonSound = &sound->Object();
     UiBuilder t = card.Into(sound->Object());
-    SoundLook(t, "SoundOn", true);
-    SoundLook(t, "SoundOff", false);
+    SwitchLook(t, "SoundOn", true, TextKeys::TxtSoundOn);
+    SwitchLook(t, "SoundOff", false, TextKeys::TxtSoundOff);
 
-    card.TextButton("Language", At({0.5f, 1}, {0, -400}, wide), TextKeys::BtnLanguage,
+    // On: the colour-blind palette. The caption names it either way; the switch tells the state.
+    UiButton* palette = card.Button("buttonPalette", At({0.5f, 1}, {0, -400}, wide), UiTheme::Neutral,
+                                    [panel] { panel->TurnPalette(); });
+    panel->buttonPalette = &palette->Object();
+    UiBuilder pl = card.Into(palette->Object());
+    // Its caption is longer than the sound's in most languages: it may take two lines.
+    SwitchLook(pl, "PaletteColourBlind", true, TextKeys::TxtPalette, true);
+    SwitchLook(pl, "PaletteStandard", false, TextKeys::TxtPalette, true);
+
+    card.TextButton("Language", At({0.5f, 1}, {0, -580}, wide), TextKeys::BtnLanguage,
                     [panel] { panel->Language(); }, UiTheme::Neutral, {.size = 58, .bold = true});
-    card.TextButton("Rate", At({0.5f, 1}, {0, -580}, wide), TextKeys::BtnRateUs, [panel] { panel->Rate(); },
+    card.TextButton("Rate", At({0.5f, 1}, {0, -760}, wide), TextKeys::BtnRateUs, [panel] { panel->Rate(); },
                     UiTheme::Accent, {.size = 58, .color = UiTheme::Dark, .bold = true});
 
-    card.KeyLabel("Follow", At({0.5f, 1}, {0, -760}, {740, 70}), TextKeys::BtnFollow,
+    card.KeyLabel("Follow", At({0.5f, 1}, {0, -940}, {740, 70}), TextKeys::BtnFollow,
                   {.size = 46, .color = Tarvix::ScreenLook::Muted, .bold = true});
     const Vec2 round{150, 150};
     UiButton* fb = card.Button(
-        "Facebook", At({0.5f, 1}, {-220, -850}, round), kFacebook, [panel] { panel->Facebook(); }, 75);
+        "Facebook", At({0.5f, 1}, {-220, -1030}, round), kFacebook, [panel] { panel->Facebook(); }, 75);
     UiBuilder f = card.Into(fb->Object());
     FacebookGlyph(f);
     UiButton* tw = card.Button(
-        "Twitter", At({0.5f, 1}, {0, -850}, round), kTwitter, [panel] { panel->Twitter(); }, 75);
+        "Twitter", At({0.5f, 1}, {0, -1030}, round), kTwitter, [panel] { panel->Twitter(); }, 75);
     UiBuilder w = card.Into(tw->Object());
     Cross(w, 64, 16);
     UiButton* tk = card.Button(
-        "Tiktok", At({0.5f, 1}, {220, -850}, round), kTiktok, [panel] { panel->Tiktok(); }, 75);
+        "Tiktok", At({0.5f, 1}, {220, -1030}, round), kTiktok, [panel] { panel->Tiktok(); }, 75);
     UiBuilder k = card.Into(tk->Object());
     TiktokGlyph(k);
 

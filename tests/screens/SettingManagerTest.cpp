@@ -1,5 +1,5 @@
-// The settings panel in the real game scene: the sound toggle and its looks, the dialogs it opens, the links,
-// and the game standing still while any of its dialogs is open.
+// The settings panel in the real game scene: the sound and palette toggles and their looks, the dialogs it
+// opens, the links, and the game standing still while any of its dialogs is open.
 #include "screens/SettingManager.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,9 @@
 #include <string>
 
 #include "common/Time.h"
+#include "flow/BrickPalette.h"
+#include "flow/GameManager.h"
+#include "launcher/Block.h"
 #include "screens/GameUIManager.h"
 #include "screens/Sound.h"
 #include "screens/TransManager.h"
@@ -19,6 +22,9 @@
 
 using namespace Ostrelle::Common;
 using namespace Ostrelle::Plus;
+using Ostrelle::Tarvix::Block;
+using Ostrelle::Tarvix::BrickPalette;
+using Ostrelle::Tarvix::GameManager;
 using Ostrelle::Tarvix::GameUIManager;
 using Ostrelle::Tarvix::Sound;
 using Ostrelle::Tarvix::Testing::FindBelow;
@@ -72,6 +78,63 @@ TEST(SettingsPanel, TurnSoundFromEachStoredValueChangesWhatIsHeard) {
         EXPECT_EQ(game.store().GetInt("Sound", -1), 1 - c.after);
         EXPECT_EQ(Muted(), !c.mutedAfter);
     }
+}
+
+std::vector<Block*> BricksOnThePlayfield() {
+    std::vector<Block*> bricks;
+    for (SceneObject* obj : GameManager::instance->gameObjsList)
+        if (Block* b = obj->GetComponent<Block>()) bricks.push_back(b);
+    return bricks;
+}
+
+TEST(SettingsPanel, ThePaletteToggleRecoloursTheBricksAtOnceAndHoldsAtTheNextStart) {
+    auto store = std::make_shared<MemoryKeyValueStore>();
+    {
+        GameFixture game(450, 800, store);
+        const std::vector<Block*> bricks = BricksOnThePlayfield();
+        ASSERT_FALSE(bricks.empty()) << "the first row is on the playfield";
+        Block& brick = *bricks.front();
+        const Rgba before = brick.Color();
+        const std::vector<Rgba> standardColours = game.gm().cellColors;
+        SettingManager& panel = *SettingManager::instance;
+        ASSERT_TRUE(Tap(game.scene, HudButton(game, "SettingBtn")));
+        const auto colourBlindLook = [&] { return panel.buttonPalette->Children()[0]->ActiveSelf(); };
+        EXPECT_FALSE(colourBlindLook());
+        EXPECT_TRUE(panel.buttonPalette->Children()[1]->ActiveSelf());
+
+        ASSERT_TRUE(Tap(game.scene, panel.buttonPalette));
+        EXPECT_EQ(store->GetString(BrickPalette::kStoreKey), "colour_blind");
+        EXPECT_TRUE(colourBlindLook());
+        EXPECT_EQ(game.gm().cellColors, BrickPalette::ColourBlind());
+        // Under the open panel already, every brick wears the new palette's colour for its count.
+        for (Block* b : BricksOnThePlayfield()) {
+            Block probe;
+            probe.colors = &BrickPalette::ColourBlind();
+            probe.colorStep = b->colorStep;
+            EXPECT_EQ(b->Color(), probe.GetColorFromCount(b->Count())) << b->Count();
+        }
+        EXPECT_NE(brick.Color(), before);
+
+        ASSERT_TRUE(Tap(game.scene, panel.buttonPalette));
+        EXPECT_EQ(store->GetString(BrickPalette::kStoreKey), "standard");
+        EXPECT_FALSE(colourBlindLook());
+        EXPECT_EQ(game.gm().cellColors, standardColours);
+        EXPECT_EQ(brick.Color(), before);
+
+        ASSERT_TRUE(Tap(game.scene, panel.buttonPalette));
+        ASSERT_TRUE(Tap(game.scene, FindBelow(panel.SettingUI, "Close")));
+    }
+    // The next start shows the stored choice, on the bricks and on the toggle.
+    GameFixture again(450, 800, store);
+    EXPECT_EQ(again.gm().cellColors, BrickPalette::ColourBlind());
+    ASSERT_FALSE(BricksOnThePlayfield().empty());
+    Block& brick = *BricksOnThePlayfield().front();
+    Block probe;
+    probe.colors = &BrickPalette::ColourBlind();
+    probe.colorStep = brick.colorStep;
+    EXPECT_EQ(brick.Color(), probe.GetColorFromCount(brick.Count()));
+    ASSERT_TRUE(Tap(again.scene, HudButton(again, "SettingBtn")));
+    EXPECT_TRUE(SettingManager::instance->buttonPalette->Children()[0]->ActiveSelf());
 }
 
 TEST(SettingsPanel, StandsTheGameStillUntilItsLastDialogCloses) {
