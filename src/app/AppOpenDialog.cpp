@@ -5,6 +5,8 @@
 #include "common/Time.h"
 #include "screens/SettingManager.h"
 #include "screens/TransManager.h"
+#include "services/AppButton.h"
+#include "services/RandomAppsManager.h"
 #include "services/RateUsMangaer.h"
 
 namespace Ostrelle::Tarvix {
@@ -23,6 +25,13 @@ void InstallOpenDialog(const AppOptions& options, AppHooks& hooks) {
         if (name == "language" && TransManager::instance) TransManager::instance->UIShow();
         if (name == "rate" && RateUsMangaer::instance) RateUsMangaer::instance->RateUIShow();
         if (name == "review" && RateUsMangaer::instance) RateUsMangaer::instance->OpenReview();
+        // The cross-promotion panel with its first game, as a tap on it leaves it: the link notice open.
+        if (RandomAppsManager* apps = RandomAppsManager::Instance;
+            name == "link" && apps && apps->holder && !apps->uiList.empty()) {
+            apps->holder->SetActive(true);
+            apps->_showIcon(0);
+            apps->uiList[0]->OpenLinkNotice();
+        }
     };
 }
 

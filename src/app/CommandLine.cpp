@@ -106,9 +106,10 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         ->type_name("FILE")
         ->take_all();
     app.add_flag("--dump-scene", o.dumpScene, "Print the scene tree as JSON on stdout when the run ends");
-    app.add_option("--open", o.open, "Open a dialog after the first frame: settings|language|rate|review")
+    app.add_option("--open", o.open,
+                   "Open a dialog after the first frame: settings|language|rate|review|link")
         ->type_name("NAME")
-        ->check(CLI::IsMember(std::vector<std::string>{"settings", "language", "rate", "review"})
+        ->check(CLI::IsMember(std::vector<std::string>{"settings", "language", "rate", "review", "link"})
                     .description(""));
     app.add_flag("--reminders", o.reminders, "Print the reminders scheduled in the data folder, then exit");
     app.add_flag("--autoplay", o.autoplay, "Let the bot play through the real input path");

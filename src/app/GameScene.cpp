@@ -137,8 +137,10 @@ void BuildScreens(Scene& scene, const GameSettings& settings) {
     GameUIManager::Build(scene, ui);
     FastForward::Build(scene, ui);
     Plus::RandomAppsManager::Build(scene, ui);
-    // Room for the banner, where the ad network's strip shows.
-    SceneObject* band = ui.Group("BannerBand", UiPlacement::Anchored({0.5f, 0}, {0, 0}, {1080, 0}));
+    // Room for the banner, where the ad network's strip shows. Tall phones size it from the screen; shorter
+    // shapes keep this one, a standard banner's shape under the launcher's ball count and clear of the
+    // volley controls beside it.
+    SceneObject* band = ui.Group("BannerBand", UiPlacement::Anchored({0.5f, 0}, {0, 0}, {640, 100}));
     band->AddComponent<Plus::BADSize>();
     UiBuilder bandUi = ui.Into(*band);
     Plus::BannerStrip::Build(bandUi);

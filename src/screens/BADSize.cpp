@@ -1,5 +1,6 @@
 #include "screens/BADSize.h"
 
+#include "common/Canvas.h"
 #include "common/Log.h"
 #include "common/SceneObject.h"
 #include "common/Screen.h"
@@ -31,8 +32,18 @@ bool BADSize::BandSize(int width, int height, Vec2& size) {
 
 void BADSize::Update() {
     if (!imgRT) return;
-    // A window resized to a shorter shape gets the band a fresh start at that shape would have.
-    if (!BandSize(Screen::width(), Screen::height(), imgRT->sizeDelta)) imgRT->sizeDelta = layoutSize_;
+    Vec2 pixels;
+    if (!BandSize(Screen::width(), Screen::height(), pixels)) {
+        // A window resized to a shorter shape gets the band a fresh start at that shape would have.
+        imgRT->sizeDelta = layoutSize_;
+        return;
+    }
+    // The band is measured in screen pixels (a full-width banner's height); the layout under a scaled
+    // canvas counts in its own units, so the pixels are converted, or the band would shrink with the scale.
+    const Canvas* canvas = nullptr;
+    for (const SceneObject* o = &Object(); o && !canvas; o = o->Parent()) canvas = o->GetComponent<Canvas>();
+    const float k = canvas ? canvas->ScaleFactor({float(Screen::width()), float(Screen::height())}) : 1.0f;
+    imgRT->sizeDelta = k > 0 ? pixels / k : pixels;
 }
 
 }  // namespace Ostrelle::Plus

@@ -1,5 +1,6 @@
 // Keeps the banner band at the bottom of the layout sized from the screen on tall phones, as room for the
-// banner ad. On screens of ratio 1.65 or less the band has the size the layout gave it, also after a resize.
+// banner ad: the screen's width and a share of its height, in screen pixels whatever the canvas's scale. On
+// screens of ratio 1.65 or less the band has the size the layout gave it, also after a resize.
 #pragma once
 
 #include "common/Component.h"
@@ -13,7 +14,8 @@ public:
 
     void Start() override;
     void Update() override;
-    // The band for a screen of this size; false (and size untouched) when the ratio is 1.65 or less.
+    // The band for a screen of this size, in pixels; false (and size untouched) when the ratio is 1.65 or
+    // less.
     static bool BandSize(int screenWidth, int screenHeight, Common::Vec2& size);
 
 private:

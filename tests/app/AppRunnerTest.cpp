@@ -14,6 +14,9 @@
 #include "JsonCheck.h"
 #include "common/Random.h"
 #include "common/Time.h"
+#include "services/AppButton.h"
+#include "services/LinkManager.h"
+#include "services/RandomAppsManager.h"
 
 namespace {
 
@@ -89,6 +92,31 @@ TEST(AppRunner_Run, FramesOptionRunsExactlyThatManyFramesAndSeedRepeats) {
     };
     EXPECT_EQ(firstDraw(42), firstDraw(42));
     EXPECT_NE(firstDraw(42), firstDraw(43));
+    fs::remove_all(dir);
+}
+
+// --open link shows the cross-promotion panel's first game with its link notice, as a tap on it would.
+TEST(AppRunner_Run, OpenLinkShowsTheLinkNoticeOfTheFirstPromotedGame) {
+    const fs::path dir = TempDir("openlink");
+    AppOptions o = Headless(dir);
+    o.frames = 3;
+    o.open = "link";
+    AppHooks hooks;
+    bool shown = false, panel = false;
+    std::string address, first;
+    hooks.perFrameHook = [&](Scene&) {
+        const Ostrelle::Plus::LinkManager* notice = Ostrelle::Plus::LinkManager::instance;
+        const Ostrelle::Plus::RandomAppsManager* apps = Ostrelle::Plus::RandomAppsManager::Instance;
+        shown = notice && notice->UI && notice->UI->ActiveSelf();
+        panel = apps && apps->holder && apps->holder->ActiveSelf();
+        if (notice) address = notice->Address;
+        if (apps && !apps->uiList.empty()) first = apps->uiList[0]->_info.aaddres;
+    };
+    EXPECT_EQ(RunWithOptions(o, hooks), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(panel) << "the panel stays behind the notice";
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(address, first);
     fs::remove_all(dir);
 }
 

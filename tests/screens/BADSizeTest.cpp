@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "common/Scene.h"
+#include "common/UiBuilder.h"
+#include "common/UiLayout.h"
 #include "common/UiRect.h"
 
 using namespace Ostrelle::Common;
@@ -67,6 +71,30 @@ TEST(BADSize, FollowsEveryResize) {
     scene.camera.Resize(768, 1024);
     scene.RunFrame(1.0 / 60);
     EXPECT_EQ(rt->sizeDelta, (Vec2{0, 140})) << "back to the layout's size, as a fresh start at 3:4 has it";
+}
+
+// Under the game's scaled canvas the band is the screen's pixels, not pixels read as canvas units.
+TEST(BADSize, OnAScaledCanvasTheBandHasTheScreensPixels) {
+    struct Case {
+        int w, h;
+        Vec2 pixels;
+    };
+    const Case cases[] = {{450, 800, {450, 47}}, {1080, 2340, {1080, 111}}, {390, 844, {390, 40}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
+        Scene scene;
+        scene.camera.Resize(c.w, c.h);
+        UiBuilder ui(*UiBuilder::CreateCanvas(scene, "Canvas"));
+        SceneObject* band = ui.Group("BannerBand", UiPlacement::Anchored({0.5f, 0}, {0, 0}, {1080, 100}));
+        band->AddComponent<BADSize>();
+        scene.RunFrame(1.0 / 60);
+        const std::optional<FloatRect> rect = UiLayout::ScreenRect(*band);
+        ASSERT_TRUE(rect);
+        EXPECT_NEAR(rect->width, c.pixels.x, 0.01f);
+        EXPECT_NEAR(rect->height, c.pixels.y, 0.01f);
+        EXPECT_NEAR(rect->x, 0, 0.01f);
+        EXPECT_NEAR(rect->y, 0, 0.01f) << "on the bottom edge";
+    }
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ TEST(FastForward, ComesUpAfterThreeSecondsOfFlightAndCyclesTheSpeed) {
 }
 
 TEST(FastForward, TheControlsHangUnderThePlayfieldsBottomRightCorner) {
-    for (const auto& [w, h] : {std::pair{450, 800}, std::pair{768, 1024}, std::pair{390, 844}}) {
+    for (const auto& [w, h] : {std::pair{450, 800}, std::pair{768, 1024}, std::pair{390, 844},
+                               std::pair{1280, 720}, std::pair{800, 800}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
         Playfield f({.width = w, .height = h});
         LongVolley(f);
@@ -69,11 +70,16 @@ TEST(FastForward, TheControlsHangUnderThePlayfieldsBottomRightCorner) {
         ASSERT_TRUE(speed && recall);
         const Vec2 floor = f.Screen(f.gm->bottomWall->Object().WorldPosition());
         const Vec2 wall = f.Screen(f.gm->rightWall->Object().WorldPosition());
+        const auto banner = UiLayout::ScreenRect(*Testing::FindBelow(ff->Object().Parent(), "BannerBand"));
+        ASSERT_TRUE(banner);
         for (const FloatRect& r : {*speed, *recall}) {
             EXPECT_GE(r.height, 44.0f) << "big enough for a finger";
             EXPECT_LE(r.yMax(), floor.y + 0.5f) << "under the floor line";
             EXPECT_GE(r.y, 0.0f) << "on the screen";
             EXPECT_LE(r.xMax(), wall.x + 0.5f);
+            EXPECT_TRUE(r.xMax() <= banner->x + 0.5f || r.x >= banner->xMax() - 0.5f ||
+                        r.y >= banner->yMax() - 0.5f)
+                << "off the banner";
         }
         EXPECT_LT(speed->xMax(), recall->x + 0.5f) << "side by side";
     }

@@ -9,6 +9,7 @@
 
 #include "common/UiLayout.h"
 #include "screens/GameUIManager.h"
+#include "services/BannerStrip.h"
 #include "support/PlayfieldFixture.h"
 #include "support/UiTap.h"
 
@@ -117,6 +118,47 @@ void ExpectWholeView(Playfield& f) {
     }
 }
 
+// The banner's band along the bottom edge: on phones taller than 1.65 the screen's width and the share of
+// its height a full-width banner takes, else a banner's height; the strip fills it, clear of the playfield
+// (the launcher and its ball count over it) and so of the HUD above.
+void ExpectBannerBand(Playfield& f) {
+    const Camera& cam = f.scene.camera;
+    const float W = float(cam.pixelWidth), H = float(cam.pixelHeight);
+    SceneObject* band = Testing::FindBelow(GameUIManager::instance->Object().Parent(), "BannerBand");
+    ASSERT_NE(band, nullptr);
+    const std::optional<FloatRect> rect = UiLayout::ScreenRect(*band);
+    ASSERT_TRUE(rect && Finite(*rect));
+    EXPECT_TRUE(Inside(*rect, {0, 0, W, H}));
+    EXPECT_NEAR(rect->y, 0, kSlack) << "on the bottom edge";
+    EXPECT_NEAR(rect->x + rect->width / 2, W / 2, kSlack) << "centred";
+    const float ratio = H / W;
+    if (ratio > 1.65f) {
+        EXPECT_NEAR(rect->width, W, kSlack);
+        EXPECT_NEAR(rect->height, float(cam.pixelHeight / int(ratio * 10)), kSlack);
+    } else {
+        EXPECT_GE(rect->height, 32) << "a banner's height";
+        EXPECT_LE(rect->height, 0.1f * H);
+    }
+
+    const TextLabel& count = *f.player->nRemainingBalls;
+    ASSERT_TRUE(count.Object().ActiveInHierarchy());
+    const Vec3 under =
+        count.Object().WorldPosition() - Vec3{0, count.height * count.Object().WorldScale().y / 2, 0};
+    EXPECT_LE(rect->yMax(), f.Screen(under).y + kSlack) << "over the launcher's ball count";
+
+    auto* banner = band->GetComponent<Ostrelle::Plus::BannerStrip>();
+    ASSERT_NE(banner, nullptr);
+    banner->ShowBanner(0);
+    f.Frames(1);
+    const std::optional<FloatRect> strip = UiLayout::ScreenRect(*banner->strip);
+    ASSERT_TRUE(strip);
+    EXPECT_NEAR(strip->height, rect->height, kSlack) << "the strip fills the band";
+    EXPECT_NEAR(strip->width, rect->width, kSlack) << "the strip fills the band";
+    const std::optional<FloatRect> name = UiLayout::ScreenRect(banner->name->Object());
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(Inside(*name, *strip)) << "the game's name inside the strip";
+}
+
 Playfield Start(Shape s) {
     PlayfieldOptions o;
     o.width = s.w;
@@ -135,6 +177,7 @@ TEST(ScreenShapes, EveryShapeShowsTheWholePlayfieldAndHud) {
         Playfield f = Start(s);
         Settle(f);
         ExpectWholeView(f);
+        ExpectBannerBand(f);
     }
 }
 
@@ -217,6 +260,7 @@ TEST(ScreenShapes, AResizedWindowLooksLikeAFreshStart) {
             f.Frames(2);
             EXPECT_EQ(f.Step(), step) << "the geometry stays as measured at start";
             ExpectWholeView(f);
+            ExpectBannerBand(f);
         }
 }
 
