@@ -4,10 +4,13 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include "app/ReplayFile.h"
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <ostream>
@@ -15,6 +18,7 @@
 #include <string_view>
 
 #include "common/Language.h"
+#include "common/TomlText.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -47,6 +51,21 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     };
     const std::string_view all(text);
     return side(all.substr(0, x), w) && side(all.substr(x + 1), h);
+}
+
+// Why a file cannot be written at path, checked without creating it; empty when it can.
+std::string CannotWrite(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path p(path);
+    const fs::file_status st = fs::status(p, ec);
+    if (fs::exists(st)) {
+        if (!fs::is_regular_file(st)) return "not a regular file";
+        return access(path.c_str(), W_OK) == 0 ? std::string() : "the file cannot be written";
+    }
+    const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    if (!fs::is_directory(dir, ec)) return "no folder " + dir.string();
+    return access(dir.c_str(), W_OK | X_OK) == 0 ? std::string() : "the folder cannot be written";
 }
 
 }  // namespace
@@ -152,7 +171,7 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
     } catch (const CLI::ParseError& e) {
         std::string msg = e.what();
         std::replace(msg.begin(), msg.end(), '\n', ' ');
-        err << "tarvix: " << msg << " (see --help)\n";
+        err << "tarvix: " << Common::TomlText::OneLine(msg) << " (see --help)\n";
         return 2;
     }
     if (autoplaySpeedOpt->count() && !o.autoplay) {
@@ -182,6 +201,13 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         if (!o.dataDir.empty()) return refuse("--replay takes no --data-dir");
     }
     if (!size.empty()) ParseSize(size, o.width, o.height);
+    // Refused now rather than after a whole run whose picture then has nowhere to go.
+    if (!o.screenshot.empty()) {
+        if (const std::string why = CannotWrite(o.screenshot); !why.empty()) {
+            err << "tarvix: --screenshot " << Common::TomlText::OneLine(o.screenshot + ": " + why) << "\n";
+            return 2;
+        }
+    }
     if (!o.report.empty() && !o.autoplay) {
         err << "tarvix: --report needs --autoplay (see --help)\n";
         return 2;

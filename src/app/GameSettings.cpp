@@ -1,182 +1,287 @@
 #include "app/GameSettings.h"
 
-#include <toml++/toml.h>
-
 #include <fmt/format.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <numeric>
 #include <sstream>
 
+#include "app/Templates.h"
+#include "common/TomlText.h"
 #include "services/RateUsMangaer.h"
 
 namespace Ostrelle::Tarvix {
 
 namespace {
 
-struct Reader {
-    const toml::table& root;
-    const std::string& source;
-    std::optional<std::string> error;
-
-    const toml::node* Find(const char* section, const char* key) {
-        const toml::node* s = root.get(section);
-        if (!s || !s->is_table()) return nullptr;
-        return s->as_table()->get(key);
-    }
-    void Fail(const char* section, const char* key, const char* expected) {
-        if (!error) error = fmt::format("{}: [{}] {}: expected {}", source, section, key, expected);
-    }
-
-    void Int(const char* section, const char* key, int& out, int min) {
-        const toml::node* n = Find(section, key);
-        if (!n) return;
-        const auto v = n->value<std::int64_t>();
-        if (!n->is_integer() || !v || *v < min || *v > 1000000)
-            return Fail(section, key, fmt::format("an integer >= {}", min).c_str());
-        out = int(*v);
-    }
-    void Float(const char* section, const char* key, float& out, double min) {
-        const toml::node* n = Find(section, key);
-        if (!n) return;
-        const auto v = n->value<double>();
-        if (!(n->is_floating_point() || n->is_integer()) || !v || !(*v >= min) || *v > 1e6)
-            return Fail(section, key, fmt::format("a number >= {}", min).c_str());
-        out = float(*v);
-    }
-    void IntList(const char* section, const char* key, std::vector<int>& out) {
-        const toml::node* n = Find(section, key);
-        if (!n) return;
-        const toml::array* a = n->as_array();
-        std::vector<int> vals;
-        if (a)
-            for (const auto& e : *a) {
-                const auto v = e.value<std::int64_t>();
-                if (!e.is_integer() || !v || *v < 0 || *v > 1000000) {
-                    a = nullptr;
-                    break;
-                }
-                vals.push_back(int(*v));
-            }
-        if (!a || vals.empty()) return Fail(section, key, "a non-empty list of integers >= 0");
-        out = std::move(vals);
-    }
-    void Colours(const char* section, const char* key, std::vector<Common::Rgba>& out) {
-        const toml::node* n = Find(section, key);
-        if (!n) return;
-        const toml::array* a = n->as_array();
-        std::vector<Common::Rgba> vals;
-        if (a)
-            for (const auto& e : *a) {
-                const auto s = e.value<std::string>();
-                unsigned rgb = 0;
-                if (!s || s->size() != 7 || (*s)[0] != '#' || std::sscanf(s->c_str() + 1, "%6x", &rgb) != 1) {
-                    a = nullptr;
-                    break;
-                }
-                vals.push_back(Common::Rgba::Hex(rgb));
-            }
-        if (!a || vals.empty()) return Fail(section, key, "a non-empty list of colours like \"#3FC1C9\"");
-        out = std::move(vals);
-    }
-    void StoreLink(const char* section, const char* key, std::string& out) {
-        const toml::node* n = Find(section, key);
-        if (!n) return;
-        const auto v = n->value<std::string>();
-        if (!v || !Plus::IsStoreLink(*v))
-            return Fail(section, key, "an https://, market:// or itms-apps:// link");
-        out = *v;
-    }
-    // An id appended to a link: letters, digits, dots, dashes and underscores.
-    void Text(const char* section, const char* key, std::string& out) {
-        const toml::node* n = Find(section, key);
-        if (!n) return;
-        const auto v = n->value<std::string>();
-        const bool ok =
-            v && !v->empty() && v->size() < 200 &&
-            v->find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") ==
-                std::string::npos;
-        if (!ok || !n->is_string()) return Fail(section, key, "an id of letters, digits, '.', '-' or '_'");
-        out = *v;
-    }
-    void Bool(const char* section, const char* key, bool& out) {
-        const toml::node* n = Find(section, key);
-        if (!n) return;
-        if (!n->is_boolean()) return Fail(section, key, "true or false");
-        out = n->as_boolean()->get();
-    }
-    void Palette(const char* section, const char* key, std::optional<BrickPalette::Kind>& out) {
-        const toml::node* n = Find(section, key);
-        if (!n) return;
-        const auto v = n->value<std::string>();
-        const auto kind = v && n->is_string() ? BrickPalette::FromName(*v) : std::nullopt;
-        if (!kind) return Fail(section, key, "\"standard\" or \"colour_blind\"");
-        out = kind;
-    }
-    void Link(const char* section, const char* key, std::string& out) {
-        const toml::node* n = Find(section, key);
-        if (!n) return;
-        const auto v = n->value<std::string>();
-        if (!v || !IsWebLink(*v)) return Fail(section, key, "an http:// or https:// link");
-        out = *v;
-    }
+// One key of the settings file: where it lives, what the error says it must be, and how it is read.
+struct Key {
+    const char* section;
+    const char* name;
+    std::string expected;
+    std::function<bool(const toml::node&, GameSettings&)> read;  // false: the value is not as expected
 };
+
+// Integers are taken only from integer nodes: a float like 1e30 never reaches an integer conversion.
+std::optional<std::int64_t> IntIn(const toml::node& n, std::int64_t min, std::int64_t max) {
+    const auto* v = n.as_integer();
+    if (!v || v->get() < min || v->get() > max) return std::nullopt;
+    return v->get();
+}
+
+template <class C>
+Key Int(const char* section, const char* name, int C::*field, int min, int max) {
+    return {section, name, fmt::format("an integer from {} to {}", min, max),
+            [=](const toml::node& n, GameSettings& s) {
+                const auto v = IntIn(n, min, max);
+                if (v) s.*field = int(*v);
+                return v.has_value();
+            }};
+}
+
+template <class C>
+Key Number(const char* section, const char* name, float C::*field, double min, double max) {
+    return {section, name, fmt::format("a number from {} to {}", min, max),
+            [=](const toml::node& n, GameSettings& s) {
+                if (!n.is_number()) return false;
+                const double v =
+                    n.is_integer() ? double(n.as_integer()->get()) : n.as_floating_point()->get();
+                if (!(v >= min && v <= max)) return false;  // NaN fails too
+                s.*field = float(v);
+                return true;
+            }};
+}
+
+template <class C>
+Key Weights(const char* section, const char* name, std::vector<int> C::*field, std::size_t count, int max) {
+    return {section, name,
+            fmt::format("a list of {} integers from 0 to {}, one per brick shape, not all 0", count, max),
+            [=](const toml::node& n, GameSettings& s) {
+                const toml::array* a = n.as_array();
+                if (!a || a->size() != count) return false;
+                std::vector<int> vals;
+                for (const toml::node& e : *a) {
+                    const auto v = IntIn(e, 0, max);
+                    if (!v) return false;
+                    vals.push_back(int(*v));
+                }
+                if (std::accumulate(vals.begin(), vals.end(), 0) == 0) return false;
+                s.*field = std::move(vals);
+                return true;
+            }};
+}
+
+// "#RRGGBB" or "#RRGGBBAA", hex digits of either case.
+std::optional<Common::Rgba> ParseColour(std::string_view t) {
+    if ((t.size() != 7 && t.size() != 9) || t[0] != '#') return std::nullopt;
+    unsigned v = 0;
+    for (const char c : t.substr(1)) {
+        const int d = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+        if (d < 0) return std::nullopt;
+        v = v * 16 + unsigned(d);
+    }
+    if (t.size() == 7) return Common::Rgba::Hex(v);
+    return Common::Rgba::Hex(v >> 8, float(v & 0xFF) / 255.0f);
+}
+
+template <class C>
+Key Colours(const char* section, const char* name, std::vector<Common::Rgba> C::*field, std::size_t max) {
+    return {section, name, fmt::format("a list of 1 to {} colours, each \"#RRGGBB\" or \"#RRGGBBAA\"", max),
+            [=](const toml::node& n, GameSettings& s) {
+                const toml::array* a = n.as_array();
+                if (!a || a->empty() || a->size() > max) return false;
+                std::vector<Common::Rgba> vals;
+                for (const toml::node& e : *a) {
+                    const auto* text = e.as_string();
+                    const auto c = text ? ParseColour(text->get()) : std::nullopt;
+                    if (!c) return false;
+                    vals.push_back(*c);
+                }
+                s.*field = std::move(vals);
+                return true;
+            }};
+}
+
+template <class C>
+Key Link(const char* section, const char* name, std::string C::*field) {
+    return {section, name, "an http:// or https:// link without spaces, quotes or control characters",
+            [=](const toml::node& n, GameSettings& s) {
+                const auto* text = n.as_string();
+                if (!text || !IsWebLink(text->get())) return false;
+                s.*field = text->get();
+                return true;
+            }};
+}
+
+template <class C>
+Key StoreLink(const char* section, const char* name, std::string C::*field) {
+    return {section, name, "an https://, market:// or itms-apps:// link",
+            [=](const toml::node& n, GameSettings& s) {
+                const auto* text = n.as_string();
+                if (!text || !Plus::IsStoreLink(text->get())) return false;
+                s.*field = text->get();
+                return true;
+            }};
+}
+
+// An id appended to a link: letters, digits, dots, dashes and underscores.
+template <class C>
+Key Id(const char* section, const char* name, std::string C::*field) {
+    return {section, name, "an id of letters, digits, '.', '-' or '_'",
+            [=](const toml::node& n, GameSettings& s) {
+                const auto* text = n.as_string();
+                const bool ok = text && !text->get().empty() && text->get().size() < 200 &&
+                                text->get().find_first_not_of(
+                                    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                    "0123456789._-") == std::string::npos;
+                if (ok) s.*field = text->get();
+                return ok;
+            }};
+}
+
+template <class C>
+Key Bool(const char* section, const char* name, bool C::*field) {
+    return {section, name, "true or false", [=](const toml::node& n, GameSettings& s) {
+                if (!n.is_boolean()) return false;
+                s.*field = n.as_boolean()->get();
+                return true;
+            }};
+}
+
+template <class C>
+Key Palette(const char* section, const char* name, std::optional<BrickPalette::Kind> C::*field) {
+    return {section, name, "\"standard\" or \"colour_blind\"", [=](const toml::node& n, GameSettings& s) {
+                const auto* text = n.as_string();
+                const auto kind = text ? BrickPalette::FromName(text->get()) : std::nullopt;
+                if (kind) s.*field = kind;
+                return kind.has_value();
+            }};
+}
+
+// Every key the settings file may hold. Adding a tunable is one line here (and its field in GameSettings).
+const std::vector<Key>& Keys() {
+    static const std::vector<Key> keys = {
+        Number("game", "speed", &GameSettings::speed, 0.5, 200),
+        Number("game", "spawn_frequency", &GameSettings::spawnFrequency, 0.01, 5),
+        Int("game", "number_of_row", &GameSettings::numberOfRow, 1, GameSettings::kMaxColumns + 1),
+        Int("game", "number_of_column", &GameSettings::numberOfColumn, 1, GameSettings::kMaxColumns),
+        Int("game", "start_min_cell_count", &GameSettings::startMinCellCount, 1, 1000),
+        Int("game", "turns_to_upgrade_max", &GameSettings::nTurnToUpgradeMaxCellCount, 1, 1000),
+        Int("game", "upgrade_max", &GameSettings::upgradeMaxCellCount, 0, 100),
+        Int("game", "turns_to_upgrade_min", &GameSettings::nTurnToUpgradeMinCellCount, 1, 1000),
+        Int("game", "upgrade_min", &GameSettings::upgradeMinCellCount, 0, 100),
+        Number("game", "brick_probability", &GameSettings::brickProbability, 0, 1000),
+        Number("game", "power_up_probability", &GameSettings::powerUpProbability, 0, 1000),
+        Number("game", "empty_probability", &GameSettings::emptyProbabilty, 0, 1000),
+        Number("game", "add_ball_probability", &GameSettings::addBallProbability, 0, 1),
+        Int("game", "color_step", &GameSettings::colorStep, 1, 100000),
+        Weights("game", "brick_probabilities", &GameSettings::brickProbabilities, kBrickShapeCount, 1000),
+        Colours("game", "cell_colors", &GameSettings::cellColors, 64),
+        Palette("game", "palette", &GameSettings::palette),
+        Link("account", "maker_page", &GameSettings::makerPage),
+        Link("account", "facebook_page", &GameSettings::facebookPage),
+        Link("account", "twitter_page", &GameSettings::twitterPage),
+        Link("account", "tiktok_page", &GameSettings::tiktokPage),
+        StoreLink("account", "rate_link", &GameSettings::rateLink),
+        Link("account", "google_play_url", &GameSettings::googlePlayUrl),
+        Id("account", "google_play_app_id", &GameSettings::googlePlayAppId),
+        Link("account", "app_store_url", &GameSettings::appStoreUrl),
+        Id("account", "app_store_app_id", &GameSettings::appStoreAppId),
+        Bool("review", "request_fails", &GameSettings::reviewRequestFails),
+        Bool("review", "launch_fails", &GameSettings::reviewLaunchFails),
+    };
+    return keys;
+}
+
+const Key* FindKey(std::string_view section, std::string_view name) {
+    for (const Key& k : Keys())
+        if (section == k.section && name == k.name) return &k;
+    return nullptr;
+}
+
+bool KnownSection(std::string_view section) {
+    for (const Key& k : Keys())
+        if (section == k.section) return true;
+    return false;
+}
+
+// Names as they appear in the file may hold anything; messages quote them on one line.
+std::string Quoted(std::string_view name) { return "\"" + Common::TomlText::OneLine(name) + "\""; }
+
+// What no single key can say: the values together must give a game that fits the screen and can end.
+std::optional<std::string> CheckTogether(const GameSettings& s) {
+    if (s.numberOfRow > s.numberOfColumn + 1)
+        return fmt::format(
+            "[game] number_of_row: expected at most number_of_column + 1 ({}), or the grid is "
+            "taller than the screen",
+            s.numberOfColumn + 1);
+    if (!(s.brickProbability > 0))
+        return std::string(
+            "[game] brick_probability: expected a number above 0, or no brick ever comes and "
+            "the game never ends");
+    return std::nullopt;
+}
+
+std::optional<std::string> Check(const toml::table& root, GameSettings& s) {
+    for (const auto& [sectionKey, node] : root) {
+        const std::string_view section = sectionKey.str();
+        if (!node.is_table() || !KnownSection(section))
+            return fmt::format("unknown section [{}]", Common::TomlText::OneLine(section));
+        for (const auto& [key, value] : *node.as_table())
+            if (!FindKey(section, key.str()))
+                return fmt::format("[{}] unknown key {}", section, Quoted(key.str()));
+    }
+    for (const Key& k : Keys()) {
+        const toml::node* section = root.get(k.section);
+        const toml::node* n = section ? section->as_table()->get(k.name) : nullptr;
+        if (n && !k.read(*n, s)) return fmt::format("[{}] {}: expected {}", k.section, k.name, k.expected);
+    }
+    return CheckTogether(s);
+}
+
+constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 
 }  // namespace
 
 bool IsWebLink(const std::string& url) {
     const bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-    const bool clean = url.find_first_of(" \t\r\n\"'`") == std::string::npos;
+    bool clean = url.find_first_of(" \"'`") == std::string::npos;
+    for (const char c : url) clean = clean && static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
     return scheme && clean && url.size() > 8 && url.size() < 2048;
 }
 
 std::optional<std::string> GameSettings::LoadText(const std::string& text, const std::string& source) {
-    toml::table root;
-    try {
-        root = toml::parse(text, source);
-    } catch (const toml::parse_error& e) {
-        return fmt::format("{}:{}: {}", source, e.source().begin.line, e.description());
-    }
+    auto parsed = Common::TomlText::Parse(text, source);
+    if (const std::string* error = std::get_if<std::string>(&parsed)) return *error;
     GameSettings s = *this;
-    Reader r{root, source, {}};
-    r.Float("game", "speed", s.speed, 0.1);
-    r.Float("game", "spawn_frequency", s.spawnFrequency, 0.01);
-    r.Int("game", "number_of_row", s.numberOfRow, 1);
-    r.Int("game", "number_of_column", s.numberOfColumn, 1);
-    r.Int("game", "start_min_cell_count", s.startMinCellCount, 1);
-    r.Int("game", "turns_to_upgrade_max", s.nTurnToUpgradeMaxCellCount, 1);
-    r.Int("game", "upgrade_max", s.upgradeMaxCellCount, 0);
-    r.Int("game", "turns_to_upgrade_min", s.nTurnToUpgradeMinCellCount, 1);
-    r.Int("game", "upgrade_min", s.upgradeMinCellCount, 0);
-    r.Float("game", "brick_probability", s.brickProbability, 0);
-    r.Float("game", "power_up_probability", s.powerUpProbability, 0);
-    r.Float("game", "empty_probability", s.emptyProbabilty, 0);
-    r.Float("game", "add_ball_probability", s.addBallProbability, 0);
-    r.Int("game", "color_step", s.colorStep, 0);
-    r.IntList("game", "brick_probabilities", s.brickProbabilities);
-    r.Colours("game", "cell_colors", s.cellColors);
-    r.Palette("game", "palette", s.palette);
-    r.Link("account", "maker_page", s.makerPage);
-    r.Link("account", "facebook_page", s.facebookPage);
-    r.Link("account", "twitter_page", s.twitterPage);
-    r.Link("account", "tiktok_page", s.tiktokPage);
-    r.StoreLink("account", "rate_link", s.rateLink);
-    r.Link("account", "google_play_url", s.googlePlayUrl);
-    r.Text("account", "google_play_app_id", s.googlePlayAppId);
-    r.Link("account", "app_store_url", s.appStoreUrl);
-    r.Text("account", "app_store_app_id", s.appStoreAppId);
-    r.Bool("review", "request_fails", s.reviewRequestFails);
-    r.Bool("review", "launch_fails", s.reviewLaunchFails);
-    if (r.error) return r.error;
+    if (const auto error = Check(std::get<toml::table>(parsed), s))
+        return Common::TomlText::OneLine(source + ": " + *error);
     *this = std::move(s);
     return std::nullopt;
 }
 
 std::optional<std::string> GameSettings::LoadFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    auto fail = [&](std::string_view why) {
+        return Common::TomlText::OneLine(fmt::format("{}: {}", path, why));
+    };
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec) return fail("cannot read the settings file: " + ec.message());
+    // A folder, a pipe or a device would read as nothing, block, or never end.
+    if (!fs::is_regular_file(status)) return fail("the settings file is not a regular file");
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > kMaxFileBytes)
+        return fail(fmt::format("the settings file is larger than {} bytes", kMaxFileBytes));
     std::ifstream in(path, std::ios::binary);
-    if (!in) return fmt::format("{}: cannot read the settings file", path);
     std::ostringstream text;
-    text << in.rdbuf();
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) return fail("cannot read the settings file");
     return LoadText(text.str(), path);
 }
 

@@ -1,5 +1,7 @@
 // The scene's tunables and account values. Defaults live here in code; a TOML settings file may override
-// any of them. A bad file gives one clear error naming the file, the key and what was expected.
+// any of them, each within a range in which the game plays. A bad file (an unknown section or key, a value
+// out of range, values that do not fit together) gives one error line naming the file, the key and what was
+// expected. The keys are listed in one table in GameSettings.cpp.
 #pragma once
 
 #include <optional>
@@ -16,6 +18,9 @@
 namespace Ostrelle::Tarvix {
 
 struct GameSettings : GameManagerSettings, ScreenSettings {
+    // Beyond this a brick is narrower than its number on the smallest window.
+    static constexpr int kMaxColumns = 20;
+
     // The scene's own palette and brick weights (square, then the four triangles).
     GameSettings() {
         brickProbabilities = {5, 1, 1, 1, 1};
@@ -43,7 +48,7 @@ struct GameSettings : GameManagerSettings, ScreenSettings {
     std::optional<std::string> LoadText(const std::string& text, const std::string& source);
 };
 
-// Only web links are opened; anything else in a settings file is refused.
+// Only web links without spaces, quotes or control characters are opened; anything else is refused.
 bool IsWebLink(const std::string& url);
 
 }  // namespace Ostrelle::Tarvix

@@ -121,7 +121,7 @@ Template MakeBrickTemplate(BrickShape shape) {
 
 std::vector<Template> MakeBrickTemplates() {
     std::vector<Template> list;
-    for (int i = 0; i < 5; ++i) list.push_back(MakeBrickTemplate(BrickShape(i)));
+    for (int i = 0; i < kBrickShapeCount; ++i) list.push_back(MakeBrickTemplate(BrickShape(i)));
     return list;
 }
 

@@ -13,6 +13,7 @@ class Player;
 
 // Brick shapes in template order: Type is the index.
 enum class BrickShape { Square = 0, Triangle = 1, Triangle90 = 2, Triangle180 = 3, Triangle270 = 4 };
+inline constexpr int kBrickShapeCount = 5;
 
 Common::Template MakeBrickTemplate(BrickShape shape);
 // "Square", "Triangle", "Triangle90", "Triangle180", "Triangle270".

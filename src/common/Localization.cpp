@@ -5,12 +5,35 @@
 #include <sstream>
 #include <vector>
 
-#include <toml++/toml.h>
-
 #include "common/Assets.h"
 #include "common/Log.h"
+#include "common/TomlText.h"
 
 namespace Ostrelle::Common {
+
+namespace {
+
+// Only "{0}" to "{9}" and the escapes "{{" and "}}": a width or precision taken from a table (say
+// "{0:>500000000}") would have fmt build a text of that size.
+bool PlainPlaceholders(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '}') {
+            if (i + 1 >= text.size() || text[i + 1] != '}') return false;
+            ++i;
+        } else if (text[i] == '{') {
+            if (i + 1 < text.size() && text[i + 1] == '{') {
+                ++i;
+                continue;
+            }
+            if (i + 2 >= text.size() || text[i + 1] < '0' || text[i + 1] > '9' || text[i + 2] != '}')
+                return false;
+            i += 2;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 Localization& Localization::Get() {
     static Localization instance;
@@ -18,27 +41,26 @@ Localization& Localization::Get() {
 }
 
 bool Localization::LoadTable(Language language, std::string_view toml, std::string_view source) {
-    toml::table root;
-    try {
-        root = toml::parse(toml, source);
-    } catch (const toml::parse_error& e) {
-        Log::Error("{}:{}: {}; the {} table is skipped", source, e.source().begin.line, e.description(),
-                   LanguageName(language));
+    auto parsed = TomlText::Parse(toml, source);
+    if (const std::string* error = std::get_if<std::string>(&parsed)) {
+        Log::Error("{}; the {} table is skipped", *error, LanguageName(language));
         return false;
     }
     Table table;
     std::string nativeName;
-    for (const auto& [key, node] : root) {
+    for (const auto& [key, node] : std::get<toml::table>(parsed)) {
         if (key.str() == "meta" && node.is_table()) {
             if (const auto name = node.as_table()->get_as<std::string>("name")) nativeName = name->get();
             continue;
         }
-        if (const auto* text = node.as_string()) {
+        const auto* text = node.as_string();
+        if (text && PlainPlaceholders(text->get())) {
             table.emplace(std::string(key.str()), text->get());
             continue;
         }
-        Log::Warn("{}:{}: \"{}\" is not a text; the entry is skipped", source, node.source().begin.line,
-                  key.str());
+        Log::Warn("{}:{}: \"{}\" {}; the entry is skipped", TomlText::OneLine(source),
+                  node.source().begin.line, TomlText::OneLine(key.str()),
+                  text ? "has a placeholder other than {0} to {9}" : "is not a text");
     }
     tables_[Index(language)] = std::move(table);
     nativeNames_[Index(language)] = std::move(nativeName);

@@ -108,6 +108,11 @@ TEST(CommandLine_Parse, BadArgumentsGiveOneLineAndCodeTwo) {
         {"--settings"},
         {"--language", "Klingon"},
         {"--language"},
+        {"--settings", "/"},
+        {"--screenshot", "/nonexistent-folder/shot.png"},
+        {"--screenshot", "/"},
+        {"--screenshot", "/dev/null"},
+        {"--screenshot", "/nonexistent\nfolder/shot.png"},
     };
     for (const auto& args : cases) {
         const Parsed p = Parse(args);

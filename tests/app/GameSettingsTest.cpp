@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 using Ostrelle::Tarvix::GameSettings;
 using Ostrelle::Tarvix::IsWebLink;
 
@@ -10,55 +15,174 @@ TEST(GameSettings, OverridesOnlyWhatTheFileNames) {
     const auto err = s.LoadText(R"(
 [game]
 speed = 12
-number_of_column = 6
-brick_probabilities = [2, 1]
-cell_colors = ["#FF0000", "#00ff00"]
+number_of_column = 8
+brick_probabilities = [2, 1, 0, 0, 3]
+cell_colors = ["#FF0000", "#00ff0080"]
 [account]
 maker_page = "https://example.org/studio"
 )",
                                 "settings.toml");
     ASSERT_FALSE(err) << *err;
     EXPECT_FLOAT_EQ(s.speed, 12);
-    EXPECT_EQ(s.numberOfColumn, 6);
+    EXPECT_EQ(s.numberOfColumn, 8);
     EXPECT_EQ(s.numberOfRow, 8);
-    EXPECT_EQ(s.brickProbabilities, (std::vector<int>{2, 1}));
+    EXPECT_EQ(s.brickProbabilities, (std::vector<int>{2, 1, 0, 0, 3}));
     ASSERT_EQ(s.cellColors.size(), 2u);
+    EXPECT_FLOAT_EQ(s.cellColors[0].a, 1);
     EXPECT_FLOAT_EQ(s.cellColors[1].g, 1);
+    EXPECT_NEAR(s.cellColors[1].a, 128 / 255.0f, 1e-6);
     EXPECT_EQ(s.makerPage, "https://example.org/studio");
 }
 
-TEST(GameSettings, BadValuesGiveOneLineNamingFileKeyAndExpectationAndChangeNothing) {
+TEST(GameSettings, ValuesAtTheEdgesOfTheirRangesAreTaken) {
+    GameSettings s;
+    const auto err = s.LoadText(R"(
+[game]
+number_of_column = 20
+number_of_row = 21
+speed = 0.5
+spawn_frequency = 5
+empty_probability = 0
+power_up_probability = 0
+brick_probability = 0.001
+add_ball_probability = 1
+)",
+                                "settings.toml");
+    ASSERT_FALSE(err) << *err;
+    EXPECT_EQ(s.numberOfColumn, 20);
+    EXPECT_EQ(s.numberOfRow, 21);
+}
+
+// Each of these once made the game unplayable, hung it, exhausted the machine or read a value as the wrong
+// type; each is now one line naming the file and the key, and the settings stay as they were.
+TEST(GameSettings, BadFilesGiveOneLineNamingFileKeyAndExpectationAndChangeNothing) {
     struct Case {
         const char* text;
         const char* expected;
     };
     const Case cases[] = {
-        {"[game]\nspeed = \"fast\"", "settings.toml: [game] speed: expected a number"},
-        {"[game]\nnumber_of_row = 0", "settings.toml: [game] number_of_row: expected an integer >= 1"},
-        {"[game]\nbrick_probabilities = []",
-         "settings.toml: [game] brick_probabilities: expected a non-empty list"},
-        {"[game]\ncell_colors = [\"red\"]",
-         "settings.toml: [game] cell_colors: expected a non-empty list of colours"},
+        {"[game]\nspeed = \"fast\"", "settings.toml: [game] speed: expected a number from 0.5 to 200"},
+        {"[game]\nspeed = 0", "settings.toml: [game] speed: expected a number"},
+        {"[game]\nspeed = -3", "settings.toml: [game] speed: expected a number"},
+        {"[game]\nspeed = nan", "settings.toml: [game] speed: expected a number"},
+        {"[game]\nspeed = inf", "settings.toml: [game] speed: expected a number"},
+        {"[game]\nspawn_frequency = 0", "settings.toml: [game] spawn_frequency: expected a number"},
+        {"[game]\nspawn_frequency = 1e9", "settings.toml: [game] spawn_frequency: expected a number"},
+        {"[game]\nnumber_of_column = 1000000",
+         "settings.toml: [game] number_of_column: expected an integer from 1 to 20"},
+        {"[game]\nnumber_of_column = 1e30", "settings.toml: [game] number_of_column: expected an integer"},
+        {"[game]\nnumber_of_column = 7.0", "settings.toml: [game] number_of_column: expected an integer"},
+        {"[game]\nnumber_of_row = 0", "settings.toml: [game] number_of_row: expected an integer from 1"},
+        {"[game]\nnumber_of_row = 9",
+         "settings.toml: [game] number_of_row: expected at most number_of_column + 1 (8)"},
+        {"[game]\nnumber_of_column = 3", "settings.toml: [game] number_of_row: expected at most"},
+        {"[game]\nturns_to_upgrade_max = 0",
+         "settings.toml: [game] turns_to_upgrade_max: expected an integer"},
+        {"[game]\nturns_to_upgrade_min = -9223372036854775808",
+         "settings.toml: [game] turns_to_upgrade_min: expected an integer"},
+        {"[game]\nupgrade_max = 2147483648", "settings.toml: [game] upgrade_max: expected an integer"},
+        {"[game]\ncolor_step = 0", "settings.toml: [game] color_step: expected an integer"},
+        {"[game]\nbrick_probabilities = [2, 1]",
+         "settings.toml: [game] brick_probabilities: expected a list of 5 integers"},
+        {"[game]\nbrick_probabilities = [1, 1, 1, 1, 1, 1]",
+         "settings.toml: [game] brick_probabilities: expected a list of 5"},
+        {"[game]\nbrick_probabilities = []", "settings.toml: [game] brick_probabilities: expected a list"},
+        {"[game]\nbrick_probabilities = [0, 0, 0, 0, 0]",
+         "settings.toml: [game] brick_probabilities: expected a list"},
+        {"[game]\nbrick_probabilities = [1, 1e30, 1, 1, 1]",
+         "settings.toml: [game] brick_probabilities: expected a list"},
+        {"[game]\nbrick_probabilities = [1, -1, 1, 1, 1]",
+         "settings.toml: [game] brick_probabilities: expected a list"},
+        {"[game]\nbrick_probability = 0",
+         "settings.toml: [game] brick_probability: expected a number above 0"},
+        {"[game]\nbrick_probability = 0\npower_up_probability = 0\nempty_probability = 0",
+         "settings.toml: [game] brick_probability: expected a number above 0"},
+        {"[game]\nadd_ball_probability = 2", "settings.toml: [game] add_ball_probability: expected a number"},
+        {"[game]\ncell_colors = [\"red\"]", "settings.toml: [game] cell_colors: expected a list of 1 to 64"},
+        {"[game]\ncell_colors = []", "settings.toml: [game] cell_colors: expected a list"},
+        {"[game]\ncell_colors = [\"#12345\"]", "settings.toml: [game] cell_colors: expected a list"},
+        {"[game]\ncell_colors = [\"#1234567\"]", "settings.toml: [game] cell_colors: expected a list"},
+        {"[game]\ncell_colors = [\"#-12345\"]", "settings.toml: [game] cell_colors: expected a list"},
+        {"[game]\ncell_colors = [\"#0x1234\"]", "settings.toml: [game] cell_colors: expected a list"},
+        {"[game]\ncell_colors = [\"#GG0000\"]", "settings.toml: [game] cell_colors: expected a list"},
+        {"[game]\ncell_colors = [3]", "settings.toml: [game] cell_colors: expected a list"},
         {"[account]\nmaker_page = \"file:///etc/passwd\"",
          "settings.toml: [account] maker_page: expected an http"},
+        {"[account]\nmaker_page = \"https://x.org/a\\u0007b\"",
+         "settings.toml: [account] maker_page: expected an http"},
+        {"[account]\nmaker_page = \"https://x.org/a\\nb\"", "settings.toml: [account] maker_page: expected"},
+        {"[gmae]\nspeed = 1", "settings.toml: unknown section [gmae]"},
+        {"[game]\nsped = 1", "settings.toml: [game] unknown key \"sped\""},
+        {"[game.extra]\nspeed = 1", "settings.toml: [game] unknown key \"extra\""},
+        {"[game]\n\"a\\nb\" = 1", "settings.toml: [game] unknown key \"a\\nb\""},
+        {"speed = 1", "settings.toml: unknown section [speed]"},
+        {"[game]\nsp\xc3\xa9\x65\x64 = 1", "settings.toml:2: a character outside ASCII"},
+        {"[g\xc3\xa4me]", "settings.toml:1: a character outside ASCII"},
         {"[game\nspeed = 1", "settings.toml:1:"},
+        {"[game]\nspeed = 1\nspeed = 2", "settings.toml:3:"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         GameSettings s;
         const auto err = s.LoadText(c.text, "settings.toml");
-        ASSERT_TRUE(err) << c.text;
+        ASSERT_TRUE(err);
         EXPECT_EQ(err->rfind(c.expected, 0), 0u) << *err;
-        EXPECT_EQ(err->find('\n'), std::string::npos) << *err;
-        EXPECT_FLOAT_EQ(s.speed, 10) << c.text;
+        for (const char ch : *err) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << *err;
+        EXPECT_FLOAT_EQ(s.speed, 10);
+        EXPECT_EQ(s.numberOfColumn, 7);
+        EXPECT_EQ(s.numberOfRow, 8);
+        EXPECT_EQ(s.brickProbabilities, GameSettings{}.brickProbabilities);
         EXPECT_EQ(s.makerPage, GameSettings{}.makerPage);
     }
 }
 
-TEST(GameSettings, MissingFileIsReportedByName) {
+TEST(GameSettings, NonAsciiInsideStringsAndCommentsIsFine) {
     GameSettings s;
-    const auto err = s.LoadFile("/nonexistent/tarvix.toml");
-    ASSERT_TRUE(err);
-    EXPECT_NE(err->find("/nonexistent/tarvix.toml"), std::string::npos);
+    const auto err = s.LoadText(
+        "# r\xc3\xa9glages\n[account] # \xc3\xa9\nmaker_page = 'https://x.org/\xc3\xa9'\n"
+        "[game]\n\"sp\xc3\xa9\x65\x64\" = 1\n",
+        "settings.toml");
+    ASSERT_TRUE(err);  // the quoted key is no tunable, but it is read without harm
+    EXPECT_EQ(*err, "settings.toml: [game] unknown key \"sp\xc3\xa9\x65\x64\"");
+}
+
+TEST(GameSettings, FilesThatAreNotReadableSettingsAreReportedByName) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "tarvix-settings-files";
+    fs::create_directories(dir);
+    const fs::path control = dir / "bad\nname.toml";
+    std::ofstream(control) << "[game]\nspeed = 0\n";
+    const std::string big = (dir / "big.toml").string();
+    std::ofstream(big) << std::string(2 * 1024 * 1024, '#');
+
+    struct Case {
+        std::string path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/nonexistent/tarvix.toml", "/nonexistent/tarvix.toml: cannot read the settings file"},
+        {dir.string(), "the settings file is not a regular file"},
+        {"/dev/null", "/dev/null: the settings file is not a regular file"},
+        {big, "the settings file is larger than"},
+        {control.string(), "bad\\nname.toml: [game] speed: expected"},
+    };
+    for (const Case& c : cases) {
+        GameSettings s;
+        const auto err = s.LoadFile(c.path);
+        ASSERT_TRUE(err) << c.path;
+        EXPECT_NE(err->find(c.expected), std::string::npos) << *err;
+        EXPECT_EQ(err->find('\n'), std::string::npos) << *err;
+    }
+    if (geteuid() != 0) {  // root reads anything
+        const fs::path locked = dir / "locked.toml";
+        std::ofstream(locked) << "[game]\n";
+        fs::permissions(locked, fs::perms::none);
+        GameSettings s;
+        const auto err = s.LoadFile(locked.string());
+        ASSERT_TRUE(err);
+        EXPECT_NE(err->find("cannot read the settings file"), std::string::npos) << *err;
+    }
+    fs::remove_all(dir);
 }
 
 TEST(GameSettings, OnlyPlainWebLinksAreOpened) {
@@ -67,6 +191,8 @@ TEST(GameSettings, OnlyPlainWebLinksAreOpened) {
     EXPECT_FALSE(IsWebLink("javascript:alert(1)"));
     EXPECT_FALSE(IsWebLink("https://x.org/\" --flag"));
     EXPECT_FALSE(IsWebLink("https://"));
+    EXPECT_FALSE(IsWebLink("https://x.org/\x1b[2J"));
+    EXPECT_FALSE(IsWebLink("https://x.org/\x7f"));
 }
 
 TEST(GameSettings, TheSocialPagesStoreLinksAndReviewFailuresAreSettings) {

@@ -91,12 +91,47 @@ TEST_F(LocalizationTest, FormatFillsPositionalFields) {
 }
 
 TEST_F(LocalizationTest, BrokenFormatGivesNothingAndIsLogged) {
-    ASSERT_TRUE(L().LoadTable(Language::English, "Bad = \"BEST {0\"\nTwo = \"{0} {1}\"\n", "English.toml"));
     LogCapture log;
+    ASSERT_TRUE(L().LoadTable(Language::English, "Bad = \"BEST {0\"\nTwo = \"{0} {1}\"\n", "English.toml"));
+    EXPECT_TRUE(log.Contains("English.toml:1: \"Bad\" has a placeholder")) << log.Text();
     EXPECT_EQ(L().Format("Bad", 3), std::nullopt);
     EXPECT_EQ(L().Format("Two", 3), std::nullopt) << "too few arguments";
-    EXPECT_EQ(log.Count("error"), 2);
-    EXPECT_TRUE(log.Contains("\"Bad\""));
+    EXPECT_EQ(log.Count("error"), 1);
+    EXPECT_TRUE(log.Contains("\"Two\""));
+}
+
+// A table's text is a format: anything beyond a plain positional field could make fmt build a huge text
+// (a width of 500000000 took 1.5 GB) or read arguments that are not there.
+TEST_F(LocalizationTest, OnlyPlainPositionalPlaceholdersAreLoaded) {
+    LogCapture log;
+    ASSERT_TRUE(L().LoadTable(Language::English, R"(
+Wide = "{0:>500000000}"
+Precise = "{0:.1000000000}"
+Automatic = "{}"
+Nested = "{0:{1}}"
+Ten = "{10}"
+Named = "{name}"
+Open = "{0"
+Close = "0}"
+Fine = "{{{0}}} {9} {0}"
+Braces = "{{}}"
+)",
+                              "English.toml"));
+    for (const char* key : {"Wide", "Precise", "Automatic", "Nested", "Ten", "Named", "Open", "Close"}) {
+        EXPECT_EQ(L().Lookup(key), std::nullopt) << key;
+        EXPECT_TRUE(log.Contains(std::string("\"") + key + "\" has a placeholder")) << key;
+    }
+    EXPECT_EQ(L().Format("Fine", 7, 1, 2, 3, 4, 5, 6, 7, 8, 9), "{7} 9 7");
+    EXPECT_EQ(L().Format("Braces", 1), "{}");
+}
+
+TEST_F(LocalizationTest, ANonAsciiCharacterOutsideAStringRefusesTheTable) {
+    LogCapture log;
+    EXPECT_FALSE(L().LoadTable(Language::English, "Txt\xc3\xa9 = \"x\"\n", "English.toml"));
+    EXPECT_TRUE(log.Contains("English.toml:1: a character outside ASCII")) << log.Text();
+    EXPECT_TRUE(L().LoadTable(Language::English, "# \xc3\xa9\n\"T\xc3\xa9\" = \"\xc3\xa9t\xc3\xa9\"\n",
+                              "English.toml"));
+    EXPECT_EQ(L().Lookup("T\xc3\xa9"), "\xc3\xa9t\xc3\xa9");
 }
 
 TEST_F(LocalizationTest, NotReadyLogsOnEveryCallAndGivesNothing) {
