@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 
 #include "app/AppServices.h"
@@ -14,7 +15,19 @@ void InstallStore(const std::string& dataDir) {
 
 std::shared_ptr<Common::IKeyValueStore> OpenStore(const std::string& dataDir) {
     std::shared_ptr<Common::IKeyValueStore> store;
-    if (!dataDir.empty()) store = Platform::SqliteKeyValueStore::OpenInDir(dataDir);
+    using Platform::SqliteKeyValueStore;
+    if (!dataDir.empty() && SqliteKeyValueStore::IsReadOnlyDir(dataDir)) {
+        // Play what is there (the saved game, the records), keep nothing new.
+        Common::Log::Warn(
+            "the data folder \"{}\" is read-only: its saved game and records are read, and this "
+            "run keeps its changes in memory only",
+            dataDir);
+        store = SqliteKeyValueStore::ReadCopy(
+            (std::filesystem::path(dataDir) / SqliteKeyValueStore::FILE_NAME).string());
+        if (!store) store = std::make_shared<Common::MemoryKeyValueStore>();
+    } else if (!dataDir.empty()) {
+        store = SqliteKeyValueStore::OpenInDir(dataDir);
+    }
     if (!store) {
         // The store has said why; play on without keeping anything rather than refuse to start.
         Common::Log::Warn("no store in \"{}\": this run keeps its values in memory only", dataDir);

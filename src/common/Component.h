@@ -1,6 +1,8 @@
 // Base of every game component. The scene calls the hooks below; a component overrides only what it needs.
 #pragma once
 
+#include <cstddef>
+
 #include <functional>
 #include <string>
 
@@ -57,6 +59,7 @@ private:
     SceneObject* object_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    std::size_t pendingSlot_ = 0;  // where it stands in the scene's pending list until it starts
     bool noUpdate_ = false;
     bool noFixedUpdate_ = false;
 };

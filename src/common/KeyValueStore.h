@@ -1,6 +1,7 @@
 // The persistent key-value store: typed values under string keys, a default for an absent key.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -24,6 +25,9 @@ public:
     virtual void DeleteKey(const std::string& key) = 0;
     // Pushes everything to its final place on disk (the writes are already durable).
     virtual void Flush() = 0;
+    // Runs writes as one unit for values that must agree: a process killed at any moment keeps either all
+    // of them or none. Reads inside see the writes made so far; a call inside another joins it.
+    virtual void Atomically(const std::function<void()>& writes) = 0;
 };
 
 // For tests and as the locator's fallback: lives in memory only. Counts flushes so tests can see them.
@@ -60,12 +64,23 @@ public:
     bool HasKey(const std::string& key) override { return values_.count(key) != 0; }
     void DeleteKey(const std::string& key) override { values_.erase(key); }
     void Flush() override { ++flushes; }
+    // Nothing here outlives the process, so every run of writes is whole. Counts the outermost units.
+    void Atomically(const std::function<void()>& writes) override {
+        if (depth_++ == 0) ++units;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{depth_};
+        writes();
+    }
 
     int writes = 0;
     int flushes = 0;
+    int units = 0;
 
 private:
     std::map<std::string, std::variant<int, float, std::string>> values_;
+    int depth_ = 0;
 };
 
 }  // namespace Ostrelle::Common

@@ -22,8 +22,9 @@ b2Vec2 ToB2(Vec2 v) { return b2Vec2(v.x * kB2PerUnit, v.y * kB2PerUnit); }
 struct Collider2D::Body {
     b2Body* body = nullptr;
     b2Fixture* fixture = nullptr;
-    std::size_t index = 0;  // position in the world's collider list
-    Vec3 scale{0, 0, 0};    // world scale the fixture was built for
+    std::size_t index = 0;       // position in the world's collider list
+    std::size_t probeIndex = 0;  // position in the world's probe list, for a probe
+    Vec3 scale{0, 0, 0};         // world scale the fixture was built for
     int layer = -1;
     bool enabled = false;
     bool synced = false;                // placed by a step since it was enabled
@@ -246,6 +247,7 @@ void Physics2D::Add(Collider2D* c) {
     b->index = world_->colliders.size();
     world_->colliders.push_back(c);
     if (c->probe) {
+        b->probeIndex = world_->probes.size();
         world_->probes.push_back(c);
         b->touching.reserve(4);
     }
@@ -263,8 +265,16 @@ void Physics2D::Remove(Collider2D* c) {
         if (gone(pr)) pr = {nullptr, nullptr};
     world_->Forget(c);
     if (b->body->IsEnabled()) world_->changed = true;
-    std::erase(world_->probes, c);
-    for (Collider2D* p : world_->probes) std::erase(p->body_->touching, c);
+    // Probes never touch probes, so only another collider can be in their contacts. Both by slot or by one
+    // pass over the probes: a scan per ball would make dropping many balls cost the square of their number.
+    auto& probes = world_->probes;
+    if (c->probe) {
+        probes[b->probeIndex] = probes.back();
+        probes[b->probeIndex]->body_->probeIndex = b->probeIndex;
+        probes.pop_back();
+    } else {
+        for (Collider2D* p : probes) std::erase(p->body_->touching, c);
+    }
     world_->world.DestroyBody(b->body);
     auto& list = world_->colliders;
     list[b->index] = list.back();

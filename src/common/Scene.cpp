@@ -1,6 +1,8 @@
 #include "common/Scene.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "common/Log.h"
 #include "common/Physics2D.h"
@@ -161,7 +163,7 @@ void Scene::WakeAll() {
         TreeChanged();
         c->Start();
     }
-    std::erase_if(pending_, [](Component* c) { return c == nullptr || c->started_; });
+    CompactPending();
     Reap();
 }
 
@@ -341,28 +343,51 @@ void Scene::ComponentGone(Component* c) {
     StopRoutines(c);
     for (auto& d : delayed_)
         if (d.owner == c) d.fn = nullptr;
-    for (auto& p : pending_)
-        if (p == c) p = nullptr;
+    // Its own slot: a scan would make destroying many objects cost the square of their number.
+    if (c->pendingSlot_ < pending_.size() && pending_[c->pendingSlot_] == c)
+        pending_[c->pendingSlot_] = nullptr;
+}
+
+void Scene::CompactPending() {
+    std::size_t kept = 0;
+    for (Component* c : pending_) {
+        if (c == nullptr || c->started_) continue;
+        c->pendingSlot_ = kept;
+        pending_[kept++] = c;
+    }
+    pending_.resize(kept);
 }
 
 void Scene::FlushDestroyed() {
     while (!toDestroy_.empty()) {
         std::vector<SceneObject*> batch;
         batch.swap(toDestroy_);
-        // Objects under another destroyed object go with it.
-        const std::vector<SceneObject*> all = batch;
+        // Objects under another destroyed object go with it. Sets keep this linear in the batch: a resumed
+        // game may drop a hundred thousand balls at once.
+        const std::unordered_set<SceneObject*> all(batch.begin(), batch.end());
         std::erase_if(batch, [&all](SceneObject* obj) {
-            return std::any_of(all.begin(), all.end(), [obj](SceneObject* other) {
-                return other != obj && obj->IsDescendantOf(other);
-            });
+            for (SceneObject* p = obj->parent_; p; p = p->parent_)
+                if (all.count(p)) return true;
+            return false;
         });
         TreeChanged();
+        std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> doomed;
+        std::unordered_set<std::vector<std::unique_ptr<SceneObject>>*> lists;
         for (SceneObject* obj : batch) {
-            auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
-            std::erase_if(list, [obj](const auto& p) { return p.get() == obj; });
+            doomed.emplace(obj, nullptr);
+            lists.insert(obj->parent_ ? &obj->parent_->children_ : &roots_);
         }
+        for (auto* list : lists) {
+            for (auto& p : *list) {
+                const auto it = doomed.find(p.get());
+                if (it != doomed.end()) it->second = std::move(p);
+            }
+            std::erase(*list, nullptr);
+        }
+        // In the order they were destroyed, as before.
+        for (SceneObject* obj : batch) doomed[obj].reset();
     }
-    std::erase_if(pending_, [](Component* c) { return c == nullptr; });
+    CompactPending();
 }
 
 }  // namespace Ostrelle::Common

@@ -97,6 +97,8 @@ private:
     std::vector<Running> routines_;
     std::vector<Delayed> delayed_;
     std::vector<Component*> pending_;  // added but not yet started
+    // Drops the started and the gone from pending_, keeping each one's slot.
+    void CompactPending();
     std::vector<SceneObject*> toDestroy_;
     std::vector<Component*> scratch_;
     // Started components with a FixedUpdate or an Update under active objects, enabled or not (that is

@@ -115,6 +115,7 @@ Vec3 SceneObject::WorldScale() const {
 
 void SceneObject::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
+    c->pendingSlot_ = scene_->pending_.size();
     scene_->pending_.push_back(c.get());
     components_.push_back(std::move(c));
 }

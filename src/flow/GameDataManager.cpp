@@ -225,6 +225,12 @@ bool GameDataManager::IsValidSave(std::string* reason, int brickTemplateCount, i
                                     kFixed[i].element, Shown(a.value())));
         values[i] = *v;
     }
+    for (const Fixed f :
+         {Fixed::GameScore, Fixed::GameTurn, Fixed::BallCost, Fixed::MinCellCount, Fixed::MaxCellCount}) {
+        const int v = values[int(f)];
+        if (v < 0 || v > kMaxCount)
+            return fail(fmt::format("{} {} is outside 0..{}", FixedAttribute(f), v, kMaxCount));
+    }
     const int objCount = values[int(Fixed::ObjCount)];
     if (objCount < 0) return fail(fmt::format("objCount {} is negative", objCount));
     if (objCount > maxObjects)
@@ -234,14 +240,20 @@ bool GameDataManager::IsValidSave(std::string* reason, int brickTemplateCount, i
     if (extraBalls < 0 || extraBalls > kMaxExtraBalls)
         return fail(fmt::format("playerBallCount {} is outside 0..{}", extraBalls, kMaxExtraBalls));
 
-    // One pass: the first element of each index below objCount, as the restore will pick it.
+    // One pass: each object element has its own index below objCount.
     std::vector<pugi::xml_node> slots(static_cast<std::size_t>(objCount));
     for (pugi::xml_node n : root.children()) {
         if (!IsObjElement(n)) continue;
         const char* idText = n.attribute("Tran_ID").value();
         const std::optional<int> id = ParseInt(idText);
-        if (!id || *id < 0 || *id >= objCount || FormatInt(*id) != idText) continue;
-        if (!slots[std::size_t(*id)]) slots[std::size_t(*id)] = n;
+        if (!id || FormatInt(*id) != idText)
+            return fail(
+                fmt::format("an object element has the Tran_ID \"{}\", not a plain number", Shown(idText)));
+        if (*id < 0 || *id >= objCount)
+            return fail(fmt::format("an object element has the Tran_ID {}, outside 0..objCount - 1 ({})", *id,
+                                    objCount - 1));
+        if (slots[std::size_t(*id)]) return fail(fmt::format("two object elements have the Tran_ID {}", *id));
+        slots[std::size_t(*id)] = n;
     }
     for (int i = 0; i < objCount; ++i) {
         const pugi::xml_node e = slots[std::size_t(i)];
@@ -265,7 +277,8 @@ bool GameDataManager::IsValidSave(std::string* reason, int brickTemplateCount, i
             if (*ints[0] < 0 || *ints[0] >= brickTemplateCount)
                 return fail(fmt::format("object {} names brick template {}, but there are {}", i, *ints[0],
                                         brickTemplateCount));
-            if (*ints[1] < 1) return fail(fmt::format("brick {} has the number {}", i, *ints[1]));
+            if (*ints[1] < 1 || *ints[1] > kMaxCount)
+                return fail(fmt::format("brick {} has the number {}", i, *ints[1]));
         } else if (type != kAddBall && type != kAddCoin) {
             return fail(fmt::format("object {} has the unknown obj_type \"{}\"", i, Shown(type)));
         }

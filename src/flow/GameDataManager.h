@@ -33,6 +33,9 @@ public:
     static constexpr int kMaxObjects = 1000;
     // Upper bound on the balls beyond the first; the restore adds them one by one.
     static constexpr int kMaxExtraBalls = 100000;
+    // Upper bound on the score, turn, price and brick numbers: play adds to them a step at a time, and from
+    // here it would take a billion steps to overflow.
+    static constexpr int kMaxCount = 1000000000;
 
     // The store key of the saved game.
     static constexpr const char* kDataName = "Tarvix_GameData";
@@ -88,10 +91,12 @@ public:
 
     // Whether the document holds a game that can be resumed. It must have come from the store (a non-empty
     // text under the size cap that is well-formed XML) or have been stored since; every fixed element and
-    // attribute is there and numeric; 0 <= objCount <= maxObjects; 0 <= playerBallCount <= kMaxExtraBalls;
-    // every index below objCount has its object element with six attributes, finite coordinates, numeric
+    // attribute is there and numeric; the score, turn, price and brick-number range lie in 0..kMaxCount; 0 <=
+    // objCount <= maxObjects; 0 <= playerBallCount <= kMaxExtraBalls; the object elements carry the ids 0 ..
+    // objCount - 1 in plain decimal, each exactly once, with six attributes, finite coordinates, numeric
     // blockType and blockNum and a known "obj_type"; a brick names a template in [0, brickTemplateCount) and
-    // has a number of at least 1. On false, reason (if given) says what is wrong.
+    // has a number in 1..kMaxCount. So the text is read one way only: no element is left over for a later
+    // save to bring back. On false, reason (if given) says what is wrong.
     bool IsValidSave(std::string* reason, int brickTemplateCount, int maxObjects = kMaxObjects) const;
 
     // Numbers in the document: C-locale text whatever the process locale, floats in the shortest form that

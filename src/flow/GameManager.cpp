@@ -9,6 +9,7 @@
 #include "common/Time.h"
 #include "flow/CameraTools.h"
 #include "flow/GameDataManager.h"
+#include "flow/Utils.h"
 #include "launcher/Player.h"
 #include "screens/RecallManager.h"
 
@@ -20,7 +21,10 @@ GameManager::~GameManager() {
     if (instance == this) instance = nullptr;
 }
 
-void GameManager::Awake() { instance = this; }
+void GameManager::Awake() {
+    instance = this;
+    Utils::DropCollectedCoins();
+}
 
 void GameManager::Start() {
     Time::SetTargetFrameRate(60);

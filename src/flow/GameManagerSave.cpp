@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "common/Log.h"
+#include "common/Services.h"
 #include "flow/GameDataManager.h"
 #include "flow/GameManager.h"
 #include "flow/SavedGrid.h"
+#include "flow/Utils.h"
 #include "launcher/AddBall.h"
 #include "launcher/AddDiamond.h"
 #include "launcher/Block.h"
@@ -47,7 +49,11 @@ void GameManager::SaveData() {
     data->SetFixed(Fixed::PlayerBallCount, playerBallCount);
     data->SetFixed(Fixed::MinCellCount, currentMinCellCount);
     data->SetFixed(Fixed::MaxCellCount, currentMaxCellCount);
-    data->Store();
+    // The diamonds collected since the last save left the grid with this one: both are stored or neither.
+    Services::Store().Atomically([data] {
+        Utils::CommitCoins();
+        data->Store();
+    });
 }
 
 void GameManager::ResetGameFromData() {

@@ -1,4 +1,5 @@
 // The turn cycle: new game, end of volley, grid advance, loss test and game over, score and buying.
+#include <limits>
 #include <string>
 
 #include "common/Log.h"
@@ -26,7 +27,11 @@ namespace Ostrelle::Tarvix {
 using namespace Common;
 
 void GameManager::ReStartGame() {
-    if (GameDataManager::instance) GameDataManager::instance->ResetGameData();
+    // Diamonds collected in a game given up mid-volley are kept: the saved grid that held them goes now.
+    Services::Store().Atomically([] {
+        Utils::CommitCoins();
+        if (GameDataManager::instance) GameDataManager::instance->ResetGameData();
+    });
     nTurn = 1;
     nScore = 0;
     currentMinCellCount = currentMaxCellCount = startMinCellCount;
@@ -109,10 +114,13 @@ void GameManager::GameOver() {
     for (auto it = gameObjsList.rbegin(); it != gameObjsList.rend(); ++it) Recover::Instance->SetInPool(*it);
     gameObjsList.clear();
     const GameDataManager* data = GameDataManager::instance;
-    Services::Store().SetString(data ? data->dataName : GameDataManager::kDataName, "");
-    DisplayPlayer(false);
     const bool beaten = nScore > Utils::GetBestScore();
-    Utils::SetBestScore(nScore);
+    Services::Store().Atomically([&] {
+        Utils::CommitCoins();
+        Services::Store().SetString(data ? data->dataName : GameDataManager::kDataName, "");
+        Utils::SetBestScore(nScore);
+    });
+    DisplayPlayer(false);
     // The HUD stays under the game-over screen; its best line is current there.
     if (GameUIManager* hud = GameUIManager::instance) hud->SetGameUIBestScore(Utils::GetBestScore());
     if (GameOverUIManager* screen = GameOverUIManager::instance) {
@@ -134,10 +142,16 @@ void GameManager::AddBall() {
     if (Utils::GetCoins() < ballCost) return;
     player->AddBall();
     player->ResetAddBall();
-    Utils::CostCoins(ballCost);
+    const int price = ballCost;
+    ballCost =
+        ballCost > std::numeric_limits<int>::max() / 2 ? std::numeric_limits<int>::max() : 2 * ballCost;
+    // The price paid and the ball bought are stored together: a kill in between loses neither.
+    Services::Store().Atomically([&] {
+        Utils::CostCoins(price);
+        SaveData();
+    });
     GameUIManager* hud = GameUIManager::instance;
     if (hud) hud->SetGameUIDiamonds(Utils::GetCoins());
-    ballCost = 2 * ballCost;
     if (hud) hud->ResetCost(ballCost);
 }
 

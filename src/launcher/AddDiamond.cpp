@@ -21,7 +21,7 @@ void AddDiamond::OnTriggerEnter(Collider2D& other) {
             fx->FloatUp(Object().WorldPosition(), Common::Rgba::Hex(0x38D6FF),
                         std::fabs(Object().WorldScale().x));
         Recover::TakeOutOfGrid(&Object());
-        Utils::AddCoins(1);
+        Utils::CollectCoin();
         if (GameUIManager::instance) GameUIManager::instance->SetGameUIDiamonds(Utils::GetCoins());
     }
     if (tag == Constants::FLOOR_TAG) {

@@ -133,6 +133,35 @@ TEST(TurnCycle, BuyingBallsDoublesThePrice) {
     EXPECT_EQ(f.player().nRemainingBalls->text, "x4");
 }
 
+// Buying stores the price paid and the game with its new ball in one store unit; so do a save and the
+// diamonds collected before it, and game over and the diamonds of its last volley.
+TEST(TurnCycle, DiamondsAndTheSavedGameAreStoredInOneUnit) {
+    Testing::GameFixture f;
+    f.Frame(30);
+    GameManager& gm = f.gm();
+    Utils::AddCoins(5);
+    const int unitsBefore = f.store().units;
+    gm.AddBall();
+    EXPECT_EQ(f.store().units, unitsBefore + 1);
+    EXPECT_EQ(f.store().GetInt("COINS"), 2);
+    GameDataManager probe;
+    probe.LoadText(f.store().GetString("Tarvix_GameData"));
+    EXPECT_EQ(probe.ReadFixed(GameDataManager::Fixed::PlayerBallCount), 1) << "the bought ball is saved";
+    EXPECT_EQ(probe.ReadFixed(GameDataManager::Fixed::BallCost), 6) << "and so is the new price";
+
+    Utils::CollectCoin();
+    Utils::CollectCoin();
+    EXPECT_EQ(Utils::GetCoins(), 4);
+    EXPECT_EQ(f.store().GetInt("COINS"), 2);
+    gm.SaveData();
+    EXPECT_EQ(f.store().GetInt("COINS"), 4);
+
+    Utils::CollectCoin();
+    gm.GameOver();
+    EXPECT_EQ(f.store().GetInt("COINS"), 5);
+    EXPECT_EQ(f.store().GetString("Tarvix_GameData", "absent"), "");
+}
+
 TEST(TurnCycle, ExtraBallsJoinAtTheNextHandOverAndAreDroppedOnALoss) {
     Testing::GameFixture f;
     f.Frame(30);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/Templates.h"
+#include "common/Services.h"
 #include "flow/Utils.h"
 #include "launcher/LauncherTestSupport.h"
 #include "support/PlayfieldFixture.h"
@@ -69,12 +70,17 @@ TEST(Pickup, ExtraBallJoinsTheLauncherOnlyAtTheNextTurn) {
     EXPECT_EQ(f.player->nRemainingBalls->text, "x4");
 }
 
-TEST(Pickup, DiamondPaysAtOnce) {
+// Counted at once, stored only with the save that takes it out of the saved grid.
+TEST(Pickup, DiamondCountsAtOnceAndIsStoredWithTheNextSave) {
     Playfield f;
     SceneObject* gem = f.PlacePickup(false, 2, 4);
     EXPECT_EQ(Utils::GetCoins(), 0);
     FireUnder(f, 2);
     ASSERT_TRUE(f.StepUntil([&] { return !gem->ActiveSelf(); }, 200));
+    EXPECT_EQ(Utils::GetCoins(), 1);
+    EXPECT_FALSE(Services::Store().HasKey("COINS")) << "not stored while the saved grid still holds it";
+    f.gm->SaveData();
+    EXPECT_EQ(Services::Store().GetInt("COINS", -1), 1);
     EXPECT_EQ(Utils::GetCoins(), 1);
     EXPECT_FALSE(InGrid(f, gem));
     EXPECT_EQ(gem->Parent(), f.recover->AddDiamondsPool);

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -211,6 +212,63 @@ TEST_F(SqliteKeyValueStoreTest, KilledWriterLosesNoCompletedWrite) {
     for (int i = 0; i <= lastReported; ++i)
         missing += store.GetInt("k" + std::to_string(i), -1) != valueOf(i);
     EXPECT_EQ(missing, 0) << "of " << lastReported + 1 << " reported writes";
+}
+
+// Values written in one unit agree after a kill at any moment: both are from the same unit, and it is the
+// last one reported or the one after it.
+TEST_F(SqliteKeyValueStoreTest, KilledWriterKeepsEachUnitWholeOrNotAtAll) {
+    constexpr int KILL_AFTER = 300;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        SqliteKeyValueStore store(DbPath());
+        for (int i = 1;; ++i) {
+            store.Atomically([&] {
+                store.SetInt("COINS", i);
+                store.Atomically([&] { store.SetString("save", "turn " + std::to_string(i)); });
+                store.SetInt("BEST_SCORE", i);
+            });
+            const std::string line = std::to_string(i) + "\n";
+            if (write(fds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(3);
+        }
+    }
+    close(fds[1]);
+    FILE* in = fdopen(fds[0], "r");
+    ASSERT_NE(in, nullptr);
+    int lastReported = 0, lines = 0;
+    char buf[32];
+    while (std::fgets(buf, sizeof buf, in)) {
+        lastReported = std::atoi(buf);
+        if (++lines == KILL_AFTER) kill(child, SIGKILL);
+    }
+    std::fclose(in);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    SqliteKeyValueStore store(DbPath());
+    ASSERT_TRUE(store.IsOpen());
+    const int coins = store.GetInt("COINS", -1);
+    EXPECT_GE(coins, lastReported);
+    EXPECT_LE(coins, lastReported + 1);
+    EXPECT_EQ(store.GetString("save"), "turn " + std::to_string(coins));
+    EXPECT_EQ(store.GetInt("BEST_SCORE", -1), coins);
+}
+
+TEST_F(SqliteKeyValueStoreTest, AUnitLeftByAnExceptionWritesNothing) {
+    SqliteKeyValueStore store(DbPath());
+    store.SetInt("COINS", 4);
+    EXPECT_THROW(store.Atomically([&] {
+        store.SetInt("COINS", 9);
+        EXPECT_EQ(store.GetInt("COINS"), 9) << "reads inside see the unit's writes";
+        throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(store.GetInt("COINS"), 4);
+    store.SetInt("COINS", 5);  // the store is usable after it
 }
 
 // A store file with many rows, closed cleanly, as the bytes a truncation would cut.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "common/Log.h"
 
@@ -102,6 +105,55 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenInDir(const std::s
     auto store = std::make_unique<SqliteKeyValueStore>((fs::path(dir) / FILE_NAME).string());
     if (!store->IsOpen()) return nullptr;
     return store;
+}
+
+bool SqliteKeyValueStore::IsReadOnlyDir(const std::string& dir) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return false;
+    if (access(dir.c_str(), W_OK | X_OK) != 0) return true;
+    const std::string file = (fs::path(dir) / FILE_NAME).string();
+    return fs::exists(file, ec) && access(file.c_str(), W_OK) != 0;
+}
+
+std::unique_ptr<Common::MemoryKeyValueStore> SqliteKeyValueStore::ReadCopy(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return nullptr;
+    // immutable: no lock, no journal, no side file; the folder may not even allow creating one.
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    uri += "?immutable=1";
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM kv", -1, &stmt, nullptr);
+    auto copy = std::make_unique<Common::MemoryKeyValueStore>();
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        if (!key || !type) continue;
+        const std::string t = type;
+        if (t == "int") {
+            copy->SetInt(key, sqlite3_column_int(stmt, 2));
+        } else if (t == "float") {
+            copy->SetFloat(key, static_cast<float>(sqlite3_column_double(stmt, 2)));
+        } else if (t == "string") {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+            copy->SetString(key, std::string(text ? text : "", std::size_t(sqlite3_column_bytes(stmt, 2))));
+        }
+        rc = SQLITE_OK;
+    }
+    const bool done = rc == SQLITE_DONE;
+    if (!done) Common::Log::Error("key-value store {}: cannot read it: {}", path, Describe(db, rc));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    if (!done) return nullptr;
+    copy->writes = 0;
+    return copy;
 }
 
 SqliteKeyValueStore::SqliteKeyValueStore(std::string path) : path_(std::move(path)) {
@@ -345,6 +397,37 @@ void SqliteKeyValueStore::DeleteKey(const std::string& key) {
     StatementUse use{delete_};
     sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (sqlite3_step(delete_) != SQLITE_DONE) LogError("delete", key);
+}
+
+void SqliteKeyValueStore::Atomically(const std::function<void()>& writes) {
+    if (!db_ || unitDepth_ > 0) {
+        ++unitDepth_;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{unitDepth_};
+        writes();
+        return;
+    }
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // Each write still commits on its own, as it would outside a unit.
+        LogError("begin a transaction for", "(several)");
+        writes();
+        return;
+    }
+    ++unitDepth_;
+    try {
+        writes();
+    } catch (...) {
+        --unitDepth_;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    --unitDepth_;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        LogError("commit the writes of", "(several)");
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 void SqliteKeyValueStore::Flush() {

@@ -25,6 +25,12 @@ public:
     // can be opened there at all; Services::Set<Ostrelle::Common::IKeyValueStore>(nullptr) then keeps the in-memory store.
     static std::unique_ptr<SqliteKeyValueStore> OpenInDir(const std::string& dir);
 
+    // Whether dir exists but this process may not write there (the folder, or the store file in it).
+    static bool IsReadOnlyDir(const std::string& dir);
+    // Everything the store file at path holds, read without writing or locking anything, as an in-memory
+    // store; nullptr (logged) when there is no such file or it cannot be read as one of our stores.
+    static std::unique_ptr<Common::MemoryKeyValueStore> ReadCopy(const std::string& path);
+
     // Opens or creates the store file. A file that is not one of our stores is moved aside and replaced
     // by a fresh store; see IsOpen() for files that could not be opened at all.
     explicit SqliteKeyValueStore(std::string path);
@@ -47,6 +53,8 @@ public:
     void DeleteKey(const std::string& key) override;
     // Nothing to do: every write is committed (and durable) before its call returns.
     void Flush() override;
+    // One transaction around writes; it is committed when the outermost call returns.
+    void Atomically(const std::function<void()>& writes) override;
 
 private:
     using Value = std::variant<int, float, std::string>;
@@ -68,6 +76,7 @@ private:
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* has_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    int unitDepth_ = 0;
 };
 
 }  // namespace Ostrelle::Platform
