@@ -40,7 +40,7 @@ void BM_ResumeWithBalls(benchmark::State& state) {
         Common::Services::Reset();
         auto store = std::make_shared<Common::MemoryKeyValueStore>();
         store->SetString("Tarvix_GameData", SaveWithBalls(balls));
-        Common::Services::SetStore(store);
+        Common::Services::Set<Common::IKeyValueStore>(store);
         Common::Random::Seed(7);
         auto scene = std::make_unique<Common::Scene>();
         scene->camera.Resize(450, 800);

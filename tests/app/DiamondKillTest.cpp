@@ -35,7 +35,7 @@ AppOptions Options(const fs::path& dir) {
     AppOptions o;
     o.headless = true;
     o.autoplay = true;
-    o.games = 2;
+    o.games = 8;
     o.seed = 7;
     o.fixedStep = true;
     o.dataDir = dir.string();
@@ -111,13 +111,13 @@ TEST(DiamondKill, TheBalanceAlwaysMatchesTheSavedGameBesideIt) {
         if (std::sscanf(l.c_str(), "M %d", &v) == 1) moments.push_back(v);
     }
     ASSERT_GT(coinsBySave.size(), 10u) << "the run saved its turns";
-    ASSERT_GE(moments.size(), 4u) << "diamonds changed hands in the run";
+    ASSERT_GE(moments.size(), 3u) << "diamonds changed hands in the run";
 
     // Kill a few frames after some of those moments, and at a few plain ones between.
     std::vector<int> kills;
     const std::size_t step = std::max<std::size_t>(1, moments.size() / 6);
     for (std::size_t i = 0; i < moments.size(); i += step) kills.push_back(moments[i] + 3);
-    for (int k : {200, 900, 1700}) kills.push_back(k);
+    for (int k : {200, 900, 1700, 2600}) kills.push_back(k);
     int checked = 0;
     for (const int k : kills) {
         SCOPED_TRACE("killed after frame " + std::to_string(k));

@@ -176,12 +176,13 @@ TEST(ResumeEndToEnd, AStoppedGameIsOfferedRebuiltExactlyAndPlayedToItsEnd) {
         EXPECT_EQ(a.kind, b.kind);
         EXPECT_EQ(a.type, b.type);
         EXPECT_EQ(a.count, b.count);
-        // Exactly where the document put it; within a frame's slide of where it stood when saved.
+        // Exactly where the document put it, and that is where it stood when saved (float rounding only: a
+        // save a frame early would be 1/30 of a step off).
         const GameDataManager::ObjElement e = doc.FindObjElement(int(i));
         EXPECT_FLOAT_EQ(a.position.x, *GameDataManager::ParseFloat(e.Attribute("Tran_x")));
         EXPECT_FLOAT_EQ(a.position.y, *GameDataManager::ParseFloat(e.Attribute("Tran_y")));
-        EXPECT_NEAR(a.position.x, b.position.x, step * 0.05f);
-        EXPECT_NEAR(a.position.y, b.position.y, step * 0.05f);
+        EXPECT_NEAR(a.position.x, b.position.x, step * 1e-4f);
+        EXPECT_NEAR(a.position.y, b.position.y, step * 1e-4f);
     }
     EXPECT_TRUE(gameOverSeen);
     EXPECT_EQ(Stored(dir, kKey), "") << "game over empties the saved game";

@@ -97,6 +97,37 @@ TEST(Scene, RoutineFirstStepAtOnceAndWaitCountsFrames) {
     EXPECT_EQ(scene.RunningRoutineCount(w), 0u);
 }
 
+// On a frame where both are due, routines waiting for the next frame resume before those waiting for a time,
+// whatever order they started in: a slide that ends on the frame its timed waiter wakes has landed when the
+// waiter looks (the save after a turn's slide depends on it).
+struct SlideAndWait : Component {
+    std::vector<std::string> steps;
+    float position = 0;
+    Routine Wait(float seconds) {
+        co_await WaitForSeconds{seconds};
+        steps.push_back("timed sees " + std::to_string(int(position)));
+    }
+    Routine Slide(int frames) {
+        for (int i = 1; i <= frames; ++i) {
+            co_await NextFrame{};
+            position = float(i);
+        }
+        steps.push_back("landed");
+    }
+};
+
+TEST(Scene, PerFrameWaitsResumeBeforeTimedOnesOnTheSameFrame) {
+    Scene scene;
+    auto* c = scene.CreateObject("c")->AddComponent<SlideAndWait>();
+    scene.WakeAll();
+    c->StartRoutine(c->Wait(0.5f));  // the timed one first, so list order cannot make it pass
+    c->StartRoutine(c->Slide(30));
+    for (int i = 0; i < 29; ++i) scene.RunFrame(kFrame);
+    EXPECT_TRUE(c->steps.empty()) << "both are due on frame 30";
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(c->steps, (std::vector<std::string>{"landed", "timed sees 30"}));
+}
+
 TEST(Scene, RoutineStopsWhenItsObjectIsDeactivated) {
     Scene scene;
     SceneObject* o = scene.CreateObject("w");

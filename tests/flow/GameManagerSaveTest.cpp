@@ -326,7 +326,8 @@ TEST(GameManagerSave, TheTurnsHandOverSaves) {
     EXPECT_EQ(s.data->ReadFixed(Fixed::ObjCount), 1);
     const GameDataManager::ObjElement e = s.data->FindObjElement(0);
     const float y = GameDataManager::ParseFloat(e.Attribute("Tran_y")).value_or(0);
-    EXPECT_NEAR(y, start.y - gm.stepX, gm.stepX * 0.05f) << "saved at the end of the slide";
+    // Exactly where the slide ended, not a frame before it (a frame is 1/30 of the step).
+    EXPECT_NEAR(y, start.y - gm.stepX, gm.stepX * 1e-4f) << "saved at the end of the slide";
     EXPECT_EQ(Services::Store().GetString(kKey), s.data->Text());
 }
 

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Common::Services::Reset();
     auto store = std::make_shared<Common::MemoryKeyValueStore>();
     store->SetString("Tarvix_GameData", text);
-    Common::Services::SetStore(store);
+    Common::Services::Set<Common::IKeyValueStore>(store);
     Common::Random::Seed(7);
     {
         Common::Scene scene;
