@@ -1,5 +1,5 @@
-// Resuming a saved game with many balls: the restore adds the balls beyond the first one by one, so its cost
-// must grow in step with their number (it once grew with its square: 100,000 balls took 95 s).
+// Resuming a saved game with many balls, then letting them go with a new game: both must cost time in step
+// with the number of balls (letting them go once grew with its square: 100,000 balls took minutes).
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
@@ -51,10 +51,13 @@ void BM_ResumeWithBalls(benchmark::State& state) {
         Tarvix::GameManager::instance->ResetGameFromData();
         // Through the resume routine to the hand-over, where the launcher takes the balls.
         for (int i = 0; i < 40; ++i) scene->RunFrame(1.0 / 60.0);
+        const bool restored = Tarvix::GameManager::instance->player->balls.size() == std::size_t(balls) + 1;
+        // A new game lets all of them go at once (this was the quadratic part).
+        Tarvix::GameManager::instance->ReStartGame();
+        scene->RunFrame(1.0 / 60.0);
 
         state.PauseTiming();
-        if (Tarvix::GameManager::instance->player->balls.size() != std::size_t(balls) + 1)
-            state.SkipWithError("the balls were not restored");
+        if (!restored) state.SkipWithError("the balls were not restored");
         scene.reset();
         Common::Services::Reset();
         state.ResumeTiming();
