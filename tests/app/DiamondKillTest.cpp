@@ -41,6 +41,11 @@ AppOptions Options(const fs::path& dir) {
     o.dataDir = dir.string();
     o.logLevel = "off";
     o.logLevelGiven = true;
+    // No ad ever fills: a watched video's reward is stored at once, apart from any save, and would blur
+    // the pairs of balance and saved game this test compares.
+    for (Platform::SimulatedAdUnit* tier :
+         {&o.settings.simulatedAds.high, &o.settings.simulatedAds.middle, &o.settings.simulatedAds.all})
+        tier->fillRate = 0;
     return o;
 }
 
