@@ -59,10 +59,17 @@ TEST(RemindersEndToEnd, MinimisingSendsThemRestoringAndStartingCancelThem) {
     std::string listed = Listing(dir);
     EXPECT_EQ(listed.rfind("8 reminder(s) scheduled\n", 0), 0u) << listed;
     EXPECT_EQ(Lines(listed, "(in "), 8) << listed;
-    // Soonest first: 75 minutes, the last a week off.
-    EXPECT_NE(listed.find("(in 1 h 15 min)"), std::string::npos) << listed;
-    EXPECT_NE(listed.find("(in 7 d 0 h 0 min)"), std::string::npos) << listed;
-    EXPECT_LT(listed.find("(in 1 h 15 min)"), listed.find("(in 7 d 0 h 0 min)"));
+    // Soonest first: 75 minutes, the last a week off. The listing runs a moment later, maybe in the next
+    // second of the clock, so a span may read a minute short.
+    const auto either = [&](const char* exact, const char* minuteShort) {
+        const auto at = listed.find(exact);
+        return at != std::string::npos ? at : listed.find(minuteShort);
+    };
+    const auto soonest = either("(in 1 h 15 min)", "(in 1 h 14 min)");
+    const auto latest = either("(in 7 d 0 h 0 min)", "(in 6 d 23 h 59 min)");
+    EXPECT_NE(soonest, std::string::npos) << listed;
+    EXPECT_NE(latest, std::string::npos) << listed;
+    EXPECT_LT(soonest, latest);
     EXPECT_EQ(Lines(listed, "Tarvix: "), 8) << "every reminder has the title";
 
     // The next start cancels what is left.
