@@ -28,6 +28,8 @@ public:
     void SetString(const std::string& key, const std::string& v) override;
     void DeleteKey(const std::string& key) override;
     void Flush() override { inner_->Flush(); }
+    // The writes inside still pass through this store, so their first reads are recorded too.
+    void Atomically(const std::function<void()>& writes) override { inner_->Atomically(writes); }
 
 private:
     // True when this is the first read of key as type before any write to it.

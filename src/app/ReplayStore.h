@@ -2,6 +2,7 @@
 // until the playback writes that key; from then on it keeps what was written.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -25,6 +26,8 @@ public:
     void SetString(const std::string& key, const std::string& v) override;
     void DeleteKey(const std::string& key) override;
     void Flush() override {}
+    // Nothing here outlives the playback: every run of writes is whole.
+    void Atomically(const std::function<void()>& writes) override { writes(); }
 
 private:
     // The recorded read of key as type, if the key was not written since the start.
