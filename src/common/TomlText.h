@@ -11,8 +11,9 @@
 namespace Ostrelle::Common {
 
 struct TomlText {
-    // The parsed table, or one error line "source:line: what". A byte outside ASCII is refused anywhere but
-    // in a string or a comment: toml++ 3.3 reaches undefined behaviour on one after a bare key.
+    // The parsed table, or one error line "source:line: what". The parser sees the text in ASCII only (toml++
+    // 3.3 reaches undefined behaviour on some other characters): outside ASCII, a character is kept as an
+    // escape in a double-quoted string, dropped from a comment, and refused anywhere else.
     static std::variant<toml::table, std::string> Parse(std::string_view text, std::string_view source);
     // The text with control characters (and DEL) shown as escapes, so a message stays on one line.
     static std::string OneLine(std::string_view text);

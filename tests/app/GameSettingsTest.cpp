@@ -118,6 +118,14 @@ TEST(GameSettings, BadFilesGiveOneLineNamingFileKeyAndExpectationAndChangeNothin
         {"speed = 1", "settings.toml: unknown section [speed]"},
         {"[game]\nsp\xc3\xa9\x65\x64 = 1", "settings.toml:2: a character outside ASCII"},
         {"[g\xc3\xa4me]", "settings.toml:1: a character outside ASCII"},
+        // The parser reads on past the quote inside a bare value, so the character is not in a string.
+        {"[game]\nspeed = 0\"\xc4\x8b\"", "settings.toml:2: a character outside ASCII"},
+        {"[account]\nmaker_page = \"\"\"https://x.org/\\ \n \xc4\x8b\"\"\"",
+         "settings.toml:3: a character outside ASCII follows a backslash"},
+        {"[account]\nmaker_page = \"https://x.org/\\\xc4\x8b\"",
+         "settings.toml:2: a character outside ASCII follows a backslash"},
+        {"[account]\nmaker_page = \"https://x.org/\xff\"", "settings.toml:2: the text is not UTF-8"},
+        {"[account]\nmaker_page = \"https://x.org/\xed\xa0\x80\"", "settings.toml:2: the text is not UTF-8"},
         {"[game\nspeed = 1", "settings.toml:1:"},
         {"[game]\nspeed = 1\nspeed = 2", "settings.toml:3:"},
     };

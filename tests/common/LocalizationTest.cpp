@@ -132,6 +132,14 @@ TEST_F(LocalizationTest, ANonAsciiCharacterOutsideAStringRefusesTheTable) {
     EXPECT_TRUE(L().LoadTable(Language::English, "# \xc3\xa9\n\"T\xc3\xa9\" = \"\xc3\xa9t\xc3\xa9\"\n",
                               "English.toml"));
     EXPECT_EQ(L().Lookup("T\xc3\xa9"), "\xc3\xa9t\xc3\xa9");
+    // Literal strings keep backslashes and quotes as they stand, around any character.
+    ASSERT_TRUE(L().LoadTable(
+        Language::English,
+        "A = 'C:\\d\xc3\xa9 \"q\"'\nB = \'\'\'\n\xc3\xa9\\\'\'\n\'\'\'\nC = \"\"\"\xf0\x9f\x99\x82\"\"\"\n",
+        "English.toml"));
+    EXPECT_EQ(L().Lookup("A"), "C:\\d\xc3\xa9 \"q\"");
+    EXPECT_EQ(L().Lookup("B"), "\xc3\xa9\\''\n");
+    EXPECT_EQ(L().Lookup("C"), "\xf0\x9f\x99\x82");
 }
 
 TEST_F(LocalizationTest, NotReadyLogsOnEveryCallAndGivesNothing) {
