@@ -14,6 +14,7 @@
 #include "BenchGame.h"
 #include "app/AutoplayBot.h"
 #include "flow/Utils.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ void FrameAllocations(benchmark::State& state) {
     };
     for (int i = 0; i < 3000; ++i) frame();
 
+    const std::size_t linesBefore = game->App().Renderer().Text().LinesMade();
     long long frames = 0, framesWithNew = 0, framesWithMalloc = 0, worstNew = 0;
     Allocations total;
     for (auto _ : state) {
@@ -59,6 +61,8 @@ void FrameAllocations(benchmark::State& state) {
         state.counters["frames_with_malloc"] = double(framesWithMalloc);
     }
     state.counters["bought"] = bot.BallsBought();
+    // Each new text (a brick's count going down) is a texture made by SDL_ttf, which mallocs.
+    state.counters["text_lines_made"] = double(game->App().Renderer().Text().LinesMade() - linesBefore);
 }
 BENCHMARK(FrameAllocations)
     ->ArgName("rendered")

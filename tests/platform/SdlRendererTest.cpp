@@ -179,6 +179,27 @@ TEST_F(SdlRenderer_Shapes, HalfTransparentColourBlendsOverWhatIsBelow) {
     EXPECT_TRUE(Near(At(img, 0, 0), Rgba{0.5f, 0.5f, 0.5f, 1}, 3));
 }
 
+// Opaque and see-through shapes of one batch go to SDL in runs of each kind; they still land in the
+// order they were added, and what was opaque stays opaque.
+TEST_F(SdlRenderer_Shapes, OneBatchOfOpaqueAndSeeThroughShapesKeepsItsOrder) {
+    app->Renderer().SetOverlay([&](SDL_Renderer* r, int, int) {
+        SdlGeometry& g = app->Renderer().Geometry();
+        g.AddRect({100, 100, 200, 200}, ToSdlColor(kRed));
+        g.AddRect({150, 150, 200, 200}, ToSdlColor(Rgba{0, 0, 1, 0.5f}));
+        g.AddRect({200, 200, 50, 50}, ToSdlColor(kGreen));
+        g.AddCircle({120, 500}, 40, ToSdlColor(Rgba{1, 1, 1, 0.5f}));
+        g.Flush(r);
+    });
+    const RgbaImage img = Draw();
+    EXPECT_TRUE(Near(img.At(120, 120), kRed));
+    EXPECT_TRUE(Near(img.At(175, 175), Rgba{0.5f, 0, 0.5f, 1}, 3)) << "blue over red";
+    EXPECT_TRUE(Near(img.At(320, 320), Rgba{0, 0, 0.5f, 1}, 3)) << "blue over the background";
+    EXPECT_TRUE(Near(img.At(225, 225), kGreen)) << "the last shape is on top";
+    EXPECT_TRUE(Near(img.At(120, 500), Rgba{0.5f, 0.5f, 0.5f, 1}, 3));
+    for (int x : {120, 175, 225, 320}) EXPECT_EQ(img.At(x, x)[3], 255);
+    EXPECT_EQ(img.At(120, 500)[3], 255);
+}
+
 TEST_F(SdlRenderer_Shapes, CirclesGetMoreSegmentsWhenLarger) {
     EXPECT_GE(SdlGeometry::CircleSegments(5), 12);
     EXPECT_LT(SdlGeometry::CircleSegments(10), SdlGeometry::CircleSegments(700));

@@ -119,6 +119,30 @@ TEST_F(SdlText_Labels, CachesEachLineAndMakesANewOneOnlyWhenItChanges) {
     EXPECT_EQ(text.LinesMade(), 5u);
 }
 
+// A label fading out (a floating "+1") is one texture drawn at a falling alpha, not a texture a frame.
+TEST_F(SdlText_Labels, AFadingLabelKeepsItsLineAndDrawsFainter) {
+    TextLabel* label = Label(*scene, "+1", {0, 0, 0}, 0.5f);
+    auto brightest = [](const RgbaImage& img) {
+        int best = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) best = std::max(best, int(img.At(x, y)[1]));
+        return best;
+    };
+    label->color = {1, 1, 1, 1};
+    const RgbaImage full = Draw();
+    SdlText& text = app->Renderer().Text();
+    const std::size_t made = text.LinesMade();
+    label->color = {1, 1, 1, 0.5f};
+    const RgbaImage half = Draw();
+    label->color = {1, 1, 1, 0.25f};
+    const RgbaImage quarter = Draw();
+    EXPECT_EQ(text.LinesMade(), made) << "the alpha is not part of the line";
+    EXPECT_GT(brightest(full), brightest(half));
+    EXPECT_GT(brightest(half), brightest(quarter));
+    label->color = {1, 1, 1, 1};
+    EXPECT_TRUE(Draw().pixels == full.pixels) << "back at full alpha it draws as before";
+}
+
 TEST_F(SdlText_Labels, EmptyTextInactiveLabelsAndTinySizesDrawNothing) {
     Label(*scene, "", {0, 0, 0}, 0.5f);
     Label(*scene, "hidden", {0, 2, 0}, 0.5f)->enabled = false;

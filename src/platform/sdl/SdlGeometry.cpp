@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/Log.h"
 
@@ -12,6 +13,25 @@ using Common::Vec2;
 SDL_Color ToSdlColor(const Common::Rgba& c) {
     auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+SdlWhiteTexture::~SdlWhiteTexture() {
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+SdlWhiteTexture::SdlWhiteTexture(SdlWhiteTexture&& o) noexcept
+    : renderer_(std::exchange(o.renderer_, nullptr)), texture_(std::exchange(o.texture_, nullptr)) {}
+
+SDL_Texture* SdlWhiteTexture::For(SDL_Renderer* renderer) {
+    if (renderer == renderer_ && texture_) return texture_;
+    if (texture_) SDL_DestroyTexture(texture_);
+    renderer_ = renderer;
+    texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!texture_) return nullptr;
+    const Uint32 white = 0xFFFFFFFF;
+    SDL_UpdateTexture(texture_, nullptr, &white, 4);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    return texture_;
 }
 
 int SdlGeometry::CircleSegments(float radiusPixels) {
@@ -57,11 +77,34 @@ bool SdlGeometry::Flush(SDL_Renderer* renderer) {
         Clear();
         return true;
     }
-    const int rc = SDL_RenderGeometry(renderer, nullptr, vertices_.data(), int(vertices_.size()),
-                                      indices_.data(), int(indices_.size()));
-    if (rc != 0) Common::Log::Error("SDL_RenderGeometry failed: {}", SDL_GetError());
+    const bool ok = Draw(renderer, white_, vertices_, indices_);
     Clear();
-    return rc == 0;
+    return ok;
+}
+
+bool SdlGeometry::Draw(SDL_Renderer* renderer, SdlWhiteTexture& white,
+                       const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+    auto opaque = [&](std::size_t t) {
+        return vertices[std::size_t(indices[t])].color.a == 255 &&
+               vertices[std::size_t(indices[t + 1])].color.a == 255 &&
+               vertices[std::size_t(indices[t + 2])].color.a == 255;
+    };
+    SDL_Texture* tint = white.For(renderer);
+    bool ok = true;
+    const std::size_t n = indices.size() - indices.size() % 3;
+    for (std::size_t begin = 0; begin < n;) {
+        const bool solid = opaque(begin);
+        std::size_t end = begin + 3;
+        while (end < n && opaque(end) == solid) end += 3;
+        SDL_SetRenderDrawBlendMode(renderer, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        ok = SDL_RenderGeometry(renderer, solid ? nullptr : tint, vertices.data(), int(vertices.size()),
+                                indices.data() + begin, int(end - begin)) == 0 &&
+             ok;
+        begin = end;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    if (!ok) Common::Log::Error("SDL_RenderGeometry failed: {}", SDL_GetError());
+    return ok;
 }
 
 int SdlGeometry::Push(SDL_FPoint p, SDL_Color c) {

@@ -13,6 +13,25 @@ namespace Ostrelle::Platform {
 
 SDL_Color ToSdlColor(const Common::Rgba& c);
 
+// A 1x1 white texture for one renderer, made on first use; geometry drawn through it takes the vertex
+// colours. Must go before its renderer, like any texture.
+class SdlWhiteTexture {
+public:
+    SdlWhiteTexture() = default;
+    ~SdlWhiteTexture();
+    SdlWhiteTexture(SdlWhiteTexture&& o) noexcept;
+    SdlWhiteTexture& operator=(SdlWhiteTexture&&) = delete;
+    SdlWhiteTexture(const SdlWhiteTexture&) = delete;
+    SdlWhiteTexture& operator=(const SdlWhiteTexture&) = delete;
+
+    // nullptr if SDL cannot make it: the geometry is then drawn untextured.
+    SDL_Texture* For(SDL_Renderer* renderer);
+
+private:
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+};
+
 class SdlGeometry {
 public:
     // Segments for a circle of this radius in pixels: the outline stays within a quarter pixel of round.
@@ -23,6 +42,14 @@ public:
     // Corners of radius (rx, ry), each with segmentsPerCorner steps.
     static void RoundedRectOutline(Common::Vec2 centre, float halfWidth, float halfHeight, float rx, float ry,
                                    int segmentsPerCorner, std::vector<Common::Vec2>& out);
+
+    // Draws the triangles (indices in threes) in order. SDL 2.26's software renderer blends an untextured
+    // triangle through an intermediate surface of its own, four heap allocations a triangle (thousands a
+    // frame). So runs of opaque triangles are written without blending (the same pixels, and fast), and
+    // the others are blended through the white texture, which SDL does in place: the same pixels covered,
+    // colours within a few levels of the intermediate surface's, and an opaque target stays opaque.
+    static bool Draw(SDL_Renderer* renderer, SdlWhiteTexture& white, const std::vector<SDL_Vertex>& vertices,
+                     const std::vector<int>& indices);
 
     bool Empty() const { return indices_.empty(); }
     void Clear();
@@ -49,6 +76,7 @@ public:
 
 private:
     int Push(SDL_FPoint p, SDL_Color c);
+    SdlWhiteTexture white_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Common::Vec2> outline_;

@@ -54,8 +54,10 @@ std::size_t SlotFor(Script script) {
     return 0;  // Latin, Greek, Cyrillic: DejaVu
 }
 
+// The cache key of a colour: red, green and blue only. A line is rendered opaque and takes its alpha when
+// drawn, so a label fading out reuses one texture instead of making one a frame.
 std::uint32_t Pack(SDL_Color c) {
-    return std::uint32_t(c.r) << 24 | std::uint32_t(c.g) << 16 | std::uint32_t(c.b) << 8 | c.a;
+    return std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | std::uint32_t(c.b);
 }
 
 // The Han face the current language asks for; content may still overrule it (kana, Hangul).
@@ -289,6 +291,7 @@ const SdlText::Line* SdlText::Get(const std::string& text, int pixelHeight, bool
                                                                             Pack(color), preferred};
     if (auto it = lines_.find(probe); it != lines_.end()) {
         it->second.lastPass = pass_;
+        SDL_SetTextureAlphaMod(it->second.line.texture, color.a);
         return &it->second.line;
     }
     const int points = PointsFor(pixelHeight, bold);

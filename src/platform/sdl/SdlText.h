@@ -4,10 +4,10 @@
 // glyphs, and is shaped by HarfBuzz inside SDL_ttf; runs are put in visual order by the bidi algorithm
 // (FriBidi), so Arabic reads right to left with its numbers left to right.
 //
-// One texture per (text, size, bold, colour, Han variant) is made once and reused while the same line is
-// drawn; lines not drawn for a while are dropped. Measurements are cached the same way. Sizes are the
-// height from the top of the capitals to the bottom of the descenders, in pixels. Once its buffers and
-// caches have grown, a frame that lays out new lines (a brick's count going down) makes no C++ heap
+// One texture per (text, size, bold, colour without its alpha, Han variant) is made once and reused while the
+// same line is drawn; lines not drawn for a while are dropped. Measurements are cached the same way. Sizes
+// are the height from the top of the capitals to the bottom of the descenders, in pixels. Once its buffers
+// and caches have grown, a frame that lays out new lines (a brick's count going down) makes no C++ heap
 // allocation: the cache's entries and the layout's runs are reused, not freed.
 #pragma once
 

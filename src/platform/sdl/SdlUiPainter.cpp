@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/UiRenderer.h"
+#include "platform/sdl/SdlGeometry.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlText.h"
 
@@ -50,13 +51,12 @@ public:
         }
     }
     void Draw(SDL_Renderer* r) {
-        if (!indices_.empty())
-            SDL_RenderGeometry(r, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
-                               int(indices_.size()));
+        if (!indices_.empty()) SdlGeometry::Draw(r, white_, vertices_, indices_);
         Clear();
     }
 
 private:
+    SdlWhiteTexture white_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };
@@ -108,6 +108,7 @@ void Normals(const std::vector<Vec2>& pts, Vec2 centre, std::vector<Vec2>& out) 
 }  // namespace
 
 struct SdlUiPainter::Impl {
+    Impl(SDL_Renderer* r, SdlText& t) : renderer(r), text(t) {}
     SDL_Renderer* renderer;
     SdlText& text;
     Mesh mesh;
@@ -180,7 +181,7 @@ struct SdlUiPainter::Impl {
 };
 
 SdlUiPainter::SdlUiPainter(SDL_Renderer* renderer, SdlText& text)
-    : impl_(std::make_unique<Impl>(Impl{renderer, text, {}, {}, {}, {}, {}})) {}
+    : impl_(std::make_unique<Impl>(renderer, text)) {}
 
 SdlUiPainter::SdlUiPainter(SdlRenderer& renderer) : SdlUiPainter(renderer.Sdl(), renderer.Text()) {}
 
