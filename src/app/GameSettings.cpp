@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <numeric>
 #include <sstream>
+#include <type_traits>
 
 #include "app/Templates.h"
 #include "common/TomlText.h"
@@ -31,25 +33,26 @@ std::optional<std::int64_t> IntIn(const toml::node& n, std::int64_t min, std::in
     return v->get();
 }
 
-template <class C>
-Key Int(const char* section, const char* name, int C::*field, int min, int max) {
+template <class F>
+Key Int(const char* section, const char* name, F field, int min, int max) {
     return {section, name, fmt::format("an integer from {} to {}", min, max),
             [=](const toml::node& n, GameSettings& s) {
                 const auto v = IntIn(n, min, max);
-                if (v) s.*field = int(*v);
+                if (v) std::invoke(field, s) = int(*v);
                 return v.has_value();
             }};
 }
 
-template <class C>
-Key Number(const char* section, const char* name, float C::*field, double min, double max) {
+template <class F>
+Key Number(const char* section, const char* name, F field, double min, double max) {
     return {section, name, fmt::format("a number from {} to {}", min, max),
             [=](const toml::node& n, GameSettings& s) {
                 if (!n.is_number()) return false;
                 const double v =
                     n.is_integer() ? double(n.as_integer()->get()) : n.as_floating_point()->get();
                 if (!(v >= min && v <= max)) return false;  // NaN fails too
-                s.*field = float(v);
+                auto& out = std::invoke(field, s);
+                out = std::remove_reference_t<decltype(out)>(v);
                 return true;
             }};
 }
@@ -129,6 +132,27 @@ Key StoreLink(const char* section, const char* name, std::string C::*field) {
             }};
 }
 
+// An ad network's unit id, as its console gives it ("ca-app-pub-0000000000000000/0000000000").
+template <class F>
+Key AdUnit(const char* section, const char* name, F field) {
+    return {section, name, "an ad unit id of letters, digits, '.', '-', '_', '/', ':' or '~'",
+            [=](const toml::node& n, GameSettings& s) {
+                const auto* text = n.as_string();
+                const bool ok = text && !text->get().empty() && text->get().size() < 200 &&
+                                text->get().find_first_not_of(
+                                    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                    "0123456789._-/:~") == std::string::npos;
+                if (ok) std::invoke(field, s) = text->get();
+                return ok;
+            }};
+}
+
+// A nested field of the settings, for the table: At(&GameSettings::ads, &AdSettings::bannerUnit).
+template <class... M>
+auto At(M... members) {
+    return [=](GameSettings & s) -> auto& { return (s.*....*members); };
+}
+
 // An id appended to a link: letters, digits, dots, dashes and underscores.
 template <class C>
 Key Id(const char* section, const char* name, std::string C::*field) {
@@ -163,6 +187,16 @@ Key Palette(const char* section, const char* name, std::optional<BrickPalette::K
             }};
 }
 
+// The simulated ad network: every wait is bounded, so a file cannot keep ads from ever loading or closing.
+using SimAds = Platform::SimulatedAdTiers;
+constexpr double kMaxAdSeconds = 60;
+auto SimLoad(Platform::SimulatedAdUnit SimAds::*tier) {
+    return At(&GameSettings::simulatedAds, tier, &Platform::SimulatedAdUnit::loadSeconds);
+}
+auto SimFill(Platform::SimulatedAdUnit SimAds::*tier) {
+    return At(&GameSettings::simulatedAds, tier, &Platform::SimulatedAdUnit::fillRate);
+}
+
 // Every key the settings file may hold. Adding a tunable is one line here (and its field in GameSettings).
 const std::vector<Key>& Keys() {
     static const std::vector<Key> keys = {
@@ -194,6 +228,29 @@ const std::vector<Key>& Keys() {
         Id("account", "app_store_app_id", &GameSettings::appStoreAppId),
         Bool("review", "request_fails", &GameSettings::reviewRequestFails),
         Bool("review", "launch_fails", &GameSettings::reviewLaunchFails),
+        AdUnit("ads", "banner_unit", At(&GameSettings::ads, &Plus::AdSettings::bannerUnit)),
+        AdUnit("ads", "rewarded_high", At(&GameSettings::ads, &Plus::AdSettings::rewardedHigh)),
+        AdUnit("ads", "rewarded_middle", At(&GameSettings::ads, &Plus::AdSettings::rewardedMiddle)),
+        AdUnit("ads", "rewarded_all", At(&GameSettings::ads, &Plus::AdSettings::rewardedAll)),
+        AdUnit("ads", "interstitial_high", At(&GameSettings::ads, &Plus::AdSettings::interstitialHigh)),
+        AdUnit("ads", "interstitial_middle", At(&GameSettings::ads, &Plus::AdSettings::interstitialMiddle)),
+        AdUnit("ads", "interstitial_all", At(&GameSettings::ads, &Plus::AdSettings::interstitialAll)),
+        Number("simulated_ads", "init_seconds", At(&GameSettings::simulatedAds, &SimAds::initSeconds), 0,
+               kMaxAdSeconds),
+        Number("simulated_ads", "high_load_seconds", SimLoad(&SimAds::high), 0, kMaxAdSeconds),
+        Number("simulated_ads", "high_fill_rate", SimFill(&SimAds::high), 0, 1),
+        Number("simulated_ads", "middle_load_seconds", SimLoad(&SimAds::middle), 0, kMaxAdSeconds),
+        Number("simulated_ads", "middle_fill_rate", SimFill(&SimAds::middle), 0, 1),
+        Number("simulated_ads", "all_load_seconds", SimLoad(&SimAds::all), 0, kMaxAdSeconds),
+        Number("simulated_ads", "all_fill_rate", SimFill(&SimAds::all), 0, 1),
+        Number("simulated_ads", "banner_load_seconds", SimLoad(&SimAds::banner), 0, kMaxAdSeconds),
+        Number("simulated_ads", "banner_fill_rate", SimFill(&SimAds::banner), 0, 1),
+        Number("simulated_ads", "interstitial_close_after",
+               At(&GameSettings::simulatedAds, &SimAds::interstitialCloseAfter), 0, kMaxAdSeconds),
+        Number("simulated_ads", "rewarded_seconds", At(&GameSettings::simulatedAds, &SimAds::rewardedSeconds),
+               0, kMaxAdSeconds),
+        Number("simulated_ads", "rewarded_close_after",
+               At(&GameSettings::simulatedAds, &SimAds::rewardedCloseAfter), 0, kMaxAdSeconds),
     };
     return keys;
 }
@@ -220,6 +277,14 @@ std::optional<std::string> CheckTogether(const GameSettings& s) {
             "[game] number_of_row: expected at most number_of_column + 1 ({}), or the grid is "
             "taller than the screen",
             s.numberOfColumn + 1);
+    const Plus::AdSettings& a = s.ads;
+    const std::string units[] = {a.bannerUnit,       a.rewardedHigh,       a.rewardedMiddle, a.rewardedAll,
+                                 a.interstitialHigh, a.interstitialMiddle, a.interstitialAll};
+    for (std::size_t i = 0; i < std::size(units); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (units[i] == units[j])
+                return fmt::format("[ads]: expected seven different ad units, \"{}\" is given twice",
+                                   Common::TomlText::OneLine(units[i]));
     if (!(s.brickProbability > 0))
         return std::string(
             "[game] brick_probability: expected a number above 0, or no brick ever comes and "

@@ -111,6 +111,28 @@ TEST(GameSettings, BadFilesGiveOneLineNamingFileKeyAndExpectationAndChangeNothin
         {"[account]\nmaker_page = \"https://x.org/a\\u0007b\"",
          "settings.toml: [account] maker_page: expected an http"},
         {"[account]\nmaker_page = \"https://x.org/a\\nb\"", "settings.toml: [account] maker_page: expected"},
+        {"[simulated_ads]\nhigh_fill_rate = 1.5",
+         "settings.toml: [simulated_ads] high_fill_rate: expected a number from 0 to 1"},
+        {"[simulated_ads]\nall_fill_rate = -0.1", "settings.toml: [simulated_ads] all_fill_rate: expected"},
+        {"[simulated_ads]\nbanner_fill_rate = nan",
+         "settings.toml: [simulated_ads] banner_fill_rate: expected"},
+        {"[simulated_ads]\nmiddle_fill_rate = \"0.5\"",
+         "settings.toml: [simulated_ads] middle_fill_rate: expected"},
+        {"[simulated_ads]\ninit_seconds = -1",
+         "settings.toml: [simulated_ads] init_seconds: expected a number from 0 to 60"},
+        {"[simulated_ads]\nhigh_load_seconds = 61",
+         "settings.toml: [simulated_ads] high_load_seconds: expected"},
+        {"[simulated_ads]\nrewarded_seconds = inf",
+         "settings.toml: [simulated_ads] rewarded_seconds: expected"},
+        {"[simulated_ads]\nhigh_fill = 0.5", "settings.toml: [simulated_ads] unknown key \"high_fill\""},
+        {"[ads]\nbanner_unit = \"\"", "settings.toml: [ads] banner_unit: expected an ad unit id"},
+        {"[ads]\nrewarded_high = \"a b\"", "settings.toml: [ads] rewarded_high: expected an ad unit id"},
+        {"[ads]\ninterstitial_all = \"x\\u0007\"", "settings.toml: [ads] interstitial_all: expected"},
+        {"[ads]\nrewarded_middle = 3", "settings.toml: [ads] rewarded_middle: expected"},
+        // One unit in two places would take one place's fill rate for both.
+        {"[ads]\nrewarded_all = \"ostrelle-tarvix/interstitial-all\"",
+         "settings.toml: [ads]: expected seven different ad units, \"ostrelle-tarvix/interstitial-all\" is "
+         "given twice"},
         {"[gmae]\nspeed = 1", "settings.toml: unknown section [gmae]"},
         {"[game]\nsped = 1", "settings.toml: [game] unknown key \"sped\""},
         {"[game.extra]\nspeed = 1", "settings.toml: [game] unknown key \"extra\""},
@@ -141,7 +163,53 @@ TEST(GameSettings, BadFilesGiveOneLineNamingFileKeyAndExpectationAndChangeNothin
         EXPECT_EQ(s.numberOfRow, 8);
         EXPECT_EQ(s.brickProbabilities, GameSettings{}.brickProbabilities);
         EXPECT_EQ(s.makerPage, GameSettings{}.makerPage);
+        EXPECT_EQ(s.ads.rewardedAll, GameSettings{}.ads.rewardedAll);
+        EXPECT_DOUBLE_EQ(s.simulatedAds.high.fillRate, GameSettings{}.simulatedAds.high.fillRate);
     }
+}
+
+TEST(GameSettings, TheAdUnitsAndTheSimulatedNetworkAreSettings) {
+    GameSettings s;
+    const auto err = s.LoadText(R"(
+[ads]
+banner_unit = "ca-app-pub-3940256099942544/6300978111"
+rewarded_high = "house/rewarded-1"
+rewarded_middle = "house/rewarded-2"
+rewarded_all = "house/rewarded-3"
+interstitial_high = "house:interstitial~1"
+interstitial_middle = "house/interstitial_2"
+interstitial_all = "house/interstitial.3"
+[simulated_ads]
+init_seconds = 0
+high_load_seconds = 60
+high_fill_rate = 0
+middle_fill_rate = 1
+all_load_seconds = 0.25
+banner_fill_rate = 0.5
+interstitial_close_after = 0
+rewarded_seconds = 30
+rewarded_close_after = 60
+)",
+                                "settings.toml");
+    ASSERT_FALSE(err) << *err;
+    EXPECT_EQ(s.ads.bannerUnit, "ca-app-pub-3940256099942544/6300978111");
+    EXPECT_EQ(s.ads.interstitialHigh, "house:interstitial~1");
+    EXPECT_DOUBLE_EQ(s.simulatedAds.initSeconds, 0);
+    EXPECT_DOUBLE_EQ(s.simulatedAds.interstitialCloseAfter, 0);
+    EXPECT_DOUBLE_EQ(s.simulatedAds.rewardedSeconds, 30);
+    EXPECT_DOUBLE_EQ(s.simulatedAds.rewardedCloseAfter, 60);
+    EXPECT_DOUBLE_EQ(s.simulatedAds.middle.loadSeconds, GameSettings{}.simulatedAds.middle.loadSeconds);
+
+    // The network gets each unit with its tier's load time and fill rate.
+    const auto& a = s.ads;
+    const auto net = s.simulatedAds.For(a.bannerUnit, {a.rewardedHigh, a.rewardedMiddle, a.rewardedAll},
+                                        {a.interstitialHigh, a.interstitialMiddle, a.interstitialAll});
+    EXPECT_DOUBLE_EQ(net.initSeconds, 0);
+    EXPECT_DOUBLE_EQ(net.units.at("house/rewarded-1").loadSeconds, 60);
+    EXPECT_DOUBLE_EQ(net.units.at("house:interstitial~1").fillRate, 0);
+    EXPECT_DOUBLE_EQ(net.units.at("house/interstitial_2").fillRate, 1);
+    EXPECT_DOUBLE_EQ(net.units.at("house/rewarded-3").loadSeconds, 0.25);
+    EXPECT_DOUBLE_EQ(net.units.at("ca-app-pub-3940256099942544/6300978111").fillRate, 0.5);
 }
 
 TEST(GameSettings, NonAsciiInsideStringsAndCommentsIsFine) {
