@@ -4,6 +4,12 @@
 // world and the screen layout), as the window does. After a warm-up of whole turns, every frame of the
 // measured ones is counted, turn ends (the saved game is rewritten) included.
 //
+// Besides the totals, the counts are split by what a frame did: a turn change (from the frame a volley
+// ends, through the row's slide, to the hand-over and its save half a second later; a lost game's screen
+// a second after the volley) may make the objects a new row or ball needs; a frame that makes a new text
+// line goes through SDL_ttf, which mallocs its picture. Every other frame is a plain one (aiming,
+// dragging, balls in flight, HUD taps).
+//
 //   ./build-rel/tarvix_bench --benchmark_filter=FrameAllocations
 #include <benchmark/benchmark.h>
 
@@ -13,6 +19,7 @@
 #include "Allocations.h"
 #include "BenchGame.h"
 #include "app/AutoplayBot.h"
+#include "flow/GameManager.h"
 #include "flow/Utils.h"
 #include "platform/sdl/SdlRenderer.h"
 
@@ -39,10 +46,16 @@ void FrameAllocations(benchmark::State& state) {
     };
     for (int i = 0; i < 3000; ++i) frame();
 
-    const std::size_t linesBefore = game->App().Renderer().Text().LinesMade();
-    long long frames = 0, framesWithNew = 0, framesWithMalloc = 0, worstNew = 0;
-    Allocations total;
+    // A volley's end to the hand-over is 30 frames at 60 per second; a lost game's screen comes 60 after it.
+    constexpr int kTurnChangeFrames = 70;
+    const Platform::SdlText& text = game->App().Renderer().Text();
+    const std::size_t linesBefore = text.LinesMade();
+    long long frames = 0, framesWithNew = 0, framesWithMalloc = 0, worstNew = 0, turnChanges = 0;
+    long long sinceTurnChange = kTurnChangeFrames;
+    Allocations total, plain;
     for (auto _ : state) {
+        const int turn = Tarvix::GameManager::instance->nTurn;
+        const std::size_t lines = text.LinesMade();
         const Allocations before = Allocations::Now();
         frame();
         const Allocations d = Allocations::Now() - before;
@@ -52,17 +65,28 @@ void FrameAllocations(benchmark::State& state) {
         framesWithNew += d.news > 0;
         framesWithMalloc += d.mallocs > 0;
         worstNew = std::max(worstNew, d.news);
+        if (Tarvix::GameManager::instance->nTurn != turn) {
+            ++turnChanges;
+            sinceTurnChange = 0;
+        }
+        if (sinceTurnChange++ >= kTurnChangeFrames) {
+            plain.news += d.news;
+            if (text.LinesMade() == lines) plain.mallocs += d.mallocs;
+        }
     }
     state.counters["new_per_frame"] = double(total.news) / double(frames);
     state.counters["frames_with_new"] = double(framesWithNew);
     state.counters["worst_frame_new"] = double(worstNew);
+    state.counters["turn_changes"] = double(turnChanges);
+    state.counters["new_in_plain_frames"] = double(plain.news);
     if (Allocations::MallocCounted()) {
         state.counters["malloc_per_frame"] = double(total.mallocs) / double(frames);
         state.counters["frames_with_malloc"] = double(framesWithMalloc);
+        state.counters["malloc_in_plain_frames"] = double(plain.mallocs);  // and no new text line
     }
     state.counters["bought"] = bot.BallsBought();
     // Each new text (a brick's count going down) is a texture made by SDL_ttf, which mallocs.
-    state.counters["text_lines_made"] = double(game->App().Renderer().Text().LinesMade() - linesBefore);
+    state.counters["text_lines_made"] = double(text.LinesMade() - linesBefore);
 }
 BENCHMARK(FrameAllocations)
     ->ArgName("rendered")
