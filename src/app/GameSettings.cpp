@@ -110,62 +110,57 @@ Key Colours(const char* section, const char* name, std::vector<Common::Rgba> C::
             }};
 }
 
-template <class C>
-Key Link(const char* section, const char* name, std::string C::*field) {
-    return {section, name, "an http:// or https:// link without spaces, quotes or control characters",
-            [=](const toml::node& n, GameSettings& s) {
+// A text taken as it stands when ok(text) holds.
+template <class F, class Ok>
+Key Text(const char* section, const char* name, F field, std::string expected, Ok ok) {
+    return {section, name, std::move(expected), [=](const toml::node& n, GameSettings& s) {
                 const auto* text = n.as_string();
-                if (!text || !IsWebLink(text->get())) return false;
-                s.*field = text->get();
+                if (!text || !ok(text->get())) return false;
+                std::invoke(field, s) = text->get();
                 return true;
             }};
 }
 
-template <class C>
-Key StoreLink(const char* section, const char* name, std::string C::*field) {
-    return {section, name, "an https://, market:// or itms-apps:// link",
-            [=](const toml::node& n, GameSettings& s) {
-                const auto* text = n.as_string();
-                if (!text || !Plus::IsStoreLink(text->get())) return false;
-                s.*field = text->get();
-                return true;
-            }};
+// Letters, digits and the given punctuation, at least one and fewer than 200.
+bool IsWord(const std::string& t, std::string_view punctuation) {
+    static constexpr std::string_view kAlnum =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    if (t.empty() || t.size() >= 200) return false;
+    for (const char c : t)
+        if (kAlnum.find(c) == std::string_view::npos && punctuation.find(c) == std::string_view::npos)
+            return false;
+    return true;
+}
+
+template <class F>
+Key Link(const char* section, const char* name, F field) {
+    return Text(section, name, field,
+                "an http:// or https:// link without spaces, quotes or control characters", IsWebLink);
+}
+
+template <class F>
+Key StoreLink(const char* section, const char* name, F field) {
+    return Text(section, name, field, "an https://, market:// or itms-apps:// link", Plus::IsStoreLink);
+}
+
+// An id appended to a link.
+template <class F>
+Key Id(const char* section, const char* name, F field) {
+    return Text(section, name, field, "an id of letters, digits, '.', '-' or '_'",
+                [](const std::string& t) { return IsWord(t, "._-"); });
 }
 
 // An ad network's unit id, as its console gives it ("ca-app-pub-0000000000000000/0000000000").
 template <class F>
 Key AdUnit(const char* section, const char* name, F field) {
-    return {section, name, "an ad unit id of letters, digits, '.', '-', '_', '/', ':' or '~'",
-            [=](const toml::node& n, GameSettings& s) {
-                const auto* text = n.as_string();
-                const bool ok = text && !text->get().empty() && text->get().size() < 200 &&
-                                text->get().find_first_not_of(
-                                    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                    "0123456789._-/:~") == std::string::npos;
-                if (ok) std::invoke(field, s) = text->get();
-                return ok;
-            }};
+    return Text(section, name, field, "an ad unit id of letters, digits, '.', '-', '_', '/', ':' or '~'",
+                [](const std::string& t) { return IsWord(t, "._-/:~"); });
 }
 
 // A nested field of the settings, for the table: At(&GameSettings::ads, &AdSettings::bannerUnit).
 template <class... M>
 auto At(M... members) {
     return [=](GameSettings & s) -> auto& { return (s.*....*members); };
-}
-
-// An id appended to a link: letters, digits, dots, dashes and underscores.
-template <class C>
-Key Id(const char* section, const char* name, std::string C::*field) {
-    return {section, name, "an id of letters, digits, '.', '-' or '_'",
-            [=](const toml::node& n, GameSettings& s) {
-                const auto* text = n.as_string();
-                const bool ok = text && !text->get().empty() && text->get().size() < 200 &&
-                                text->get().find_first_not_of(
-                                    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                    "0123456789._-") == std::string::npos;
-                if (ok) s.*field = text->get();
-                return ok;
-            }};
 }
 
 template <class C>

@@ -49,38 +49,25 @@ AppOptions Options(const fs::path& dir) {
     return o;
 }
 
-// Runs the game in a child that writes a line per frame from perFrame (given the frame number); the parent
-// reads them and may kill the child after killAfter lines (0: never). Returns the lines read.
+// Runs the game in a child that writes lines per frame from perFrame (given the frame number, each line
+// ending in a line break); the parent may kill the child after killAfter lines (0: never). Returns the lines.
 std::vector<std::string> RunChild(const fs::path& dir, std::function<std::string(int)> perFrame,
                                   int killAfter) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        if (!std::freopen("/dev/null", "w", stdout)) _exit(4);
-        AppOptions o = Options(dir);
-        AppHooks hooks;
-        int frame = 0;
-        hooks.perFrameHook = [&](Common::Scene&) {
-            const std::string line = perFrame(++frame);
-            if (!line.empty() && write(fds[1], line.data(), line.size()) != ssize_t(line.size())) _exit(3);
-        };
-        Tarvix::RunWithOptions(o, hooks);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::vector<std::string> lines;
-    FILE* in = fdopen(fds[0], "r");
-    char buf[256];
-    while (in && std::fgets(buf, sizeof buf, in)) {
-        lines.emplace_back(buf);
-        if (int(lines.size()) == killAfter) kill(child, SIGKILL);
-    }
-    if (in) std::fclose(in);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return lines;
+    return Tarvix::Testing::RunAndKill(
+               [&](int fd) {
+                   if (!std::freopen("/dev/null", "w", stdout)) _exit(4);
+                   AppOptions o = Options(dir);
+                   AppHooks hooks;
+                   int frame = 0;
+                   hooks.perFrameHook = [&](Common::Scene&) {
+                       const std::string lines = perFrame(++frame);
+                       if (!lines.empty() && write(fd, lines.data(), lines.size()) != ssize_t(lines.size()))
+                           _exit(3);
+                   };
+                   Tarvix::RunWithOptions(o, hooks);
+               },
+               killAfter)
+        .lines;
 }
 
 std::size_t Hash(const std::string& s) { return std::hash<std::string>{}(s); }

@@ -26,6 +26,7 @@
 #include "common/Scene.h"
 #include "common/Services.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "support/Processes.h"
 
 using namespace Ostrelle::Common;
 using Ostrelle::Tarvix::GameDataManager;
@@ -512,42 +513,29 @@ TEST(GameDataManagerDurability, AKilledGameResumesAtTheLastCompletedSave) {
     const std::string path = (dir / "tarvix.db").string();
     constexpr int kKillAfter = 40;
 
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        Services::Set<Ostrelle::Common::IKeyValueStore>(std::make_shared<Ostrelle::Platform::SqliteKeyValueStore>(path));
-        GameDataManager d;
-        for (int turn = 1; turn < 1000000; ++turn) {  // far more turns than it gets through
-            for (int i = 0; i < 3; ++i) d.removeObjElement(i);
-            for (int i = 0; i < 3; ++i)
-                d.createObjElement(i, 0.625f * float(i), -0.625f * float(turn % 8), "Block", 0, turn);
-            d.SetFixed(Fixed::GameTurn, turn);
-            d.SetFixed(Fixed::ObjCount, 3);
-            d.Store();
-            const std::string line = std::to_string(turn) + "\n";
-            if (write(fds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(3);
-        }
-        _exit(0);
-    }
-    close(fds[1]);
-    FILE* in = fdopen(fds[0], "r");
-    ASSERT_NE(in, nullptr);
-    int lastSaved = 0, lines = 0;
-    char buf[32];
-    while (std::fgets(buf, sizeof buf, in)) {
-        lastSaved = std::atoi(buf);
-        if (++lines == kKillAfter) kill(child, SIGKILL);
-    }
-    std::fclose(in);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game was not killed mid-way";
+    const auto run = Ostrelle::Tarvix::Testing::RunAndKill(
+        [&](int fd) {
+            Services::Set<Ostrelle::Common::IKeyValueStore>(
+                std::make_shared<Ostrelle::Platform::SqliteKeyValueStore>(path));
+            GameDataManager d;
+            for (int turn = 1; turn < 1000000; ++turn) {  // far more turns than it gets through
+                for (int i = 0; i < 3; ++i) d.removeObjElement(i);
+                for (int i = 0; i < 3; ++i)
+                    d.createObjElement(i, 0.625f * float(i), -0.625f * float(turn % 8), "Block", 0, turn);
+                d.SetFixed(Fixed::GameTurn, turn);
+                d.SetFixed(Fixed::ObjCount, 3);
+                d.Store();
+                if (!Ostrelle::Tarvix::Testing::WriteLine(fd, std::to_string(turn))) _exit(3);
+            }
+        },
+        kKillAfter);
+    ASSERT_TRUE(run.killed) << "the game was not killed mid-way";
+    ASSERT_FALSE(run.lines.empty());
+    const int lastSaved = std::atoi(run.lines.back().c_str());
 
     Services::Reset();
-    Services::Set<Ostrelle::Common::IKeyValueStore>(std::make_shared<Ostrelle::Platform::SqliteKeyValueStore>(path));
+    Services::Set<Ostrelle::Common::IKeyValueStore>(
+        std::make_shared<Ostrelle::Platform::SqliteKeyValueStore>(path));
     GameDataManager resumed;
     resumed.LoadText(Services::Store().GetString(GameDataManager::kDataName));
     std::string reason;

@@ -23,9 +23,11 @@
 #include <vector>
 
 #include "flow/GameDataManager.h"
+#include "support/Processes.h"
 
 namespace fs = std::filesystem;
 using Ostrelle::Platform::SqliteKeyValueStore;
+namespace Testing = Ostrelle::Tarvix::Testing;
 
 namespace {
 
@@ -173,36 +175,22 @@ TEST_F(SqliteKeyValueStoreTest, KilledWriterLosesNoCompletedWrite) {
     constexpr int WRITES = 1000000;  // far more than it gets through before the kill
     constexpr int KILL_AFTER = 300;
     auto valueOf = [](int i) { return i * 7 + 1; };
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        SqliteKeyValueStore store(DbPath());
-        for (int i = 0; i < WRITES; ++i) {
-            store.SetInt("k" + std::to_string(i), valueOf(i));
-            const std::string line = std::to_string(i) + "\n";
-            if (write(fds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(3);
-        }
-        _exit(0);
-    }
-    close(fds[1]);
-    FILE* in = fdopen(fds[0], "r");
-    ASSERT_NE(in, nullptr);
+    const auto run = Testing::RunAndKill(
+        [&](int fd) {
+            SqliteKeyValueStore store(DbPath());
+            for (int i = 0; i < WRITES; ++i) {
+                store.SetInt("k" + std::to_string(i), valueOf(i));
+                if (!Testing::WriteLine(fd, std::to_string(i))) _exit(3);
+            }
+        },
+        KILL_AFTER);
     int lastReported = -1;
-    int lines = 0;
-    char buf[32];
-    while (std::fgets(buf, sizeof buf, in)) {
-        const int i = std::atoi(buf);
+    for (const std::string& line : run.lines) {
+        const int i = std::atoi(line.c_str());
         ASSERT_EQ(i, lastReported + 1);
         lastReported = i;
-        if (++lines == KILL_AFTER) kill(child, SIGKILL);
     }
-    std::fclose(in);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer was not killed mid-way";
+    ASSERT_TRUE(run.killed) << "the writer was not killed mid-way";
     ASSERT_LT(lastReported, WRITES - 1);
 
     SqliteKeyValueStore store(DbPath());
@@ -218,36 +206,22 @@ TEST_F(SqliteKeyValueStoreTest, KilledWriterLosesNoCompletedWrite) {
 // last one reported or the one after it.
 TEST_F(SqliteKeyValueStoreTest, KilledWriterKeepsEachUnitWholeOrNotAtAll) {
     constexpr int KILL_AFTER = 300;
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        SqliteKeyValueStore store(DbPath());
-        for (int i = 1;; ++i) {
-            store.Atomically([&] {
-                store.SetInt("COINS", i);
-                store.Atomically([&] { store.SetString("save", "turn " + std::to_string(i)); });
-                store.SetInt("BEST_SCORE", i);
-            });
-            const std::string line = std::to_string(i) + "\n";
-            if (write(fds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(3);
-        }
-    }
-    close(fds[1]);
-    FILE* in = fdopen(fds[0], "r");
-    ASSERT_NE(in, nullptr);
-    int lastReported = 0, lines = 0;
-    char buf[32];
-    while (std::fgets(buf, sizeof buf, in)) {
-        lastReported = std::atoi(buf);
-        if (++lines == KILL_AFTER) kill(child, SIGKILL);
-    }
-    std::fclose(in);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const auto run = Testing::RunAndKill(
+        [&](int fd) {
+            SqliteKeyValueStore store(DbPath());
+            for (int i = 1;; ++i) {
+                store.Atomically([&] {
+                    store.SetInt("COINS", i);
+                    store.Atomically([&] { store.SetString("save", "turn " + std::to_string(i)); });
+                    store.SetInt("BEST_SCORE", i);
+                });
+                if (!Testing::WriteLine(fd, std::to_string(i))) _exit(3);
+            }
+        },
+        KILL_AFTER);
+    ASSERT_TRUE(run.killed);
+    ASSERT_FALSE(run.lines.empty());
+    const int lastReported = std::atoi(run.lines.back().c_str());
 
     SqliteKeyValueStore store(DbPath());
     ASSERT_TRUE(store.IsOpen());

@@ -1,12 +1,15 @@
 // Running the built binary from a test, and per-test temporary folders.
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace Ostrelle::Tarvix::Testing {
 
@@ -38,5 +41,51 @@ inline std::filesystem::path TempDir(const std::string& name) {
 }
 
 inline const std::string kBinary = TARVIX_BINARY;
+
+// In a child process: one line for the parent to read; false when the pipe is gone.
+inline bool WriteLine(int fd, const std::string& line) {
+    const std::string text = line + "\n";
+    return write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+struct KilledChild {
+    std::vector<std::string> lines;  // as the child wrote them, without their line ends
+    bool killed = false;             // it died of the kill
+};
+
+// Runs body in a forked child that reports its steps with WriteLine(fd, ...), and kills it (SIGKILL) as
+// soon as killAfter lines have been read (0: never), the way a phone ends a game without warning.
+inline KilledChild RunAndKill(const std::function<void(int fd)>& body, int killAfter) {
+    KilledChild run;
+    int fds[2];
+    if (pipe(fds) != 0) return run;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        body(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    if (child < 0) {
+        close(fds[0]);
+        return run;
+    }
+    FILE* in = fdopen(fds[0], "r");
+    std::string line;
+    for (int c; in && (c = std::fgetc(in)) != EOF;) {
+        if (c != '\n') {
+            line += char(c);
+            continue;
+        }
+        run.lines.push_back(std::move(line));
+        line.clear();
+        if (int(run.lines.size()) == killAfter) kill(child, SIGKILL);
+    }
+    if (in) std::fclose(in);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    return run;
+}
 
 }  // namespace Ostrelle::Tarvix::Testing
