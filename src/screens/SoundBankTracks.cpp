@@ -1,6 +1,7 @@
 // The background tracks: eight-bar loops, quiet and slow, that end on the chord leading back to their start.
 // Every voice of the last bar fades out by the loop point, so the seam never clicks.
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <vector>
 
@@ -147,7 +148,17 @@ std::shared_ptr<const Common::AudioClip> SoundBank::Silent(std::string name) {
 }
 
 std::vector<std::shared_ptr<const Common::AudioClip>> SoundBank::TracksInBackground() {
-    static const auto tracks = [] {
+    // Kept for the whole run. At exit the render is waited for before the clips go: were they gone first,
+    // the worker would drop the last clip, and with it the last hold on its own future, and join itself.
+    struct Rendered {
+        std::vector<std::shared_ptr<const Common::AudioClip>> tracks;
+        std::shared_future<void> done;
+        ~Rendered() {
+            if (done.valid() && done.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+                done.wait();
+        }
+    };
+    static const Rendered rendered = [] {
         std::vector<std::shared_ptr<Common::AudioClip>> clips;
         for (const Recipe& r : kTracks) {
             auto c = std::make_shared<Common::AudioClip>();
@@ -165,15 +176,16 @@ std::vector<std::shared_ptr<const Common::AudioClip>> SoundBank::TracksInBackgro
             }
             clips.clear();
         };
-        std::shared_future<void> done = std::async(std::launch::async | std::launch::deferred, std::move(render)).share();
+        std::shared_future<void> done =
+            std::async(std::launch::async | std::launch::deferred, std::move(render)).share();
         std::vector<std::shared_ptr<const Common::AudioClip>> out;
         for (auto& c : clips) {
             c->rendering = done;
             out.push_back(c);
         }
-        return out;
+        return Rendered{std::move(out), done};
     }();
-    return tracks;
+    return rendered.tracks;
 }
 
 }  // namespace Ostrelle::Tarvix
