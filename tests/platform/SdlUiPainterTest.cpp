@@ -15,6 +15,7 @@
 #include "common/Localization.h"
 #include "common/Scene.h"
 #include "common/Sprite.h"
+#include "common/Texture2D.h"
 #include "common/UiBuilder.h"
 #include "common/UiButton.h"
 #include "common/UiImage.h"
@@ -237,6 +238,50 @@ TEST_F(SdlUiPainterTest, PaintsAsTheOverlayOfTheGameRenderer) {
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
+}
+
+// A picture drawn at another size than its own comes out as SDL's own scaled copy would draw it (the
+// software renderer's stretch, then a blend), tint included, here made once rather than on every draw.
+TEST(SdlUiPainterImage, AScaledPictureDrawsAsSdlScalesIt) {
+    auto image = std::make_shared<Texture2D>();
+    image->width = 37;
+    image->height = 23;
+    image->pixels.resize(std::size_t(image->width) * image->height * 4);
+    for (std::size_t i = 0; i < image->pixels.size(); ++i) image->pixels[i] = std::uint8_t(i * 37 % 251);
+    const FloatRect where{10.4f, 20.7f, 61.6f, 30.2f};
+    const Rgba tint{1, 0.8f, 0.6f, 0.9f};
+
+    Target ours(120, 80);
+    SDL_SetRenderDrawColor(ours.renderer, 20, 22, 31, 255);
+    SDL_RenderClear(ours.renderer);
+    ours.painter->DrawImage(where, image, tint);
+    ours.painter->DrawImage(where, image, tint);  // the second draw reuses the scaled copy
+    SDL_RenderFlush(ours.renderer);
+
+    Target sdl(120, 80);
+    SDL_SetRenderDrawColor(sdl.renderer, 20, 22, 31, 255);
+    SDL_RenderClear(sdl.renderer);
+    SDL_Texture* t = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       image->width, image->height);
+    SDL_UpdateTexture(t, nullptr, image->pixels.data(), image->width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureColorMod(t, 255, 204, 153);
+    SDL_SetTextureAlphaMod(t, 230);
+    const SDL_FRect dst{where.x, where.y, where.width, where.height};
+    SDL_RenderCopyF(sdl.renderer, t, nullptr, &dst);
+    SDL_RenderCopyF(sdl.renderer, t, nullptr, &dst);
+    SDL_RenderFlush(sdl.renderer);
+    SDL_DestroyTexture(t);
+
+    int lit = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const SDL_Color a = ours.At(x, y), b = sdl.At(x, y);
+            ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) << x << "," << y;
+            lit += a.r != 20 || a.g != 22 || a.b != 31;
+        }
+    EXPECT_GT(lit, 61 * 30 / 2);
 }
 
 }  // namespace

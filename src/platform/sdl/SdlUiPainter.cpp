@@ -108,8 +108,12 @@ void Normals(const std::vector<Vec2>& pts, Vec2 centre, std::vector<Vec2>& out) 
 }  // namespace
 
 struct SdlUiPainter::Impl {
-    Impl(SDL_Renderer* r, SdlText& t) : renderer(r), text(t) {}
+    Impl(SDL_Renderer* r, SdlText& t) : renderer(r), text(t) {
+        SDL_RendererInfo info;
+        software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     SDL_Renderer* renderer;
+    bool software = false;
     SdlText& text;
     Mesh mesh;
     std::vector<Vec2> outline, normals;
@@ -118,27 +122,33 @@ struct SdlUiPainter::Impl {
     struct Uploaded {
         std::weak_ptr<const Common::Texture2D> source;
         SDL_Texture* texture = nullptr;
+        SDL_Texture* scaled = nullptr;  // the picture at the size it was last drawn (software renderer)
+        int scaledW = 0, scaledH = 0;
+        void Destroy() {
+            SDL_DestroyTexture(texture);
+            if (scaled) SDL_DestroyTexture(scaled);
+        }
     };
     std::map<const Common::Texture2D*, Uploaded> textures;
 
     ~Impl() {
-        for (auto& [key, up] : textures) SDL_DestroyTexture(up.texture);
+        for (auto& [key, up] : textures) up.Destroy();
     }
     void DropStaleTextures() {
         for (auto it = textures.begin(); it != textures.end();) {
             if (it->second.source.expired()) {
-                SDL_DestroyTexture(it->second.texture);
+                it->second.Destroy();
                 it = textures.erase(it);
             } else {
                 ++it;
             }
         }
     }
-    SDL_Texture* Upload(const std::shared_ptr<const Common::Texture2D>& image) {
+    Uploaded* Upload(const std::shared_ptr<const Common::Texture2D>& image) {
         auto it = textures.find(image.get());
-        if (it != textures.end() && it->second.source.lock() == image) return it->second.texture;
+        if (it != textures.end() && it->second.source.lock() == image) return &it->second;
         if (it != textures.end()) {
-            SDL_DestroyTexture(it->second.texture);
+            it->second.Destroy();
             textures.erase(it);
         }
         SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
@@ -147,8 +157,33 @@ struct SdlUiPainter::Impl {
         SDL_UpdateTexture(t, nullptr, image->pixels.data(), image->width * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        textures[image.get()] = {image, t};
-        return t;
+        Uploaded& up = textures[image.get()];
+        up = {image, t};
+        return &up;
+    }
+    // SDL 2.26's software renderer scales a blended picture through intermediate surfaces on every draw
+    // (four heap allocations). It stretches with SDL_SoftStretchLinear and blends the result 1:1; done here
+    // once per size, the same pixels come out and a frame allocates nothing.
+    SDL_Texture* ScaledTo(Uploaded& up, const Common::Texture2D& image, int w, int h) {
+        if (up.scaled && up.scaledW == w && up.scaledH == h) return up.scaled;
+        if (up.scaled) SDL_DestroyTexture(up.scaled);
+        up.scaled = nullptr;
+        SDL_Surface* src =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
+                                               image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0) {
+            up.scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+            if (up.scaled) {
+                SDL_UpdateTexture(up.scaled, nullptr, dst->pixels, dst->pitch);
+                SDL_SetTextureBlendMode(up.scaled, SDL_BLENDMODE_BLEND);
+                up.scaledW = w;
+                up.scaledH = h;
+            }
+        }
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(dst);
+        return up.scaled;
     }
 
     // Fills the convex outline with a soft edge straddling it.
@@ -201,12 +236,22 @@ void SdlUiPainter::Paint(const Common::Scene& scene, int width, int height) {
 void SdlUiPainter::DrawImage(const FloatRect& r, const std::shared_ptr<const Common::Texture2D>& image,
                              const Rgba& tint) {
     if (!image || image->Empty() || r.width <= 0 || r.height <= 0) return;
-    SDL_Texture* t = impl_->Upload(image);
-    if (!t) return;
+    Impl::Uploaded* up = impl_->Upload(image);
+    if (!up) return;
+    SDL_Texture* t = up->texture;
+    SDL_FRect dst{r.x, r.y, r.width, r.height};
+    // The software renderer draws whole pixels of the size cut to an integer.
+    const int w = int(dst.w), h = int(dst.h);
+    if (impl_->software && w > 0 && h > 0 && (w != image->width || h != image->height)) {
+        if (SDL_Texture* scaled = impl_->ScaledTo(*up, *image, w, h)) {
+            t = scaled;
+            dst.w = float(w);
+            dst.h = float(h);
+        }
+    }
     const SDL_Color c = ToColor(tint);
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
-    const SDL_FRect dst{r.x, r.y, r.width, r.height};
     // The shapes batched so far lie beneath the picture.
     impl_->mesh.Draw(impl_->renderer);
     SDL_RenderCopyF(impl_->renderer, t, nullptr, &dst);
