@@ -1,5 +1,6 @@
 // The HUD's layout tree: a band above the playfield (fitted by HudFit) holding settings and buy on the left,
-// the scores in the centre, the diamond count and the free-diamonds offer on the right.
+// the scores in the centre, the diamond count and the free-diamonds offer on the right. Beside the settings
+// button an empty spot ("PromoSpot") holds the cross-promotion panel, so it never hangs over the grid.
 #include "common/Physics2D.h"
 #include "common/Scene.h"
 #include "common/UiBuilder.h"
@@ -26,7 +27,10 @@ namespace {
 const Rgba kBuy = Rgba::Hex(0x2FB36A);
 const Rgba kBuyBadge = Rgba::Hex(0x1B7A45);
 const Vec2 kHudTall{1080, 340};
-const Vec2 kHudWide{1660, 240};
+// The wide row is narrow and its buttons tall for it, so they stay a finger's height (44 px) in the framed
+// playfield of a 16:9 landscape window; the best score keeps clear of the band's lower edge.
+const Vec2 kHudWide{1620, 236};
+constexpr float kTallButton = 138, kWideButton = 146;
 
 // Three bars: the menu glyph of the settings button.
 void MenuGlyph(UiBuilder& ui) {
@@ -56,6 +60,7 @@ GameUIManager* GameUIManager::Build(Scene& scene, UiBuilder& ui) {
     fit->content = content;
     fit->tallSize = kHudTall;
     fit->wideSize = kHudWide;
+    fit->wideButtonGain = kWideButton / kTallButton;
     if (SceneObject* wall = scene.Find("TopWall")) fit->topWall = wall->GetComponent<BoxCollider2D>();
     // Built in the tall arrangement; the wide one puts everything in a row.
     auto slot = [fit](Component* c, const UiPlacement& wide) {
@@ -67,14 +72,20 @@ GameUIManager* GameUIManager::Build(Scene& scene, UiBuilder& ui) {
 
     // Left: settings above the buy button.
     UiButton* settings = c.Button(
-        "SettingBtn", At({0, 1}, {40, -30}, {130, 130}), UiTheme::Neutral, [hud] { hud->ShowSettingUI(); },
-        34);
-    slot(settings, At({0, 0.5f}, {36, 0}, {130, 130}));
+        "SettingBtn", At({0, 1}, {40, -26}, {130, kTallButton}), UiTheme::Neutral,
+        [hud] { hud->ShowSettingUI(); }, 34);
+    slot(settings, At({0, 0.5f}, {46, 0}, {130, kWideButton}));
     UiBuilder s = c.Into(settings->Object());
     MenuGlyph(s);
 
-    UiButton* buy = c.Button("AddBallBtn", At({0, 0}, {40, 30}, {300, 130}), kBuy, [hud] { hud->AddBall(); });
-    slot(buy, At({0, 0.5f}, {180, 0}, {300, 130}));
+    // Free room right of the settings button in both arrangements.
+    SceneObject* promo = c.Group("PromoSpot", At({0, 1}, {186, -26}, {140, kTallButton}));
+    fit->slots.push_back({promo->GetComponent<UiRect>(), promo->GetComponent<UiRect>()->Placement(),
+                          At({0, 0.5f}, {188, 0}, {140, kWideButton})});
+
+    UiButton* buy =
+        c.Button("AddBallBtn", At({0, 0}, {40, 26}, {300, kTallButton}), kBuy, [hud] { hud->AddBall(); });
+    slot(buy, At({0, 0.5f}, {340, 0}, {300, kWideButton}));
     hud->AddBallBtn = &buy->Object();
     UiBuilder b = c.Into(buy->Object());
     BallPlusGlyph(b, At({0, 0.5f}, {14, 0}, {100, 100}));
@@ -85,22 +96,22 @@ GameUIManager* GameUIManager::Build(Scene& scene, UiBuilder& ui) {
     // Centre: the score and the best score.
     hud->CurrentScoreTxt =
         c.Label("CurrentScoreTxt", At({0.5f, 1}, {0, -16}, {370, 196}), "", {.size = 176, .bold = true});
-    slot(hud->CurrentScoreTxt, At({0.5f, 1}, {0, -4}, {360, 164}));
+    slot(hud->CurrentScoreTxt, At({0.5f, 1}, {0, -2}, {300, 150}));
     hud->BestScoreTxt = c.Label("BestScoreTxt", At({0.5f, 1}, {0, -222}, {370, 70}), "",
                                 {.size = 50, .color = ScreenLook::Muted, .bold = true});
-    slot(hud->BestScoreTxt, At({0.5f, 0}, {0, 6}, {360, 64}));
+    slot(hud->BestScoreTxt, At({0.5f, 0}, {0, 16}, {300, 56}));
 
     // Right: the diamond count above the free-diamonds button.
     UiImage* pill = c.Panel("Diamonds", At({1, 1}, {-40, -30}, {300, 120}), UiTheme::Card, 60);
-    slot(pill, At({1, 0.5f}, {-360, 0}, {260, 120}));
+    slot(pill, At({1, 0.5f}, {-358, 0}, {240, 130}));
     UiBuilder p = c.Into(pill);
     Gem(p, At({0, 0.5f}, {30, 0}, {64, 64}));
     hud->DiamondsNum =
         p.Label("DiamondsNum", UiPlacement::Stretch(100, 0, 24, 0), "", {.size = 64, .bold = true});
 
-    UiButton* free = c.Button("FreeDiamondsBtn", At({1, 0}, {-40, 30}, {300, 130}), UiTheme::Accent,
+    UiButton* free = c.Button("FreeDiamondsBtn", At({1, 0}, {-40, 26}, {300, kTallButton}), UiTheme::Accent,
                               [hud] { hud->PlayFreeDiamondsVideo(); });
-    slot(free, At({1, 0.5f}, {-36, 0}, {300, 130}));
+    slot(free, At({1, 0.5f}, {-46, 0}, {300, kWideButton}));
     hud->FreeDiamondsBtn = &free->Object();
     // Shown when the rewarded-video controller reports a loaded video; until then there is nothing to offer.
     free->Object().SetActive(false);

@@ -43,18 +43,19 @@ void HudFit::Update() {
     const float k = canvas->ScaleFactor(screen);
     const Vec2 bandUnits{screen.x / k, (1 - bottom) * screen.y / k};
     if (!(bandUnits.y > 0)) return;  // a band squeezed to nothing keeps its last fit
-    auto fit = [&](Vec2 size) { return std::min({maxScale, bandUnits.x / size.x, bandUnits.y / size.y}); };
+    // Across, the HUD keeps to the playfield's width: never into the bars beside a framed playfield.
+    const float across = std::min(cam.FramedPixels().width / k, bandUnits.x);
+    if (!(across > 0)) return;
+    auto fit = [&](Vec2 size) { return std::min({maxScale, across / size.x, bandUnits.y / size.y}); };
     const float tall = fit(tallSize), wide = fit(wideSize);
-    wide_ = wide > tall;
+    wide_ = wide * wideButtonGain > tall;
     const float s = wide_ ? wide : tall;
     for (Slot& slot : slots)
         if (slot.rect) slot.rect->Set(wide_ ? slot.wide : slot.tall);
     content->localScale = {s, s, 1};
-    // A band wider than the design spreads the sides apart to the playfield's width, not into the bars
-    // beside a framed playfield (unless the design needs that room).
+    // A playfield wider than the scaled design spreads the sides apart to its width.
     const Vec2 design = wide_ ? wideSize : tallSize;
-    const float framedUnits = cam.FramedPixels().width / k;
-    rect->sizeDelta = {std::min(std::max(framedUnits / s, design.x), bandUnits.x / s), design.y};
+    rect->sizeDelta = {std::max(across / s, design.x), design.y};
 }
 
 }  // namespace Ostrelle::Tarvix

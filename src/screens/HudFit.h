@@ -2,8 +2,8 @@
 // top wall's upper edge to the top of the screen (never lower than the top third, where the swipe input
 // starts), over the bars of a letterboxed view too. The content has two arrangements designed at fixed
 // sizes: a tall one (two rows of buttons beside the score) and a wide one (everything in one row) for short,
-// wide bands. The one that can be drawn larger wins; it is scaled to the band and widened to the playfield's
-// width (past it only as far as the arrangement needs).
+// wide bands. The one whose buttons come out larger wins; it is scaled to fit the band and the playfield's
+// width (the framed area on a wide window, not the bars beside it) and widened to that width.
 #pragma once
 
 #include <vector>
@@ -26,9 +26,12 @@ public:
     const Common::BoxCollider2D* topWall = nullptr;  // nullptr: the band is the top third
     Common::SceneObject* content = nullptr;          // a child of this object with a centred UiRect
     Common::Vec2 tallSize{1080, 340};                // canvas units at scale 1; the widths are the least
-    Common::Vec2 wideSize{1660, 240};
+    Common::Vec2 wideSize{1620, 236};
     std::vector<Slot> slots;  // elements of the content that move between arrangements
     float maxScale = 1.15f;
+    // How much taller the wide arrangement's buttons are than the tall one's at the same scale: the
+    // arrangement with the larger buttons on screen wins.
+    float wideButtonGain = 1.0f;
 
     void Update() override;
     // The band's lower edge as a fraction of the screen height (0 bottom, 1 top).

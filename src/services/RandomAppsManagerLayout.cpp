@@ -1,6 +1,6 @@
-// The cross-promotion panel's layout tree: a small card hanging from the HUD's lower right corner, in the top
-// third of the screen and clear of the HUD's buttons; each entry is a button with the game's icon over its
-// name.
+// The cross-promotion panel's layout tree: a small card in the spot the HUD keeps beside its settings button,
+// so it sits in the HUD's band (the top third, never over the grid) and clear of the HUD's buttons; each
+// entry is a button with the game's icon over its name.
 #include "common/Scene.h"
 #include "common/UiBuilder.h"
 #include "common/UiButton.h"
@@ -31,10 +31,10 @@ Template EntryTemplate() {
         auto* entry = root.AddComponent<AppButton>();
         entry->btn = root.AddComponent<UiButton>([entry] { entry->OpenLinkNotice(); });
         UiBuilder ui(root);
-        entry->img = ui.Image("Icon", At({0.5f, 1}, {0, -18}, {176, 176}), UiTheme::Text);
+        entry->img = ui.Image("Icon", At({0.5f, 1}, {0, -8}, {84, 84}), UiTheme::Text);
         entry->img->raycastTarget = false;
-        entry->text = ui.Label("Name", UiPlacement::BottomBand(60, 10, 8), "",
-                               {.size = 34, .bold = true, .shrinkToFit = true});
+        entry->text = ui.Label("Name", UiPlacement::BottomBand(32, 6, 6), "",
+                               {.size = 26, .bold = true, .shrinkToFit = true});
     };
     return t;
 }
@@ -44,12 +44,11 @@ Template EntryTemplate() {
 RandomAppsManager* RandomAppsManager::Build(Scene& scene, UiBuilder& ui) {
     auto* panel = scene.CreateObject("RandomAppsManager")->AddComponent<RandomAppsManager>();
     panel->entryTemplate = EntryTemplate();
-    // Under the HUD's fitted content, so it follows the HUD on every screen shape.
-    SceneObject* hud = scene.Find("HudContent");
-    UiBuilder parent = hud ? ui.Into(*hud) : ui;
-    UiPlacement place = hud ? At({1, 0}, {-40, -24}, {212, 268}) : At({1, 1}, {-24, -360}, {212, 268});
-    place.pivot = {1, 1};
-    UiImage* card = parent.Panel("RandomApps", place, kPanel, 36);
+    // In the spot the HUD keeps for it, so it follows the HUD's fit on every screen shape.
+    SceneObject* spot = scene.Find("PromoSpot");
+    UiBuilder parent = spot ? ui.Into(*spot) : ui;
+    const UiPlacement place = spot ? UiPlacement::Stretch() : At({0, 1}, {24, -24}, {140, 130});
+    UiImage* card = parent.Panel("RandomApps", place, kPanel, 24);
     panel->holder = &card->Object();
     panel->holder->SetActive(false);
     return panel;

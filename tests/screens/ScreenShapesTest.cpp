@@ -1,5 +1,6 @@
 // The game on every window shape from 16:9 landscape to 9:22 portrait, and after the window is resized: the
-// whole playfield on screen, the HUD above it and inside the window with buttons a finger can hit.
+// whole playfield on screen, the HUD above it within the playfield's width with buttons a finger can hit,
+// and the cross-promotion panel clear of the grid and the HUD.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "common/UiLayout.h"
 #include "screens/GameUIManager.h"
 #include "services/BannerStrip.h"
+#include "services/RandomAppsManager.h"
 #include "support/PlayfieldFixture.h"
 #include "support/UiTap.h"
 
@@ -37,6 +39,11 @@ constexpr float kSlack = 0.5f;  // pixels
 bool Inside(const FloatRect& inner, const FloatRect& outer) {
     return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
            inner.xMax() <= outer.xMax() + kSlack && inner.yMax() <= outer.yMax() + kSlack;
+}
+
+bool Overlap(const FloatRect& a, const FloatRect& b) {
+    return a.x < b.xMax() - kSlack && b.x < a.xMax() - kSlack && a.y < b.yMax() - kSlack &&
+           b.y < a.yMax() - kSlack;
 }
 
 std::vector<SceneObject*> HudButtons(GameUIManager& hud) {
@@ -103,6 +110,7 @@ void ExpectWholeView(Playfield& f) {
     ASSERT_TRUE(bandRect && Finite(*bandRect));
     EXPECT_TRUE(Inside(*bandRect, screen));
     EXPECT_GT(bandRect->height, 0);
+    std::vector<FloatRect> placed;
     for (SceneObject* part : HudParts(hud)) {
         ASSERT_NE(part, nullptr);
         SCOPED_TRACE(part->name);
@@ -111,11 +119,47 @@ void ExpectWholeView(Playfield& f) {
         EXPECT_TRUE(Inside(*rect, screen));
         EXPECT_GE(rect->y, field.top - kSlack) << "over the playfield";
         EXPECT_GT(rect->width, 0);
+        EXPECT_GE(rect->x, field.left - kSlack) << "left of the playfield";
+        EXPECT_LE(rect->xMax(), field.right + kSlack) << "right of the playfield";
+        for (const FloatRect& other : placed) EXPECT_FALSE(Overlap(*rect, other)) << "on another HUD part";
+        placed.push_back(*rect);
     }
     for (SceneObject* button : HudButtons(hud)) {
         SCOPED_TRACE(button->name);
         EXPECT_GE(UiLayout::ScreenRect(*button)->height, 44);
     }
+}
+
+// The cross-promotion panel, shown with an entry, covers no cell of the grid (so no brick or pickup, nor
+// its number) and no HUD part, and stays on screen within the playfield's width.
+void ExpectPanelClear(Playfield& f) {
+    auto& panel = *Ostrelle::Plus::RandomAppsManager::Instance;
+    ASSERT_FALSE(panel.uiList.empty());
+    panel.RandomAppsShow();
+    f.Frames(1);
+    const std::optional<FloatRect> card = UiLayout::ScreenRect(*panel.holder);
+    ASSERT_TRUE(card && Finite(*card));
+    const Camera& cam = f.scene.camera;
+    EXPECT_TRUE(Inside(*card, {0, 0, float(cam.pixelWidth), float(cam.pixelHeight)}));
+    EXPECT_GE(card->height, 44) << "big enough to tap";
+    const Field field = FieldOnScreen(f);
+    EXPECT_TRUE(card->x >= field.left - kSlack && card->xMax() <= field.right + kSlack)
+        << "within the playfield's width";
+    EXPECT_GE(card->y, float((cam.pixelHeight / 3) * 2) - kSlack) << "in the top third";
+    const float half = f.Step() / 2;
+    for (int row = 0; row <= f.gm->numberOfRow; ++row)
+        for (int col = 0; col < f.gm->numberOfColumn; ++col) {
+            const Vec3 c = f.CellCentre(col, row);
+            const Vec2 lo = f.Screen(c - Vec3{half, half, 0}), hi = f.Screen(c + Vec3{half, half, 0});
+            EXPECT_FALSE(Overlap(*card, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}))
+                << "on cell " << col << "," << row;
+        }
+    for (SceneObject* part : HudParts(*GameUIManager::instance)) {
+        SCOPED_TRACE(part->name);
+        EXPECT_FALSE(Overlap(*card, *UiLayout::ScreenRect(*part))) << "on a HUD part";
+    }
+    panel.holder->SetActive(false);
+    f.Frames(1);
 }
 
 // The banner's band along the bottom edge: on phones taller than 1.65 the screen's width and the share of
@@ -178,6 +222,7 @@ TEST(ScreenShapes, EveryShapeShowsTheWholePlayfieldAndHud) {
         Settle(f);
         ExpectWholeView(f);
         ExpectBannerBand(f);
+        ExpectPanelClear(f);
     }
 }
 
@@ -261,6 +306,7 @@ TEST(ScreenShapes, AResizedWindowLooksLikeAFreshStart) {
             EXPECT_EQ(f.Step(), step) << "the geometry stays as measured at start";
             ExpectWholeView(f);
             ExpectBannerBand(f);
+            ExpectPanelClear(f);
         }
 }
 
