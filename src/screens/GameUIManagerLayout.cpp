@@ -62,6 +62,7 @@ GameUIManager* GameUIManager::Build(Scene& scene, UiBuilder& ui) {
     fit->wideSize = kHudWide;
     fit->wideButtonGain = kWideButton / kTallButton;
     if (SceneObject* wall = scene.Find("TopWall")) fit->topWall = wall->GetComponent<BoxCollider2D>();
+    fit->background = scene.Find("Background");
     // Built in the tall arrangement; the wide one puts everything in a row.
     auto slot = [fit](Component* c, const UiPlacement& wide) {
         auto* rect = c->Object().GetComponent<UiRect>();

@@ -24,7 +24,9 @@ float HudFit::BandBottom() const {
     if (!topWall || cam.pixelHeight <= 0) return kTopThird;
     const SceneObject& wall = topWall->Object();
     const float halfThickness = topWall->size.y * wall.localScale.y * 0.5f;
-    const Vec2 edge = cam.WorldToScreenPoint(wall.WorldPosition() + Vec3{0, halfThickness, 0});
+    float top = wall.WorldPosition().y + halfThickness;
+    if (background) top = std::max(top, background->WorldPosition().y + background->WorldScale().y * 0.5f);
+    const Vec2 edge = cam.WorldToScreenPoint({0, top, 0});
     return std::clamp(edge.y / float(cam.pixelHeight), kTopThird, 1.0f);
 }
 

@@ -110,6 +110,9 @@ void ExpectWholeView(Playfield& f) {
     ASSERT_TRUE(bandRect && Finite(*bandRect));
     EXPECT_TRUE(Inside(*bandRect, screen));
     EXPECT_GT(bandRect->height, 0);
+    const SceneObject& backdrop = *f.gm->background;
+    const float backdropTop = f.Screen(backdrop.WorldPosition() + Vec3{0, backdrop.WorldScale().y / 2, 0}).y;
+    EXPECT_GE(backdropTop, field.top) << "the backdrop reaches the top wall";
     std::vector<FloatRect> placed;
     for (SceneObject* part : HudParts(hud)) {
         ASSERT_NE(part, nullptr);
@@ -117,7 +120,7 @@ void ExpectWholeView(Playfield& f) {
         const std::optional<FloatRect> rect = UiLayout::ScreenRect(*part);
         ASSERT_TRUE(rect && Finite(*rect));
         EXPECT_TRUE(Inside(*rect, screen));
-        EXPECT_GE(rect->y, field.top - kSlack) << "over the playfield";
+        EXPECT_GE(rect->y, backdropTop - kSlack) << "over the playfield's backdrop";
         EXPECT_GT(rect->width, 0);
         EXPECT_GE(rect->x, field.left - kSlack) << "left of the playfield";
         EXPECT_LE(rect->xMax(), field.right + kSlack) << "right of the playfield";
