@@ -14,9 +14,17 @@ bool Within(const SceneObject& object, const SceneObject& root) {
 }
 }  // namespace
 
-void DialogStack::Push(SceneObject& dialog, bool pausesGame) {
+void DialogStack::Push(SceneObject& dialog, bool pausesGame, std::function<void()> onBack) {
     Pop(dialog);
-    open_.push_back({&dialog, pausesGame});
+    open_.push_back({&dialog, pausesGame, std::move(onBack)});
+}
+
+bool DialogStack::Back() {
+    if (open_.empty()) return false;
+    // The action usually pops its own entry, so it runs from a copy.
+    const std::function<void()> onBack = open_.back().onBack;
+    if (onBack) onBack();
+    return true;
 }
 
 void DialogStack::Pop(const SceneObject& dialog) {

@@ -14,16 +14,14 @@ QuitDialog::~QuitDialog() {
 void QuitDialog::Awake() { instance = this; }
 
 void QuitDialog::Back() {
-    if (IsOpen())
-        Stay();
-    else
-        UIShow();
+    // Only with nothing open does the key ask about leaving; here it means stay.
+    if (!GetScene().dialogs.Back()) UIShow();
 }
 
 void QuitDialog::UIShow() {
     if (!UI) return;
     UI->SetActive(true);
-    GetScene().dialogs.Push(*UI, true);
+    GetScene().dialogs.Push(*UI, true, [this] { Stay(); });
 }
 
 void QuitDialog::UIHide() {

@@ -25,7 +25,7 @@ public:
     ~QuitDialog() override;
     void Awake() override;
 
-    // The back key: opens the dialog over whatever is open, or closes it again when it is open.
+    // The back key: acts on the topmost open dialog (on this one: stay); with none open, opens this one.
     void Back();
     void UIShow();
     void UIHide();

@@ -32,7 +32,7 @@ void SettingManager::Awake() { instance = this; }
 
 void SettingManager::SettingUIShow() {
     if (!SettingUI) return;
-    GetScene().dialogs.Push(*SettingUI, true);
+    GetScene().dialogs.Push(*SettingUI, true, [this] { SettingUIHide(); });
     SettingUI->SetActive(true);
     SetBtnSound();
     SetBtnPalette();

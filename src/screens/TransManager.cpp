@@ -85,7 +85,7 @@ void TransManager::Changelanguage(const std::string& name) {
 
 void TransManager::UIShow() {
     if (!TransUI) return;
-    GetScene().dialogs.Push(*TransUI, true);
+    GetScene().dialogs.Push(*TransUI, true, [this] { UIHide(); });
     TransUI->SetActive(true);
 }
 

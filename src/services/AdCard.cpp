@@ -38,6 +38,8 @@ void AdCard::OpenCard(AdFormat format, std::uint32_t creative, std::function<voi
     if (countdown) countdown->Object().SetActive(true);
     UpdateCard(0, 0, false, false);
     UI->SetActive(true);
+    // The back key does nothing on the card, close button or not: the card's own close is the one way out, so
+    // a stray key can neither skip a reward nor leave a card half-closed over the game.
     GetScene().dialogs.Push(*UI, true);
 }
 

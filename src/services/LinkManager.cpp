@@ -18,7 +18,7 @@ void LinkManager::Awake() { instance = this; }
 void LinkManager::UIShow() {
     if (!UI) return;
     UI->SetActive(true);
-    GetScene().dialogs.Push(*UI, true);
+    GetScene().dialogs.Push(*UI, true, [this] { UIHide(); });
 }
 
 void LinkManager::UIHide() {

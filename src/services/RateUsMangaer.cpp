@@ -52,7 +52,7 @@ void RateUsMangaer::RateUIAutoShow() {
 
 void RateUsMangaer::RateUIShow() {
     if (!RateUI) return;
-    GetScene().dialogs.Push(*RateUI, true);
+    GetScene().dialogs.Push(*RateUI, true, [this] { RateUIHide(); });
     RateUI->SetActive(true);
 }
 

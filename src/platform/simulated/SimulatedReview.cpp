@@ -47,7 +47,7 @@ public:
         launch_ = std::move(launch);
         SetRating(0);
         root_->SetActive(true);
-        GetScene().dialogs.Push(*root_, true);
+        GetScene().dialogs.Push(*root_, true, [this] { Close(0); });
     }
 
     void Update() override {
