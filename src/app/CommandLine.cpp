@@ -131,7 +131,8 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         ->check(CLI::IsMember(std::vector<std::string>{"settings", "language", "rate", "review", "link"})
                     .description(""));
     app.add_flag("--reminders", o.reminders, "Print the reminders scheduled in the data folder, then exit");
-    app.add_flag("--autoplay", o.autoplay, "Let the bot play through the real input path");
+    app.add_flag("--autoplay", o.autoplay,
+                 "Let the bot play through the real input path (frames are then exactly 1/60 s)");
     auto* gamesOpt =
         app.add_option("--games", o.games, "With --autoplay: play N games, then exit (default 1)")
             ->type_name("N")
@@ -254,7 +255,8 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         }
         o.replay = std::move(file);
     }
-    if (recordOpt->count() || recordDirOpt->count() || replayOpt->count()) o.fixedStep = true;
+    // The bot's games and any recording must not depend on how fast this machine draws frames.
+    if (o.autoplay || recordOpt->count() || recordDirOpt->count() || replayOpt->count()) o.fixedStep = true;
     if (seedOpt->count()) o.seed = seed;
     if (framesOpt->count()) o.frames = frames;
     o.logLevelGiven = levelOpt->count() > 0;

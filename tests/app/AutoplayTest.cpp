@@ -9,10 +9,10 @@ using namespace Ostrelle::Tarvix::Testing;
 
 namespace {
 
-std::string Autoplay(const std::string& dataDir, int games, int seed) {
-    const ShellResult r =
-        Shell(kBinary + " --headless --autoplay --games " + std::to_string(games) + " --seed " +
-              std::to_string(seed) + " --fixed-step --data-dir " + dataDir + " 2>/dev/null");
+std::string Autoplay(const std::string& dataDir, int games, int seed, bool fixedStepFlag = true) {
+    const ShellResult r = Shell(kBinary + " --headless --autoplay --games " + std::to_string(games) +
+                                " --seed " + std::to_string(seed) + (fixedStepFlag ? " --fixed-step" : "") +
+                                " --data-dir " + dataDir + " 2>/dev/null");
     EXPECT_EQ(r.code, 0);
     return r.out;
 }
@@ -44,6 +44,16 @@ TEST(Autoplay, TwentyGamesGiveOneLineEachAndTheSameLinesForTheSameSeed) {
 
     // Another seed plays other games.
     EXPECT_NE(Autoplay((dir / "c").string(), 3, 8), first.substr(0, first.find("game 4")));
+    std::filesystem::remove_all(dir);
+}
+
+// Frame times from the wall clock would make every run a different game.
+TEST(Autoplay, TheBotPlaysTheSameGamesWithoutTheFixedStepFlag) {
+    const auto dir = TempDir("autoplay-clock");
+    const std::string first = Autoplay((dir / "a").string(), 2, 5, false);
+    EXPECT_EQ(Autoplay((dir / "b").string(), 2, 5, false), first);
+    EXPECT_EQ(Autoplay((dir / "c").string(), 2, 5, true), first);
+    EXPECT_NE(first.find("game 2:"), std::string::npos) << first;
     std::filesystem::remove_all(dir);
 }
 
