@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <toml++/toml.h>
@@ -131,6 +132,39 @@ TEST_F(ShippedTables, EveryLanguageLoadsAndFormatsItsBestScore) {
     L.SwitchTo(Language::English);
     EXPECT_EQ(L.Format(TextKeys::TxtBestNum, 57), "BEST 57");
     EXPECT_EQ(L.Lookup(TextKeys::TxtPalette), "COLOUR-BLIND COLOURS");
+}
+
+// The ad card's countdown is a bare number of seconds, so every language must name the unit beside it
+// ("2 後に閉じる" reads as nothing).
+TEST_F(ShippedTables, TheAdCountdownNamesTheSecondsBesideTheNumber) {
+    const std::pair<Language, std::string_view> units[] = {
+        {Language::Albanian, "s"},      {Language::Arabic, "ث"},     {Language::Bengali, "সেকেন্ড"},
+        {Language::Bosnian, "s"},       {Language::Catalan, "s"},    {Language::Chinese, "秒"},
+        {Language::ChineseTW, "秒"},    {Language::Croatian, "s"},   {Language::Czech, "s"},
+        {Language::Danish, "sek."},     {Language::Dutch, "sec."},   {Language::English, "s"},
+        {Language::Finnish, "s"},       {Language::French, "s"},     {Language::German, "s"},
+        {Language::Hindi, "सेकंड"},       {Language::Hungarian, "mp"}, {Language::Indonesian, "detik"},
+        {Language::Italian, "s"},       {Language::Japanese, "秒"},  {Language::Korean, "초"},
+        {Language::Polish, "s"},        {Language::Portuguese, "s"}, {Language::Russian, "с"},
+        {Language::Serbian, "с"},       {Language::Slovak, "s"},     {Language::Spanish, "s"},
+        {Language::Swahili, "sekunde"}, {Language::Swedish, "s"},    {Language::Tamil, "வினாடி"},
+        {Language::Thai, "วินาที"},       {Language::Turkish, "sn"},   {Language::Vietnamese, "giây"},
+        {Language::Welsh, "eiliad"},
+    };
+    ASSERT_EQ(std::size(units), AllLanguages().size());
+    Localization& L = Localization::Get();
+    ASSERT_TRUE(L.LoadDefault());
+    for (const auto& [lang, unit] : units) {
+        ASSERT_TRUE(L.SwitchTo(lang));
+        const std::string text = L.Format(TextKeys::TxtAdCloseIn, 7).value_or("");
+        const std::string u(unit);
+        const bool beside = text.find("7" + u) != std::string::npos ||
+                            text.find("7 " + u) != std::string::npos ||
+                            text.find(u + " 7") != std::string::npos;
+        EXPECT_TRUE(beside) << LanguageName(lang) << ": \"" << text
+                            << "\" names no seconds beside the number";
+    }
+    L.SwitchTo(Language::English);
 }
 
 TEST_F(ShippedTables, AssetFolderCanBeMovedAtRunTime) {
