@@ -51,6 +51,8 @@ inline constexpr std::size_t kLanguageCount = 34;
 const std::array<Language, kLanguageCount>& AllLanguages();
 // The name as spelled in the set ("ChineseTW"); also the stem of the language's table file.
 std::string_view LanguageName(Language language);
+// Whether its script runs right to left (screens mirror their rows for it).
+constexpr bool WritesRightToLeft(Language language) { return language == Language::Arabic; }
 // "french", "FRENCH" and "French" all give French; anything else gives nothing.
 std::optional<Language> ParseLanguage(std::string_view name);
 // The language of the set a locale code names: "fr", "fr_CA", "pt-BR", "zh_TW.UTF-8", "zh-Hant",

@@ -1,8 +1,12 @@
 #include "screens/SettingManager.h"
 
+#include "common/Language.h"
+#include "common/Localization.h"
 #include "common/Log.h"
 #include "common/Scene.h"
 #include "common/Services.h"
+#include "common/UiRect.h"
+#include "common/UiText.h"
 #include "flow/BrickPalette.h"
 #include "screens/Sound.h"
 #include "screens/TransManager.h"
@@ -22,13 +26,53 @@ void Open(const std::string& link, const char* what) {
     }
     Services::Links().OpenURL(link);
 }
+
+// Reflects the rectangle about its parent's vertical middle line.
+void MirrorX(SceneObject& obj) {
+    UiRect* r = obj.GetComponent<UiRect>();
+    if (!r) return;
+    const float min = r->anchorMin.x;
+    r->anchorMin.x = 1 - r->anchorMax.x;
+    r->anchorMax.x = 1 - min;
+    r->pivot.x = 1 - r->pivot.x;
+    r->anchoredPosition.x = -r->anchoredPosition.x;
+}
+
+TextAlign MirrorAlign(TextAlign a) {
+    const int h = HorizontalPart(a);
+    return static_cast<TextAlign>(VerticalPart(a) * 3 + (2 - h));
+}
+
+// A switch look (track with its knob, caption) turned the other way round.
+void MirrorLook(SceneObject& look) {
+    for (const auto& part : look.Children()) {
+        MirrorX(*part);
+        if (UiText* text = part->GetComponent<UiText>()) text->alignment = MirrorAlign(text->alignment);
+        for (const auto& knob : part->Children()) MirrorX(*knob);
+    }
+}
 }  // namespace
 
 SettingManager::~SettingManager() {
     if (instance == this) instance = nullptr;
+    if (listening_) Localization::Get().LanguageChanged.Remove<&SettingManager::MirrorRows>(this);
 }
 
-void SettingManager::Awake() { instance = this; }
+void SettingManager::Awake() {
+    instance = this;
+    Localization::Get().LanguageChanged.Add<&SettingManager::MirrorRows>(this);
+    listening_ = true;
+    MirrorRows();
+}
+
+void SettingManager::MirrorRows() {
+    const bool rtl = Localization::Get().Ready() && WritesRightToLeft(Localization::Get().Current());
+    if (rtl == mirrored_) return;
+    mirrored_ = rtl;
+    for (SceneObject* row : {buttonSound, buttonPalette})
+        if (row)
+            for (const auto& look : row->Children()) MirrorLook(*look);
+}
 
 void SettingManager::SettingUIShow() {
     if (!SettingUI) return;

@@ -60,8 +60,13 @@ public:
     void More();
 
 private:
+    // The switch rows read from the right in a right-to-left language: caption right, switch left.
+    void MirrorRows();
     void ShowSoundLook(bool on);
     void ShowPaletteLook(bool colourBlind);
+
+    bool mirrored_ = false;
+    bool listening_ = false;
 };
 
 }  // namespace Ostrelle::Plus

@@ -1,5 +1,7 @@
-// The language picker's layout tree: a tall dialog card with the list of languages in two columns, each
-// entry named in its own language, and a close button below.
+// The language picker's layout tree: a tall dialog card with the list of languages in three columns, each
+// entry named in its own language, and a close button below. Three columns keep every entry a finger's
+// height (44 px at 450 x 800) with the whole set on the card, so the list needs no scrolling; a long name
+// takes two lines.
 #include <string>
 
 #include "common/Language.h"
@@ -22,8 +24,9 @@ using Tarvix::ScreenLook::At;
 namespace {
 constexpr Vec2 kCard{1000, 1760};
 constexpr float kListTop = 200;
-constexpr float kRowStep = 80;
-constexpr Vec2 kEntry{450, 70};
+constexpr int kColumns = 3;
+constexpr float kRowStep = 114;
+constexpr Vec2 kEntry{306, 108};
 }  // namespace
 
 TransManager* TransManager::Build(Scene& scene, UiBuilder& ui) {
@@ -38,12 +41,12 @@ TransManager* TransManager::Build(Scene& scene, UiBuilder& ui) {
     int index = 0;
     for (Language language : AllLanguages()) {
         if (!texts.Holds(language)) continue;
-        const int column = index % 2, row = index / 2;
+        const int column = index % kColumns, row = index / kColumns;
         ++index;
         // The entry's name is the name it stores; its caption is the language's own name.
         UiButton* entry =
             list.Button(std::string(LanguageName(language)),
-                        At({column == 0 ? 0.25f : 0.75f, 1}, {0, -kRowStep * float(row)}, kEntry),
+                        At({(float(column) + 0.5f) / kColumns, 1}, {0, -kRowStep * float(row)}, kEntry),
                         UiTheme::Neutral, nullptr, 24);
         entry->Object().GetComponent<UiRect>()->pivot = {0.5f, 1};
         auto* flag = entry->Object().AddComponent<Flag>();
@@ -51,8 +54,8 @@ TransManager* TransManager::Build(Scene& scene, UiBuilder& ui) {
         flag->currentColor = UiTheme::Positive;
         flag->otherColor = UiTheme::Neutral;
         UiBuilder(entry->Object())
-            .Label("Text", UiPlacement::Stretch(16, 4, 16, 4), std::string(texts.NativeName(language)),
-                   {.size = 42, .bold = true});
+            .Label("Text", UiPlacement::Stretch(12, 4, 12, 4), std::string(texts.NativeName(language)),
+                   {.size = 42, .bold = true, .wrap = true});
     }
 
     card.TextButton("Close", At({0.5f, 0}, {0, 36}, {740, 130}), TextKeys::Txtclose,

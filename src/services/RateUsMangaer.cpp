@@ -4,16 +4,11 @@
 #include "common/Log.h"
 #include "common/Scene.h"
 #include "common/Services.h"
+#include "common/UiRect.h"
 
 namespace Ostrelle::Plus {
 
 using namespace Common;
-
-namespace {
-void SetShown(SceneObject* obj, bool shown) {
-    if (obj) obj->SetActive(shown);
-}
-}  // namespace
 
 bool IsStoreLink(const std::string& url) {
     bool scheme = false;
@@ -40,7 +35,7 @@ void RateUsMangaer::RateUIAutoShow() {
     } else {
         if (store.GetInt("InAppRate", 0) != 0) {
             RateUIShow();
-            SetShown(NeverBtn, true);
+            ShowNever(true);
         } else {
             StartRoutine(IE_Review());
         }
@@ -57,10 +52,21 @@ void RateUsMangaer::RateUIShow() {
 }
 
 void RateUsMangaer::RateUIHide() {
-    SetShown(NeverBtn, false);
+    ShowNever(false);
     if (!RateUI) return;
     RateUI->SetActive(false);
     GetScene().dialogs.Pop(*RateUI);
+}
+
+void RateUsMangaer::ShowNever(bool shown) {
+    if (!NeverBtn) return;
+    NeverBtn->SetActive(shown);
+    // The never button's band: its height and the gap above it.
+    constexpr float kBand = 150;
+    const float grow = shown ? kBand : 0;
+    if (card_) card_->sizeDelta.y = kCardHeight - kBand + grow;
+    if (rateNow_) rateNow_->anchoredPosition.y = kRateNowY - kBand + grow;
+    if (later_) later_->anchoredPosition.y = kLaterY - kBand + grow;
 }
 
 void RateUsMangaer::NeverShow() {
@@ -87,7 +93,7 @@ Routine RateUsMangaer::IE_Review() {
         Log::Info("requestFlowOperation:{}", ReviewErrorName(request->Error()));
         Services::Store().SetInt("InAppRate", 0);
         RateUIShow();
-        SetShown(NeverBtn, true);
+        ShowNever(true);
         co_return;
     }
     const std::shared_ptr<ReviewOperation> launch = review.LaunchReviewFlow(request->GetResult());

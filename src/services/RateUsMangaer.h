@@ -12,6 +12,7 @@
 namespace Ostrelle::Common {
 class Scene;
 class UiBuilder;
+class UiRect;
 }  // namespace Ostrelle::Common
 
 namespace Ostrelle::Plus {
@@ -41,6 +42,17 @@ public:
     void OpenUrl();
     void OpenReview();
     Common::Routine IE_Review();
+
+private:
+    // The card with the never button, and where its two upper buttons then stand above its bottom.
+    static constexpr float kCardHeight = 1160, kRateNowY = 350, kLaterY = 200;
+
+    // Shows or hides the never button; the card grows or shrinks with it, so no empty band stays below.
+    void ShowNever(bool shown);
+
+    Common::UiRect* card_ = nullptr;
+    Common::UiRect* rateNow_ = nullptr;
+    Common::UiRect* later_ = nullptr;
 };
 
 // Links the rate dialog may open: https, or the Play and App Store apps' own schemes.

@@ -32,7 +32,7 @@ RateUsMangaer* RateUsMangaer::Build(Scene& scene, UiBuilder& ui, const std::stri
     auto* rate = scene.CreateObject("RateUsMangaer")->AddComponent<RateUsMangaer>();
     rate->Link = link;
 
-    UiBuilder::DialogParts d = ui.Dialog("RateUI", {900, 1160}, TextKeys::BtnRateUs);
+    UiBuilder::DialogParts d = ui.Dialog("RateUI", {900, kCardHeight}, TextKeys::BtnRateUs);
     rate->RateUI = d.root;
     UiBuilder card = ui.Into(d.card);
 
@@ -46,15 +46,20 @@ RateUsMangaer* RateUsMangaer::Build(Scene& scene, UiBuilder& ui, const std::stri
 
     card.KeyLabel("Text", At({0.5f, 1}, {0, -390}, {760, 250}), TextKeys::TxtRateus,
                   {.size = 54, .color = Tarvix::ScreenLook::Muted, .wrap = true, .shrinkToFit = false});
-    card.TextButton("RateNow", At({0.5f, 0}, {0, 350}, {740, 150}), TextKeys::BtnNow,
-                    [rate] { rate->OpenUrl(); }, UiTheme::Positive, {.size = 66, .bold = true});
-    card.TextButton("Later", At({0.5f, 0}, {0, 200}, {740, 130}), TextKeys::BtnLater,
-                    [rate] { rate->RateUIHide(); }, UiTheme::Neutral, {.size = 54, .bold = true});
+    UiButton* rateNow =
+        card.TextButton("RateNow", At({0.5f, 0}, {0, kRateNowY}, {740, 150}), TextKeys::BtnNow,
+                        [rate] { rate->OpenUrl(); }, UiTheme::Positive, {.size = 66, .bold = true});
+    UiButton* later =
+        card.TextButton("Later", At({0.5f, 0}, {0, kLaterY}, {740, 130}), TextKeys::BtnLater,
+                        [rate] { rate->RateUIHide(); }, UiTheme::Neutral, {.size = 54, .bold = true});
     UiButton* never = card.TextButton("NeverBtn", At({0.5f, 0}, {0, 50}, {500, 120}), TextKeys::BtnNever,
                                       [rate] { rate->NeverShow(); }, UiTheme::Card,
                                       {.size = 48, .color = Tarvix::ScreenLook::Muted, .bold = true});
     rate->NeverBtn = &never->Object();
-    never->Object().SetActive(false);
+    rate->card_ = d.card->Object().GetComponent<UiRect>();
+    rate->rateNow_ = rateNow->Object().GetComponent<UiRect>();
+    rate->later_ = later->Object().GetComponent<UiRect>();
+    rate->ShowNever(false);
     d.root->SetActive(false);
     return rate;
 }
