@@ -106,12 +106,14 @@ TEST(EndOfGameShare, TheLostPlayfieldIsCapturedWithoutTheGameOverPanelAndSavedAs
         EXPECT_EQ(loaded->h, shot.height);
         SDL_FreeSurface(loaded);
 
-        // The notice names the file.
+        // The notice names the file, in its folder.
         SceneObject* notice = scene.Find("ShareNotice");
         ASSERT_TRUE(notice);
         EXPECT_TRUE(notice->ActiveSelf());
         const UiText* text = Ostrelle::Tarvix::Testing::FindBelow(notice, "Text")->GetComponent<UiText>();
-        EXPECT_NE(text->Text().find(png.string()), std::string::npos) << text->Text();
+        EXPECT_NE(text->Text().find((png.parent_path().filename() / png.filename()).string()),
+                  std::string::npos)
+            << text->Text();
         for (int i = 0; i < 200; ++i) scene.RunFrame(1.0 / 60);
         EXPECT_FALSE(notice->ActiveSelf()) << "the notice goes away by itself";
 

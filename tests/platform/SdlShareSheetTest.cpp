@@ -48,6 +48,28 @@ protected:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
+// The notice's line must hold the file's whole name: the home folder shrinks to "~", a deeper path to its
+// last folder.
+TEST(ShareSheetNotice, ShowsThePathShortEnoughToReadWhole) {
+    const struct {
+        const char* path;
+        const char* home;
+        const char* shown;
+    } cases[] = {
+        {"/home/ann/Pictures/tarvix-20261224-011500.png", "/home/ann",
+         "~/Pictures/tarvix-20261224-011500.png"},
+        {"/home/ann/tarvix-1.png", "/home/ann", "~/tarvix-1.png"},
+        {"/home/ann/.local/share/tarvix/tarvix-1.png", "/home/ann", "\u2026/tarvix/tarvix-1.png"},
+        {"/tmp/tmp.Xy12/tarvix-1.png", "/home/ann", "\u2026/tmp.Xy12/tarvix-1.png"},
+        {"/srv/tarvix-1.png", "/home/ann", "/srv/tarvix-1.png"},
+        {"/home/annex/a/tarvix-1.png", "/home/ann", "\u2026/a/tarvix-1.png"},  // not the home folder
+        {"/home/ann/Pictures/tarvix-1.png", "", "\u2026/Pictures/tarvix-1.png"},
+        {"/home/ann/Pictures/tarvix-1.png", "/", "\u2026/Pictures/tarvix-1.png"},
+        {"data/tarvix-1.png", "/home/ann", "data/tarvix-1.png"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SdlShareSheet::ShownPath(c.path, c.home), c.shown) << c.path;
+}
+
 TEST_F(ShareSheetFolders, ThePicturesFolderComesFromTheEnvironmentOrTheUserDirsFile) {
     setenv("XDG_PICTURES_DIR", (root / "pictures").c_str(), 1);
     EXPECT_EQ(SdlShareSheet::PicturesFolder(), (root / "pictures").string());

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/CanvasScaler.h"
 #include "common/Localization.h"
 #include "common/Log.h"
 #include "common/Scene.h"
+#include "common/Screen.h"
 #include "common/Time.h"
 #include "common/UiBuilder.h"
 #include "common/UiImage.h"
@@ -23,7 +25,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A pill near the bottom that stays a few seconds of real time (it also counts while the game is paused).
+// A pill near the top that stays a few seconds of real time (it also counts while the game is paused). The
+// game-over card, the only screen that shares, stands centred with its buttons on and below it, so the band
+// above it is free at every shape as long as this canvas scales as the game's does: it fits the height on
+// screens relatively wider than the design, the width on the others.
 class ShareNotice : public Component {
 public:
     static constexpr float kSeconds = 3;
@@ -35,7 +40,7 @@ public:
             SceneObject* canvas = UiBuilder::CreateCanvas(scene, "ShareNoticeCanvas", 110);
             notice = canvas->AddComponent<ShareNotice>();
             UiBuilder ui(*canvas);
-            UiImage* pill = ui.Panel("ShareNotice", UiPlacement::Anchored({0.5f, 0}, {0, 170}, {980, 190}),
+            UiImage* pill = ui.Panel("ShareNotice", UiPlacement::Anchored({0.5f, 1}, {0, -100}, {980, 190}),
                                      Rgba{0.05f, 0.06f, 0.1f, 0.92f}, 40);
             pill->raycastTarget = false;
             notice->label_ = ui.Into(pill).Label("Text", UiPlacement::Stretch(40, 10, 40, 10), "",
@@ -45,15 +50,24 @@ public:
         notice->label_->SetText(text);
         notice->pill_->SetActive(true);
         notice->left_ = kSeconds;
+        notice->Fit();
     }
 
     void Update() override {
         if (left_ <= 0) return;
+        Fit();
         left_ -= Time::unscaledDeltaTime();
         if (left_ <= 0) pill_->SetActive(false);
     }
 
 private:
+    void Fit() {
+        CanvasScaler* scaler = Object().GetComponent<CanvasScaler>();
+        if (!scaler || Screen::width() <= 0 || Screen::height() <= 0) return;
+        const float design = scaler->referenceResolution.y / scaler->referenceResolution.x;
+        scaler->matchWidthOrHeight = float(Screen::height()) / float(Screen::width()) < design ? 1.0f : 0.0f;
+    }
+
     SceneObject* pill_ = nullptr;
     UiText* label_ = nullptr;
     float left_ = 0;
@@ -107,13 +121,36 @@ fs::path FreshPath(const fs::path& folder, const std::string& stem, const char* 
 }
 
 std::string SavedTo(const std::string& where) {
-    return Localization::Get().Format("TxtSavedTo", where).value_or(where);
+    const char* home = std::getenv("HOME");
+    const std::string shown = SdlShareSheet::ShownPath(where, home ? home : "");
+    return Localization::Get().Format("TxtSavedTo", shown).value_or(shown);
 }
 
 }  // namespace
 
 SdlShareSheet::SdlShareSheet(bool headless, std::string dataDir)
     : headless_(headless), dataDir_(std::move(dataDir)) {}
+
+std::string SdlShareSheet::ShownPath(const std::string& path, const std::string& home) {
+    std::string shown = path;
+    std::string root = "/";
+    if (!home.empty() && home != "/" && shown.rfind(home + "/", 0) == 0) {
+        shown = shown.substr(home.size() + 1);
+        root = "~/";
+    } else if (!shown.empty() && shown.front() == '/') {
+        shown.erase(0, 1);
+    } else {
+        root.clear();
+    }
+    // Deeper than one folder, only the last one is named: the file's name is what the player looks for, and
+    // the log keeps the whole path.
+    const std::size_t file = shown.rfind('/');
+    if (file != std::string::npos && file > 0) {
+        const std::size_t folder = shown.rfind('/', file - 1);
+        if (folder != std::string::npos) return "\u2026/" + shown.substr(folder + 1);
+    }
+    return root + shown;
+}
 
 std::string SdlShareSheet::PicturesFolder() {
     std::string dir;
