@@ -111,7 +111,7 @@ TEST(EndOfGameShare, TheLostPlayfieldIsCapturedWithoutTheGameOverPanelAndSavedAs
         ASSERT_TRUE(notice);
         EXPECT_TRUE(notice->ActiveSelf());
         const UiText* text = Ostrelle::Tarvix::Testing::FindBelow(notice, "Text")->GetComponent<UiText>();
-        EXPECT_NE(text->Text().find((png.parent_path().filename() / png.filename()).string()),
+        EXPECT_NE(text->Text().find(png.parent_path().filename().string() + "/\n" + png.filename().string()),
                   std::string::npos)
             << text->Text();
         for (int i = 0; i < 200; ++i) scene.RunFrame(1.0 / 60);

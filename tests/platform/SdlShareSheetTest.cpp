@@ -48,8 +48,8 @@ protected:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
-// The notice's line must hold the file's whole name: the home folder shrinks to "~", a deeper path to its
-// last folder.
+// The notice must show the file's whole name on one line: the home folder shrinks to "~", a deeper path to
+// its last folder, and the name stands on a line of its own.
 TEST(ShareSheetNotice, ShowsThePathShortEnoughToReadWhole) {
     const struct {
         const char* path;
@@ -57,15 +57,17 @@ TEST(ShareSheetNotice, ShowsThePathShortEnoughToReadWhole) {
         const char* shown;
     } cases[] = {
         {"/home/ann/Pictures/tarvix-20261224-011500.png", "/home/ann",
-         "~/Pictures/tarvix-20261224-011500.png"},
-        {"/home/ann/tarvix-1.png", "/home/ann", "~/tarvix-1.png"},
-        {"/home/ann/.local/share/tarvix/tarvix-1.png", "/home/ann", "\u2026/tarvix/tarvix-1.png"},
-        {"/tmp/tmp.Xy12/tarvix-1.png", "/home/ann", "\u2026/tmp.Xy12/tarvix-1.png"},
-        {"/srv/tarvix-1.png", "/home/ann", "/srv/tarvix-1.png"},
-        {"/home/annex/a/tarvix-1.png", "/home/ann", "\u2026/a/tarvix-1.png"},  // not the home folder
-        {"/home/ann/Pictures/tarvix-1.png", "", "\u2026/Pictures/tarvix-1.png"},
-        {"/home/ann/Pictures/tarvix-1.png", "/", "\u2026/Pictures/tarvix-1.png"},
-        {"data/tarvix-1.png", "/home/ann", "data/tarvix-1.png"},
+         "~/Pictures/\ntarvix-20261224-011500.png"},
+        {"/home/ann/tarvix-1.png", "/home/ann", "~/tarvix-1.png"},  // short enough as it stands
+        {"/home/ann/.local/share/tarvix/tarvix-1.png", "/home/ann", "\u2026/tarvix/\ntarvix-1.png"},
+        {"/tmp/tmp.Xy12/tarvix-1.png", "/home/ann", "\u2026/tmp.Xy12/\ntarvix-1.png"},
+        {"/srv/tarvix-1.png", "/home/ann", "/srv/\ntarvix-1.png"},
+        {"/home/annex/a/tarvix-1.png", "/home/ann", "\u2026/a/\ntarvix-1.png"},  // not the home folder
+        {"/home/ann/Pictures/tarvix-1.png", "", "\u2026/Pictures/\ntarvix-1.png"},
+        {"/home/ann/Pictures/tarvix-1.png", "/", "\u2026/Pictures/\ntarvix-1.png"},
+        {"/tarvix-1.png", "/home/ann", "/tarvix-1.png"},
+        {"data/tarvix-1.png", "/home/ann", "data/\ntarvix-1.png"},
+        {"tarvix-1.png", "/home/ann", "tarvix-1.png"},
     };
     for (const auto& c : cases) EXPECT_EQ(SdlShareSheet::ShownPath(c.path, c.home), c.shown) << c.path;
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -145,11 +146,13 @@ std::string SdlShareSheet::ShownPath(const std::string& path, const std::string&
     // Deeper than one folder, only the last one is named: the file's name is what the player looks for, and
     // the log keeps the whole path.
     const std::size_t file = shown.rfind('/');
-    if (file != std::string::npos && file > 0) {
-        const std::size_t folder = shown.rfind('/', file - 1);
-        if (folder != std::string::npos) return "\u2026/" + shown.substr(folder + 1);
-    }
-    return root + shown;
+    if (file == std::string::npos) return root + shown;
+    const std::size_t folder = file > 0 ? shown.rfind('/', file - 1) : std::string::npos;
+    const std::string where = folder != std::string::npos
+                                  ? "\u2026/" + shown.substr(folder + 1, file - folder)
+                                  : root + shown.substr(0, file + 1);
+    // The file's name on a line of its own: a line never breaks inside it.
+    return where + "\n" + shown.substr(file + 1);
 }
 
 std::string SdlShareSheet::PicturesFolder() {
@@ -168,7 +171,9 @@ std::string SdlShareSheet::FolderForImages() const {
 }
 
 void SdlShareSheet::Notice(const std::string& text) {
-    Log::Info("share: {}", text);
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    Log::Info("share: {}", line);
     if (Scene* scene = Scene::Current()) ShareNotice::Show(*scene, text);
 }
 

@@ -20,8 +20,8 @@ public:
     // Where the last share went (a file, or "clipboard"); empty before the first one or after a failure.
     const std::string& LastDestination() const { return last_; }
 
-    // The path as the notice shows it: the home folder as "~", and of a deeper path only the last folder
-    // ("~/Pictures/tarvix-1.png", "…/tmp.x/tarvix-1.png"), so one line holds the file's whole name.
+    // The path as the notice shows it: the home folder as "~", of a deeper path only the last folder, and the
+    // file's name on a line of its own ("~/Pictures/\ntarvix-1.png", "…/tmp.x/\ntarvix-1.png").
     static std::string ShownPath(const std::string& path, const std::string& home);
 
     // The pictures folder the XDG user-dirs name (XDG_PICTURES_DIR, else user-dirs.dirs), if it exists.
