@@ -78,7 +78,7 @@ std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
 // ---- Scene ----------------------------------------------------------------------------------------------
 
 Scene::Scene() : physics_(std::make_unique<Physics2D>()) {
-    previous_ = current_;
+    live_.push_back(this);
     current_ = this;
     Time::Reset();
 }
@@ -91,7 +91,9 @@ Scene::~Scene() {
     delayed_.clear();
     roots_.clear();  // colliders leave the world while it still exists
     physics_.reset();
-    if (current_ == this) current_ = previous_;
+    // Scenes may end in any order: the newest one still alive becomes current, never one already gone.
+    std::erase(live_, this);
+    current_ = live_.empty() ? nullptr : live_.back();
 }
 
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {

@@ -91,7 +91,7 @@ private:
     void TreeChanged() { stepListsStale_ = true; }
 
     static inline Scene* current_ = nullptr;
-    Scene* previous_ = nullptr;
+    static inline std::vector<Scene*> live_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::unique_ptr<Physics2D> physics_;
     std::vector<Running> routines_;

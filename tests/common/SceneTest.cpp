@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,25 @@ TEST(Scene, LifecycleOrderAndActivation) {
     child->SetActive(false);  // already off through the parent: nothing to say
     parent->SetActive(true);
     EXPECT_EQ(log, (std::vector<std::string>{"p.OnEnable"}));
+}
+
+TEST(Scene, TheCurrentSceneIsAlwaysOneStillAlive) {
+    Scene* const outside = Scene::Current();
+    {
+        auto first = std::make_unique<Scene>();
+        auto second = std::make_unique<Scene>();
+        EXPECT_EQ(Scene::Current(), second.get());
+        first.reset();  // the older one ends first
+        EXPECT_EQ(Scene::Current(), second.get());
+        second.reset();
+        EXPECT_EQ(Scene::Current(), outside) << "the first scene is gone and must not come back";
+    }
+    auto first = std::make_unique<Scene>();
+    auto second = std::make_unique<Scene>();
+    second.reset();
+    EXPECT_EQ(Scene::Current(), first.get());
+    first.reset();
+    EXPECT_EQ(Scene::Current(), outside);
 }
 
 TEST(Scene, InactiveObjectWakesOnFirstActivation) {
