@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/AdNetwork.h"
@@ -47,8 +49,14 @@ public:
 
     void ShowBanner(std::uint32_t creative) override;
 
+    // The smallest the "AD" mark's text gets, in canvas units, however thin the band.
+    static constexpr float kMarkMinFont = 30;
+    // About how wide a bold label of this text and height is: the layout has no fonts to measure with.
+    static float MarkWidth(std::string_view text, float fontSize);
+
 private:
     float laidOutFor_ = -1;
+    std::string laidOutMark_;
 };
 
 }  // namespace Ostrelle::Plus

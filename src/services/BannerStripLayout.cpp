@@ -1,5 +1,5 @@
 // The banner strip's layout tree: a dark strip over the whole band, the "AD" mark, the game's icon and its
-// name along it. Sizes follow the band's height (BannerStrip::Update).
+// name along it. Sizes follow the band's height and the mark's word (BannerStrip::Update).
 #include "common/PackagedResources.h"
 #include "common/SceneObject.h"
 #include "common/Services.h"

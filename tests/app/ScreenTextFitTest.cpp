@@ -99,10 +99,6 @@ TEST(ScreenTextFit, EveryTextOfEveryLanguageFitsItsPlaceAt450x800) {
                         const SceneObject* parent = node.object->Parent();
                         if (!label->Bound() && !(parent && parent->GetComponent<Ostrelle::Plus::Flag>()))
                             continue;
-                        // The banner's ad mark is sized from the banner's height, not from its text.
-                        if (parent && parent->name == "AdMark" && parent->Parent() &&
-                            parent->Parent()->name == "BannerAd")
-                            continue;
                         ++checked;
                         if (const std::string why = Misfit(*label, node, painter); !why.empty())
                             misfits.push_back(std::string(LanguageName(language)) + " " +
