@@ -2,15 +2,27 @@
 
 #include <algorithm>
 
+#include "common/Localization.h"
 #include "common/Services.h"
 
 namespace Ostrelle::Plus {
 
 using namespace Common;
 
-BannerStrip::~BannerStrip() { Services::Get<IAdNetwork>().SetBannerScreen(nullptr); }
+BannerStrip::~BannerStrip() {
+    Localization::Get().LanguageChanged.Remove<&BannerStrip::LanguageSwitched>(this);
+    Services::Get<IAdNetwork>().SetBannerScreen(nullptr);
+}
 
-void BannerStrip::Awake() { Services::Get<IAdNetwork>().SetBannerScreen(this); }
+void BannerStrip::Awake() {
+    Services::Get<IAdNetwork>().SetBannerScreen(this);
+    Localization::Get().LanguageChanged.Add<&BannerStrip::LanguageSwitched>(this);
+}
+
+// The mark's word changes with the language: its pill follows at once, not a frame later.
+void BannerStrip::LanguageSwitched() {
+    if (laidOutFor_ >= 0) LayOut(laidOutFor_);
+}
 
 void BannerStrip::ShowBanner(std::uint32_t creative) {
     if (!strip) return;
@@ -50,24 +62,26 @@ bool Wide(char32_t c) {
 }  // namespace
 
 float BannerStrip::MarkWidth(std::string_view text, float fontSize) {
-    // Bold capitals run about 0.8 of the label's height; ideographs, syllable blocks and Tamil letters
+    // Bold capitals run about 0.85 of the label's height; ideographs, syllable blocks and Tamil letters
     // about one height. Generous on purpose: the label also shrinks a little if a font runs wider.
     float ems = 0;
     for (std::size_t i = 0; i < text.size();) {
         const char32_t c = NextCodePoint(text, i);
         if (Combining(c)) continue;
-        ems += c == U' ' ? 0.35f : Wide(c) ? 1.1f : 0.8f;
+        ems += c == U' ' ? 0.35f : Wide(c) ? 1.1f : 0.85f;
     }
     return ems * fontSize;
 }
 
 void BannerStrip::Update() {
-    if (!band) return;
-    const float h = band->sizeDelta.y;
-    const std::string_view markText = mark ? std::string_view(mark->Text()) : std::string_view();
-    if (h == laidOutFor_ && markText == laidOutMark_) return;
+    if (band && band->sizeDelta.y != laidOutFor_) LayOut(band->sizeDelta.y);
+}
+
+void BannerStrip::LayOut(float h) {
     laidOutFor_ = h;
-    laidOutMark_.assign(markText);
+    // Asked of the table, not the label: the label may hear of a switch after this does.
+    std::string markText;
+    if (mark) markText = Localization::Get().Lookup(mark->Key()).value_or(mark->Text());
     const float pad = h * 0.12f;
     // The mark follows its word: the pill is as wide as the text in this language, never so small that the
     // word cannot be read on a small screen, and never taller than the band.

@@ -55,8 +55,10 @@ public:
     static float MarkWidth(std::string_view text, float fontSize);
 
 private:
+    void LanguageSwitched();
+    void LayOut(float bandHeight);
+
     float laidOutFor_ = -1;
-    std::string laidOutMark_;
 };
 
 }  // namespace Ostrelle::Plus
