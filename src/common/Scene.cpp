@@ -150,6 +150,12 @@ void Scene::WakeSubtree(SceneObject& obj) {
 }
 
 void Scene::WakeAll() {
+    if (!wakeStale_) {
+        StartWaiting();
+        Reap();
+        return;
+    }
+    wakeStale_ = false;
     // Wake in the order components were added; Awake may add more, which join this pass.
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         Component* c = pending_[i];
@@ -167,6 +173,19 @@ void Scene::WakeAll() {
     }
     CompactPending();
     Reap();
+}
+
+void Scene::StartWaiting() {
+    bool started = false;
+    for (std::size_t i = 0; i < awokenWaiting_.size(); ++i) {
+        Component* c = awokenWaiting_[i];
+        if (c->started_ || !c->ActiveAndEnabled()) continue;
+        c->started_ = true;
+        started = true;
+        TreeChanged();
+        c->Start();
+    }
+    if (started) CompactPending();
 }
 
 void Scene::CollectActive(SceneObject& obj, std::vector<Component*>& out, Step step) {
@@ -352,8 +371,10 @@ void Scene::ComponentGone(Component* c) {
 
 void Scene::CompactPending() {
     std::size_t kept = 0;
+    awokenWaiting_.clear();
     for (Component* c : pending_) {
         if (c == nullptr || c->started_) continue;
+        if (c->awoken_) awokenWaiting_.push_back(c);
         c->pendingSlot_ = kept;
         pending_[kept++] = c;
     }
@@ -361,6 +382,7 @@ void Scene::CompactPending() {
 }
 
 void Scene::FlushDestroyed() {
+    if (toDestroy_.empty()) return;
     while (!toDestroy_.empty()) {
         std::vector<SceneObject*> batch;
         batch.swap(toDestroy_);

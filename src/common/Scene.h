@@ -88,7 +88,10 @@ private:
     // The components a step may call, in tree order, as of the last change to the tree's shape.
     void StepList(Step step, std::vector<Component*>& out);
     void CollectSteppers(SceneObject& obj);
-    void TreeChanged() { stepListsStale_ = true; }
+    void TreeChanged() {
+        stepListsStale_ = true;
+        wakeStale_ = true;
+    }
 
     static inline Scene* current_ = nullptr;
     static inline std::vector<Scene*> live_;
@@ -99,6 +102,7 @@ private:
     std::vector<Component*> pending_;  // added but not yet started
     // Drops the started and the gone from pending_, keeping each one's slot.
     void CompactPending();
+    void StartWaiting();
     std::vector<SceneObject*> toDestroy_;
     std::vector<Component*> scratch_;
     // Started components with a FixedUpdate or an Update under active objects, enabled or not (that is
@@ -106,6 +110,10 @@ private:
     // activation, parenting, a start, a component found to have no step, and freeing.
     std::vector<Component*> fixedList_, frameList_;
     bool stepListsStale_ = true;
+    // The wake pass walks every pending component. While the tree stands still and nothing was added, only
+    // those already awake can start (their enabled flag changes without a hook), so only they are looked at.
+    bool wakeStale_ = true;
+    std::vector<Component*> awokenWaiting_;
     std::function<void()> render_;
     Routine::Handle running_{};
     bool runningStopped_ = false;

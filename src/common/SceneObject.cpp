@@ -117,6 +117,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     c->pendingSlot_ = scene_->pending_.size();
     scene_->pending_.push_back(c.get());
+    scene_->wakeStale_ = true;
     components_.push_back(std::move(c));
 }
 

@@ -101,6 +101,30 @@ TEST(Scene, InactiveObjectWakesOnFirstActivation) {
     EXPECT_EQ(log.back(), "o.Start");
 }
 
+TEST(Scene, AStillTreeStillStartsWhatIsEnabledOrAddedLater) {
+    // Frames in which nothing moves skip the wake pass; what changes without touching the tree must not be
+    // skipped with it.
+    Scene scene;
+    std::vector<std::string> log;
+    SceneObject* o = scene.CreateObject("o");
+    auto* off = o->AddComponent<Probe>();
+    off->log = &log;
+    off->enabled = false;
+    for (int i = 0; i < 3; ++i) scene.RunFrame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"o.Awake", "o.OnEnable"})) << "disabled: awake, not started";
+
+    off->enabled = true;  // a plain field: no hook tells the scene
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(log.back(), "o.Start");
+    EXPECT_EQ(off->updates, 1);
+
+    for (int i = 0; i < 3; ++i) scene.RunFrame(kFrame);
+    SceneObject* late = scene.CreateObject("late", o);
+    late->AddComponent<Probe>()->log = &log;
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(log.back(), "late.Start");
+}
+
 TEST(Scene, RoutineFirstStepAtOnceAndWaitCountsFrames) {
     Scene scene;
     auto* w = scene.CreateObject("w")->AddComponent<Waiter>();
