@@ -23,34 +23,19 @@ void AdWaterfall<Ad>::RequestAds() {
 
 template <class Ad>
 void AdWaterfall<Ad>::LoadH1() {
-    if (!Loaded(H1)) {
-        Replace(H1, adUnitIdHigh);
-        Log::Debug("H1");
-        SetAds();
-    }
-    SetAds();
+    Refill(H1, adUnitIdHigh, "H1");
 }
 
 template <class Ad>
 void AdWaterfall<Ad>::LoadM1() {
     if (Loaded(H1)) return;
-    if (!Loaded(M1)) {
-        Replace(M1, adUnitIdMiddle);
-        Log::Debug("M1");
-        SetAds();
-    }
-    SetAds();
+    Refill(M1, adUnitIdMiddle, "M1");
 }
 
 template <class Ad>
 void AdWaterfall<Ad>::LoadA1() {
     if (Loaded(H1) || Loaded(M1)) return;
-    if (!Loaded(A1)) {
-        Replace(A1, adUnitIdAll);
-        Log::Debug("A1");
-        SetAds();
-    }
-    SetAds();
+    Refill(A1, adUnitIdAll, "A1");
 }
 
 template <class Ad>
@@ -62,10 +47,15 @@ void AdWaterfall<Ad>::SetAds() {
 }
 
 template <class Ad>
-void AdWaterfall<Ad>::Replace(std::shared_ptr<Ad>& slot, const std::string& adUnitId) {
-    std::erase_if(replaced_, [](const std::weak_ptr<Ad>& w) { return w.expired(); });
-    if (slot) replaced_.push_back(slot);
-    slot = Create(adUnitId);
+void AdWaterfall<Ad>::Refill(std::shared_ptr<Ad>& slot, const std::string& adUnitId, const char* name) {
+    if (!Loaded(slot)) {
+        std::erase_if(replaced_, [](const std::weak_ptr<Ad>& w) { return w.expired(); });
+        if (slot) replaced_.push_back(slot);
+        slot = Create(adUnitId);
+        Log::Debug("{}", name);
+        SetAds();
+    }
+    SetAds();
 }
 
 template <class Ad>

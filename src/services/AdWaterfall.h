@@ -43,8 +43,9 @@ protected:
     void UnsubscribeAll();
 
 private:
-    // The ad it replaces may still be loading: the network holds it until its load ends.
-    void Replace(std::shared_ptr<Ad>& slot, const std::string& adUnitId);
+    // A slot whose ad is not loaded gets a fresh one (logged by the slot's name), even while the old one is
+    // still loading: the network holds that until its load ends. Then the ad to show is chosen again.
+    void Refill(std::shared_ptr<Ad>& slot, const std::string& adUnitId, const char* name);
 
     std::vector<std::weak_ptr<Ad>> replaced_;  // to unsubscribe from when the controller goes
 };
