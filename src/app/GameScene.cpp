@@ -193,6 +193,9 @@ void BuildGameScene(Scene& scene, const GameSettings& settings) {
     BoxCollider2D* right = Wall(scene, "RightWall", "");
     BoxCollider2D* top = Wall(scene, "TopWall", "");
     BoxCollider2D* floor = Wall(scene, "Floor", Constants::FLOOR_TAG);
+    // The side walls end at the floor's line: below it lies the launcher's band, not the playfield.
+    for (BoxCollider2D* side : {left, right})
+        side->Object().GetComponent<ColliderLook>()->floor = floor->Object().GetComponent<ColliderLook>();
 
     scene.CreateObject("GameDataManager")->AddComponent<GameDataManager>();
     SceneObject* grid = scene.CreateObject("GridContainer");

@@ -13,7 +13,7 @@ struct Camera {
     int pixelHeight = 800;
     Rgba background = Rgba::Hex(0x14161F);
     // A world rectangle the view keeps whole and centred through every resize (empty: none). The world is
-    // drawn inside it only; the bars beside or above it show the background colour.
+    // drawn between its sides only; the bars beside it show the background colour.
     FloatRect framed;
 
     FloatRect VisibleRect() const {

@@ -101,14 +101,15 @@ void GameManager::SetUpPlayer() {
 }
 
 FloatRect GameManager::ShownRect() const {
-    // The background is 0.6 wider than the grid's span whatever the step, so on phones taller than 9:16 the
-    // side walls stand past the measured rectangle and balls would bounce out of sight: the view takes in
-    // both walls whole.
+    // Across, the playfield ends at the side walls' outer faces. The background is 0.6 wider than the grid's
+    // span whatever the step, so on phones taller than 9:16 the walls stand past the measured rectangle and
+    // balls would bounce out of sight; on squatter shapes they stand inside it, and the backdrop, the top
+    // wall and the floor would show past them.
     const auto face = [](const Common::BoxCollider2D* wall, float side) {
         return wall->Object().WorldPosition().x + wall->offset.x + side * wall->size.x / 2;
     };
-    const float left = std::min(screenRect.xMin(), face(leftWall, -1));
-    const float right = std::max(screenRect.xMax(), face(rightWall, 1));
+    const float left = face(leftWall, -1);
+    const float right = face(rightWall, 1);
     return {left, screenRect.y, right - left, screenRect.height};
 }
 

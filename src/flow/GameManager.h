@@ -68,8 +68,8 @@ public:
     void SetUpGrid();
     void SetUpLevelBounds();
     void SetUpPlayer();
-    // What the view keeps whole through every resize: the measured rectangle, widened to the side walls'
-    // outer faces where they stand past it.
+    // What the view keeps whole through every resize: the measured rectangle's height between the side
+    // walls' outer faces.
     FloatRect ShownRect() const;
     Vec3 GetPositionFromModel(int x, int y) const;
     void ReCall();

@@ -172,6 +172,32 @@ TEST_F(SdlRenderer_Shapes, ClearsWithTheCameraBackgroundAndFollowsTheCamera) {
     EXPECT_TRUE(Near(img.At(225, 400), Rgba::Hex(0x336699)));
 }
 
+// A framed rectangle hides the world in the bars beside it, never above or below it: a playfield framed in a
+// window taller than itself keeps its side walls up to the window's top.
+TEST_F(SdlRenderer_Shapes, AFramedViewHidesTheWorldBesideTheFrameOnly) {
+    Sprite("across", Shape::Rect, {0, 0, 0}, {8, 14, 1}, kRed);
+    struct Case {
+        const char* label;
+        FloatRect framed;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        // Narrower than the window (4.5 x 8 seen): bars beside it.
+        {"beside", {-1, -4, 2, 8}, {{0, 0, true}, {0.9f, 3.9f, true}, {-1.5f, 0, false}, {1.5f, -3, false}}},
+        // Squatter than the window (4 x 7.1 seen): bars above and below it, the world drawn there too.
+        {"above and below", {-2, -3, 4, 6}, {{0, 0, true}, {1.9f, 3.4f, true}, {-1.9f, -3.4f, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        scene->camera.Frame(c.framed);
+        const RgbaImage img = Draw();
+        for (const Probe& p : c.probes) {
+            SCOPED_TRACE(::testing::Message() << "probe (" << p.x << ", " << p.y << ")");
+            EXPECT_TRUE(Near(At(img, p.x, p.y), p.filled ? kRed : kBackground));
+        }
+    }
+}
+
 TEST_F(SdlRenderer_Shapes, HalfTransparentColourBlendsOverWhatIsBelow) {
     Sprite("below", Shape::Rect, {0, 0, 0}, {2, 2, 1}, Rgba{1, 1, 1, 1});
     Sprite("above", Shape::Rect, {0, 0, 0}, {1, 1, 1}, Rgba{0, 0, 0, 0.5f});

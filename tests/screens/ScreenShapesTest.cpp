@@ -1,6 +1,7 @@
 // The game on every window shape from 16:9 landscape to 9:22 portrait, and after the window is resized: the
-// whole playfield on screen, the HUD above it within the playfield's width with buttons a finger can hit,
-// and the cross-promotion panel clear of the grid and the HUD.
+// whole playfield on screen between its walls, the walls standing on the floor, the HUD above it within the
+// playfield's width with buttons a finger can hit, and the cross-promotion panel clear of the grid and the
+// HUD.
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,8 @@ namespace {
 struct Shape {
     int w, h;
 };
-const Shape kShapes[] = {{1280, 720}, {800, 800},   {700, 800}, {768, 1024}, {450, 800},
-                         {450, 975},  {1080, 2340}, {390, 844}, {450, 1100}};  // the last is 9:22
+const Shape kShapes[] = {{1280, 720}, {800, 800},   {700, 800}, {768, 1024}, {450, 800}, {450, 975},
+                         {420, 960},  {1080, 2340}, {390, 844}, {450, 1100}};  // the last is 9:22
 
 std::string Name(Shape s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
@@ -74,6 +75,35 @@ Field FieldOnScreen(const Playfield& f) {
     return {x(gm.leftWall, 1), x(gm.rightWall, -1), top, floor, x(gm.leftWall, -1), x(gm.rightWall, 1)};
 }
 
+// Screen pixels of a wall's drawn bar.
+FloatRect BarOnScreen(const Playfield& f, const BoxCollider2D* wall) {
+    const SceneObject* look = Testing::FindBelow(const_cast<SceneObject*>(&wall->Object()), "Look");
+    if (!look) return {};
+    const Vec2 lo = f.Screen(look->TransformPoint({-0.5f, -0.5f, 0}));
+    const Vec2 hi = f.Screen(look->TransformPoint({0.5f, 0.5f, 0}));
+    return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)};
+}
+
+// The side walls stand on the floor's line (not down into the launcher's band or the bars under the
+// playfield) and rise to the window's top, past the HUD beside them; nothing of the world shows beside them.
+void ExpectWallsFrameThePlayfield(Playfield& f) {
+    const Camera& cam = f.scene.camera;
+    const GameManager& gm = *f.gm;
+    const FloatRect floor = BarOnScreen(f, gm.bottomWall);
+    const Field field = FieldOnScreen(f);
+    EXPECT_NEAR(floor.yMax(), field.floor, kSlack) << "the floor's line at its face";
+    for (const BoxCollider2D* wall : {gm.leftWall, gm.rightWall}) {
+        SCOPED_TRACE(wall->Object().name);
+        const FloatRect bar = BarOnScreen(f, wall);
+        ASSERT_TRUE(Finite(bar) && bar.height > 0);
+        EXPECT_NEAR(bar.y, floor.y, kSlack) << "the wall ends at the floor's line";
+        EXPECT_GE(bar.yMax(), float(cam.pixelHeight)) << "the wall reaches the window's top";
+    }
+    const FloatRect framed = cam.FramedPixels();
+    EXPECT_NEAR(framed.x, field.leftOuter, kSlack) << "the view's left side at the left wall";
+    EXPECT_NEAR(framed.xMax(), field.rightOuter, kSlack) << "the view's right side at the right wall";
+}
+
 // What every shape must show, judged on the screen as it stands now.
 void ExpectWholeView(Playfield& f) {
     const Camera& cam = f.scene.camera;
@@ -101,6 +131,7 @@ void ExpectWholeView(Playfield& f) {
     const Vec3 launcher = f.LauncherPosition();
     const float r = f.player->Object().localScale.y / 2;
     EXPECT_GE(f.Screen(launcher - Vec3{0, r, 0}).y, -kSlack) << "the launcher is cut off";
+    ExpectWallsFrameThePlayfield(f);
 
     // The HUD: inside the window, above the playfield, buttons at least 44 px tall.
     GameUIManager& hud = *GameUIManager::instance;

@@ -57,7 +57,9 @@ void SdlRenderer::DrawWorld(const Scene& scene, int width, int height) {
     for (const auto& root : scene.Roots()) Collect(*root);
     // Tree order among equal orders. The sequence number does what a stable sort would, without the
     // stable sort's heap buffer.
-    auto before = [](const auto& a, const auto& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; };
+    auto before = [](const auto& a, const auto& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    };
     std::sort(sprites_.begin(), sprites_.end(), before);
     std::sort(labels_.begin(), labels_.end(), before);
 
@@ -67,7 +69,8 @@ void SdlRenderer::DrawWorld(const Scene& scene, int width, int height) {
     sy_ = float(height) / view_.height;
 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    // The world shows inside the framed rectangle only; the bars beside or above it keep the clear colour.
+    // The world shows between the framed rectangle's sides only; the bars beside it keep the clear colour.
+    // Above and below it the world goes on: the side walls rise past it to the window's top.
     const bool clip = ClipToFrame(scene.camera, width, height);
     geometry_.Clear();
     for (const auto& s : sprites_) AddSprite(*s.item);
@@ -87,10 +90,8 @@ bool SdlRenderer::ClipToFrame(const Camera& camera, int width, int height) {
     if (f.width <= 0 || f.height <= 0) return false;
     const int x0 = std::max(0, int(std::lround((f.x - view_.x) * sx_)));
     const int x1 = std::min(width, int(std::lround((f.xMax() - view_.x) * sx_)));
-    const int y0 = std::max(0, int(std::lround((view_.yMax() - f.yMax()) * sy_)));
-    const int y1 = std::min(height, int(std::lround((view_.yMax() - f.y) * sy_)));
-    if (x0 == 0 && x1 == width && y0 == 0 && y1 == height) return false;
-    const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (x0 == 0 && x1 == width) return false;
+    const SDL_Rect r{x0, 0, std::max(0, x1 - x0), height};
     SDL_RenderSetClipRect(renderer_, &r);
     return true;
 }

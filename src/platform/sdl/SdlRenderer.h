@@ -43,7 +43,8 @@ public:
 
 private:
     void Collect(const Common::SceneObject& obj);
-    // Clips to the camera's framed rectangle when it does not fill the output; true if a clip was set.
+    // Clips to the sides of the camera's framed rectangle when they lie inside the output; true if a clip was
+    // set.
     bool ClipToFrame(const Common::Camera& camera, int width, int height);
     void AddSprite(const Common::SpriteRenderer& sprite);
     void DrawLabel(const Common::TextLabel& label);
