@@ -140,18 +140,36 @@ std::variant<toml::table, std::string> TomlText::Parse(std::string_view text, st
 std::string TomlText::OneLine(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c < 0x20 || c == 0x7f)
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c == '\n')
+                out += "\\n";
+            else if (c == '\r')
+                out += "\\r";
+            else if (c == '\t')
+                out += "\\t";
+            else if (c < 0x20 || c == 0x7f)
+                out += fmt::format("\\x{:02x}", c);
+            else
+                out += char(c);
+            ++i;
+            continue;
+        }
+        // A terminal may take the C1 controls (U+0080 to U+009F) as commands too, and a stray byte of a
+        // broken sequence as one of them: both are shown as escapes, the rest of UTF-8 as it stands.
+        const auto decoded = DecodeUtf8(text, i);
+        if (!decoded) {
             out += fmt::format("\\x{:02x}", c);
+            ++i;
+            continue;
+        }
+        const auto [cp, n] = *decoded;
+        if (cp < 0xA0)
+            out += fmt::format("\\u{:04x}", std::uint32_t(cp));
         else
-            out += ch;
+            out.append(text.substr(i, n));
+        i += n;
     }
     return out;
 }

@@ -15,7 +15,8 @@ struct TomlText {
     // 3.3 reaches undefined behaviour on some other characters): outside ASCII, a character is kept as an
     // escape in a double-quoted string, dropped from a comment, and refused anywhere else.
     static std::variant<toml::table, std::string> Parse(std::string_view text, std::string_view source);
-    // The text with control characters (and DEL) shown as escapes, so a message stays on one line.
+    // The text with control characters (C0, DEL and C1) and bytes of broken UTF-8 shown as escapes, so a
+    // message stays on one line and a terminal shows it as text.
     static std::string OneLine(std::string_view text);
 };
 

@@ -1,6 +1,7 @@
 #include "services/AppParseManager.h"
 
 #include "common/Log.h"
+#include "common/TomlText.h"
 
 namespace Ostrelle::Plus {
 
@@ -34,7 +35,7 @@ void AppParseManager::init(const std::optional<std::string>& ta) {
         }
         if (!info->IsValid()) {
             Log::Warn("cross-promotion list, entry {} ({}): its link may not be opened; skipped", i,
-                      info->name);
+                      TomlText::OneLine(info->name));
             continue;
         }
         appList.push_back(std::move(*info));

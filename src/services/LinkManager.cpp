@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/Scene.h"
 #include "common/Services.h"
+#include "common/TomlText.h"
 #include "services/AppInfo.h"
 
 namespace Ostrelle::Plus {
@@ -29,7 +30,7 @@ void LinkManager::UIHide() {
 
 void LinkManager::OpenLink() {
     if (!AppInfo::IsOpenableLink(Address)) {
-        Log::Warn("link notice: \"{}\" is not a link we open", Address);
+        Log::Warn("link notice: \"{}\" is not a link we open", TomlText::OneLine(Address));
         return;
     }
     Services::Links().OpenURL(Address);

@@ -36,6 +36,10 @@ TEST(SdlPackagedResources, EveryListedGameHasItsIconAndAMissingOneGivesNone) {
     EXPECT_EQ(log.Count("warning"), 1) << "a missing resource is reported once";
     for (const char* odd : {"../apps", "icons/ic_skyhop", "ic_skyhop.png", ""})
         EXPECT_FALSE(resources.LoadImage(odd));
+    // The name comes from the packaged list: what it carries for a terminal is logged as escapes.
+    log.Clear();
+    EXPECT_FALSE(resources.LoadImage("ic\x1b[31m\x07"));
+    EXPECT_EQ(log.Text(), "warning image resource \"ic\\x1b[31m\\x07\": not a plain name\n");
 }
 
 }  // namespace

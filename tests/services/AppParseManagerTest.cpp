@@ -57,6 +57,18 @@ TEST(AppParseManager, ReadsTheEntriesItMayUseAndSkipsTheRestWithOneLineEach) {
     }
 }
 
+// A name is outside input too: what it carries for a terminal (an escape sequence, a bell, C1 controls, a
+// broken byte) is logged as escapes, and the line is otherwise the usual one.
+TEST(AppParseManager, ASkippedEntrysNameIsLoggedWithItsControlCharactersEscaped) {
+    TestSupport::LogCapture log;
+    const AppParseManager list(kHeader + "\n1\tEvil\x1b[2J\x07\x7f \xc2\x9b" + "31m\x9b" +
+                               "Game \xc3\xa9t\xc3\xa9\tic\tjavascript:x\thttps://a.example/\n");
+    EXPECT_TRUE(list.GetAppList().empty());
+    EXPECT_EQ(log.Text(),
+              "warning cross-promotion list, entry 1 (Evil\\x1b[2J\\x07\\x7f \\u009b31m\\x9bGame "
+              "\xc3\xa9t\xc3\xa9): its link may not be opened; skipped\n");
+}
+
 TEST(AppParseManager, KeepsEveryFieldAndAppendsTheCampaignSuffixAsRead) {
     const AppParseManager list(kHeader +
                                "\n7\tSkyhop Drift\tic_missing\thttps://s.example/d?id=7\tios-link\n");

@@ -167,6 +167,15 @@ TEST(LinkManager, ALinkThatIsNotOursIsNeverOpened) {
     notice.SetLink("javascript:alert(1)");
     notice.OpenLink();
     EXPECT_TRUE(p.links->opened.empty());
+
+    // The refused link is logged with what it carries for a terminal escaped.
+    TestSupport::LogCapture log;
+    notice.SetLink("https://a.example/\x1b]0;owned\x07\r\nnext");
+    notice.OpenLink();
+    EXPECT_TRUE(p.links->opened.empty());
+    EXPECT_EQ(log.Text(),
+              "warning link notice: \"https://a.example/\\x1b]0;owned\\x07\\r\\nnext\" is not a link we "
+              "open\n");
 }
 
 // Taps on the panel and the notice never reach the swipe input, and closing the notice under an open ad

@@ -4,6 +4,7 @@
 
 #include "common/Assets.h"
 #include "common/Log.h"
+#include "common/TomlText.h"
 #include "platform/sdl/PngFile.h"
 
 namespace Ostrelle::Platform {
@@ -21,7 +22,7 @@ std::shared_ptr<const Texture2D> SdlPackagedResources::LoadImage(std::string_vie
     if (auto it = images_.find(name); it != images_.end()) return it->second;
     std::shared_ptr<Texture2D> image;
     if (!PlainName(name)) {
-        Log::Warn("image resource \"{}\": not a plain name", name);
+        Log::Warn("image resource \"{}\": not a plain name", TomlText::OneLine(name));
     } else {
         const std::string path = (Assets::Dir() / "icons" / (std::string(name) + ".png")).string();
         auto loaded = std::make_shared<Texture2D>();
