@@ -6,9 +6,9 @@
 //
 // Besides the totals, the counts are split by what a frame did: a turn change (from the frame a volley
 // ends, through the row's slide, to the hand-over and its save half a second later; a lost game's screen
-// a second after the volley) may make the objects a new row or ball needs; a frame that makes a new text
-// line goes through SDL_ttf, which mallocs its picture. Every other frame is a plain one (aiming,
-// dragging, balls in flight, HUD taps).
+// a second after the volley) may make the objects a new row or ball needs; a frame in which SDL_ttf renders
+// a new text line mallocs its picture (lines of shaped scripts: localised labels; the others come from the
+// glyph atlas). Every other frame is a plain one (aiming, dragging, balls in flight, HUD taps).
 //
 //   ./build-rel/tarvix_bench --benchmark_filter=FrameAllocations
 #include <benchmark/benchmark.h>
@@ -49,13 +49,13 @@ void FrameAllocations(benchmark::State& state) {
     // A volley's end to the hand-over is 30 frames at 60 per second; a lost game's screen comes 60 after it.
     constexpr int kTurnChangeFrames = 70;
     const Platform::SdlText& text = game->App().Renderer().Text();
-    const std::size_t linesBefore = text.LinesMade();
+    const std::size_t linesBefore = text.LinesMade(), renderedBefore = text.LinesRendered();
     long long frames = 0, framesWithNew = 0, framesWithMalloc = 0, worstNew = 0, turnChanges = 0;
     long long sinceTurnChange = kTurnChangeFrames;
     Allocations total, plain;
     for (auto _ : state) {
         const int turn = Tarvix::GameManager::instance->nTurn;
-        const std::size_t lines = text.LinesMade();
+        const std::size_t rendered = text.LinesRendered();
         const Allocations before = Allocations::Now();
         frame();
         const Allocations d = Allocations::Now() - before;
@@ -71,7 +71,7 @@ void FrameAllocations(benchmark::State& state) {
         }
         if (sinceTurnChange++ >= kTurnChangeFrames) {
             plain.news += d.news;
-            if (text.LinesMade() == lines) plain.mallocs += d.mallocs;
+            if (text.LinesRendered() == rendered) plain.mallocs += d.mallocs;
         }
     }
     state.counters["new_per_frame"] = double(total.news) / double(frames);
@@ -82,11 +82,13 @@ void FrameAllocations(benchmark::State& state) {
     if (Allocations::MallocCounted()) {
         state.counters["malloc_per_frame"] = double(total.mallocs) / double(frames);
         state.counters["frames_with_malloc"] = double(framesWithMalloc);
-        state.counters["malloc_in_plain_frames"] = double(plain.mallocs);  // and no new text line
+        state.counters["malloc_in_plain_frames"] = double(plain.mallocs);  // and no line rendered by SDL_ttf
     }
     state.counters["bought"] = bot.BallsBought();
-    // Each new text (a brick's count going down) is a texture made by SDL_ttf, which mallocs.
+    // Texts laid out anew (a brick's count going down, a new score): a cache miss, drawn from the atlas...
     state.counters["text_lines_made"] = double(text.LinesMade() - linesBefore);
+    // ...or rendered into a texture by SDL_ttf, which mallocs (shaped scripts, a glyph with no room).
+    state.counters["text_lines_rendered"] = double(text.LinesRendered() - renderedBefore);
 }
 BENCHMARK(FrameAllocations)
     ->ArgName("rendered")

@@ -20,6 +20,7 @@ constexpr std::size_t kMaxLines = 512;  // beyond this the least recently drawn 
 constexpr std::size_t kMaxSizes = 4 * kMaxLines;
 constexpr int kProbeSize = 256;
 constexpr int kMaxPixelHeight = 1024;
+constexpr std::size_t kSpareQuads = 16;  // glyphs a spare cache entry holds without growing
 
 using Script = SdlTextRuns::Script;
 using Han = SdlTextRuns::Han;
@@ -74,6 +75,22 @@ Han PreferredHan() {
     }
 }
 
+// Scripts whose glyphs sit side by side once kerned: the atlas draws them. The others are shaped into
+// glyphs that overlap (joined Arabic, stacked Indic and Thai marks), which SDL_ttf's picture combines its own
+// way.
+bool AtlasDraws(Script script) {
+    switch (script) {
+        case Script::Common:
+        case Script::Latin:
+        case Script::Greek:
+        case Script::Cyrillic:
+        case Script::Cjk:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool Provides(TTF_Font* font, const std::vector<char32_t>& cps, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i)
         if (!TTF_GlyphIsProvided32(font, cps[i])) return false;
@@ -86,7 +103,8 @@ bool NeedsNoGlyph(char32_t cp) {
 }
 }  // namespace
 
-SdlText::SdlText(SDL_Renderer* renderer) : renderer_(renderer), fontDir_(DefaultFontDir()) {
+SdlText::SdlText(SDL_Renderer* renderer) : renderer_(renderer), atlas_(renderer), fontDir_(DefaultFontDir()) {
+    quads_.reserve(256);
     spareLines_.reserve(kMaxLines + 1);
     spareSizes_.reserve(kMaxSizes + 1);
     byAge_.reserve(kMaxLines * 2);
@@ -106,6 +124,11 @@ std::string SdlText::DefaultFontDir() {
 }
 
 std::size_t SdlText::ChainLength() { return kChainLength; }
+
+void SdlText::SetAtlasEnabled(bool on) {
+    DropAll();
+    atlasEnabled_ = on;
+}
 
 void SdlText::SetFontDir(std::string dir) {
     DropAll();
@@ -130,18 +153,21 @@ const char* SdlText::PathOf(std::size_t slot, bool bold) {
 void SdlText::MakeSpares() {
     // Entries for a few screens' worth of lines, made up front so that drawing them makes none.
     constexpr int kLines = 128, kSizes = 256;
-    for (int i = 0; i < kLines; ++i) lines_.try_emplace(LineKey{{}, i, false, 0, 0});
+    for (int i = 0; i < kLines; ++i)
+        lines_.try_emplace(LineKey{{}, i, false, 0, 0}).first->second.quads.reserve(kSpareQuads);
     while (!lines_.empty()) spareLines_.push_back(lines_.extract(lines_.begin()));
     for (int i = 0; i < kSizes; ++i) sizes_.try_emplace(MeasureKey{{}, i, false, 0});
     while (!sizes_.empty()) spareSizes_.push_back(sizes_.extract(sizes_.begin()));
 }
 
 void SdlText::DropAll() {
-    for (auto& [key, cached] : lines_) SDL_DestroyTexture(cached.line.texture);
+    for (auto& [key, cached] : lines_)
+        if (cached.line.texture) SDL_DestroyTexture(cached.line.texture);
     lines_.clear();
     sizes_.clear();
     for (auto& [key, font] : fonts_) TTF_CloseFont(font.font);
     fonts_.clear();
+    atlas_.DropAll();
 }
 
 void SdlText::Probe(bool bold) {
@@ -194,6 +220,10 @@ SdlText::Font* SdlText::Open(std::size_t slot, bool bold, int points, int han) {
         font.capHeight = TTF_GlyphMetrics32(font.font, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0
                              ? float(maxy)
                              : float(points) * 0.73f;
+        font.ascent = TTF_FontAscent(font.font);
+        font.height = TTF_FontHeight(font.font);
+        if (atlasEnabled_ && AtlasDraws(kChain[slot].script))
+            font.atlas = atlas_.Open(FontPath(slot, bold), index, points);
     }
     font.lastPass = pass_;
     return &font;
@@ -207,7 +237,7 @@ bool SdlText::Sized(Run& run) {
     return true;
 }
 
-bool SdlText::LayOut(std::string_view text, int points, bool bold, int han) {
+bool SdlText::LayOut(std::string_view text, int points, bool bold, int han, bool pictures) {
     layout_.order.clear();
     layout_.width = layout_.height = layout_.baseline = 0;
     layout_.capHeight = 0;
@@ -241,6 +271,7 @@ bool SdlText::LayOut(std::string_view text, int points, bool bold, int han) {
             SdlTextRuns::EncodeTo(cps, b, e, run.utf8);
             run.font = f;
             run.script = script;
+            run.kind = piece.script;
             run.rtl = piece.level % 2 == 1;
             run.level = piece.level;
             run.width = run.height = run.ascent = 0;
@@ -261,8 +292,9 @@ bool SdlText::LayOut(std::string_view text, int points, bool bold, int han) {
         }
     }
     levels_.clear();
+    layout_.atlas = FromAtlas(pictures);
     for (std::size_t i = 0; i < runCount_; ++i) {
-        if (!Sized(runs_[i])) return false;
+        if (!layout_.atlas && !Sized(runs_[i])) return false;
         levels_.push_back(runs_[i].level);
     }
     int ascent = 0, below = 0;
@@ -275,7 +307,45 @@ bool SdlText::LayOut(std::string_view text, int points, bool bold, int han) {
     }
     layout_.baseline = ascent;
     layout_.height = ascent + below;
+    if (layout_.atlas) {
+        // Each run's box where the line's picture would have it.
+        int x = 0;
+        for (std::size_t i : layout_.order) {
+            const Run& run = runs_[i];
+            for (std::size_t q = run.quadBegin; q < run.quadEnd; ++q) {
+                quads_[q].x += x;
+                quads_[q].y += ascent - run.ascent;
+            }
+            x += run.width;
+        }
+    }
     return !layout_.order.empty();
+}
+
+bool SdlText::FromAtlas(bool pictures) {
+    quads_.clear();
+    if (!atlasEnabled_) return false;
+    for (char32_t cp : cps_)
+        if (SdlTextRuns::IsMark(cp)) return false;
+    for (std::size_t i = 0; i < runCount_; ++i) {
+        const Run& run = runs_[i];
+        if (run.rtl || !AtlasDraws(run.kind) || !run.font->atlas) return false;
+    }
+    for (std::size_t i = 0; i < runCount_; ++i) {
+        Run& run = runs_[i];
+        SdlGlyphAtlas::Box box;
+        run.quadBegin = quads_.size();
+        if (!atlas_.Shape(*run.font->atlas, run.utf8, run.script, run.font->ascent, run.font->height,
+                          pictures ? &quads_ : nullptr, box)) {
+            quads_.clear();
+            return false;
+        }
+        run.quadEnd = quads_.size();
+        run.width = box.width;
+        run.height = box.height;
+        run.ascent = run.font->ascent;
+    }
+    return true;
 }
 
 int SdlText::HanOf(std::string_view text, int preferred) {
@@ -291,15 +361,52 @@ const SdlText::Line* SdlText::Get(const std::string& text, int pixelHeight, bool
                                                                             Pack(color), preferred};
     if (auto it = lines_.find(probe); it != lines_.end()) {
         it->second.lastPass = pass_;
-        SDL_SetTextureAlphaMod(it->second.line.texture, color.a);
+        if (it->second.line.texture) SDL_SetTextureAlphaMod(it->second.line.texture, color.a);
         return &it->second.line;
     }
     const int points = PointsFor(pixelHeight, bold);
     if (points == 0) return nullptr;
     const int han = HanOf(text, preferred);
-    if (!LayOut(text, points, bold, han)) return nullptr;
+    if (!LayOut(text, points, bold, han, true)) return nullptr;
     const Layout& layout = layout_;
+    SDL_Texture* texture = nullptr;
+    int width = layout.width, height = layout.height;
+    if (!layout.atlas) {
+        texture = Render(text, color, width, height);
+        if (!texture) return nullptr;
+        ++linesRendered_;
+    } else if (width <= 0) {
+        return nullptr;  // nothing to draw, as SDL_ttf gives no picture for it
+    }
+    decltype(lines_)::node_type node;
+    if (!spareLines_.empty()) {
+        node = std::move(spareLines_.back());
+        spareLines_.pop_back();
+        auto& [keyText, keySize, keyBold, keyColor, keyHan] = node.key();
+        keyText.assign(text);
+        keySize = pixelHeight;
+        keyBold = bold;
+        keyColor = Pack(color);
+        keyHan = preferred;
+    }
+    auto it = node ? lines_.insert(std::move(node)).position
+                   : lines_.try_emplace(LineKey{text, pixelHeight, bold, Pack(color), preferred}).first;
+    CachedLine& cached = it->second;
+    cached.quads.clear();
+    if (layout.atlas) cached.quads.insert(cached.quads.end(), quads_.begin(), quads_.end());
+    cached.line = {texture,
+                   cached.quads.data(),
+                   cached.quads.size(),
+                   width,
+                   height,
+                   float(layout.baseline) - layout.capHeight / 2};
+    cached.lastPass = pass_;
+    ++linesMade_;
+    return &cached.line;
+}
 
+SDL_Texture* SdlText::Render(const std::string& text, SDL_Color color, int& width, int& height) {
+    const Layout& layout = layout_;
     const SDL_Color opaque{color.r, color.g, color.b, 255};
     SDL_Surface* surface = nullptr;
     if (layout.order.size() == 1) {
@@ -336,25 +443,10 @@ const SdlText::Line* SdlText::Get(const std::string& text, int pixelHeight, bool
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(texture, color.a);
-    decltype(lines_)::node_type node;
-    if (!spareLines_.empty()) {
-        node = std::move(spareLines_.back());
-        spareLines_.pop_back();
-        auto& [keyText, keySize, keyBold, keyColor, keyHan] = node.key();
-        keyText.assign(text);
-        keySize = pixelHeight;
-        keyBold = bold;
-        keyColor = Pack(color);
-        keyHan = preferred;
-    }
-    auto it = node ? lines_.insert(std::move(node)).position
-                   : lines_.try_emplace(LineKey{text, pixelHeight, bold, Pack(color), preferred}).first;
-    CachedLine& cached = it->second;
-    cached.line = {texture, surface->w, surface->h, float(layout.baseline) - layout.capHeight / 2};
-    cached.lastPass = pass_;
+    width = surface->w;
+    height = surface->h;
     SDL_FreeSurface(surface);
-    ++linesMade_;
-    return &cached.line;
+    return texture;
 }
 
 SDL_Point SdlText::Measure(const std::string& text, int pixelHeight, bool bold) {
@@ -374,7 +466,7 @@ SDL_Point SdlText::Measure(const std::string& text, int pixelHeight, bool bold) 
         if (!primary) return size;
         size = {0, TTF_FontHeight(primary->font)};
     } else {
-        if (!LayOut(text, points, bold, HanOf(text, preferred))) return size;
+        if (!LayOut(text, points, bold, HanOf(text, preferred), false)) return size;
         size = {layout_.width, layout_.height};
     }
     if (!spareSizes_.empty()) {
@@ -411,30 +503,34 @@ std::vector<char32_t> SdlText::MissingGlyphs(const std::string& text, bool bold)
     return missing;
 }
 
+bool SdlText::Draw(const Line& line, SDL_FPoint topLeft, SDL_Color color, double angleDegrees,
+                   SDL_FPoint pivot) {
+    if (!line.texture) return atlas_.Draw(line.quads, line.quadCount, topLeft, color, angleDegrees, pivot);
+    const SDL_FRect dst{topLeft.x, topLeft.y, float(line.width), float(line.height)};
+    if (angleDegrees == 0) return SDL_RenderCopyF(renderer_, line.texture, nullptr, &dst) == 0;
+    return SDL_RenderCopyExF(renderer_, line.texture, nullptr, &dst, angleDegrees, &pivot, SDL_FLIP_NONE) ==
+           0;
+}
+
 bool SdlText::DrawCentred(const std::string& text, int pixelHeight, bool bold, SDL_Color color,
                           SDL_FPoint centre, double angleDegrees) {
     const Line* line = Get(text, pixelHeight, bold, color);
     if (!line) return false;
-    const SDL_FRect dst{centre.x - float(line->width) / 2, centre.y - line->capMiddle, float(line->width),
-                        float(line->height)};
-    if (angleDegrees == 0) return SDL_RenderCopyF(renderer_, line->texture, nullptr, &dst) == 0;
-    // Turn about the middle of the capitals, which is where the line is anchored.
-    const SDL_FPoint pivot{float(line->width) / 2, line->capMiddle};
-    return SDL_RenderCopyExF(renderer_, line->texture, nullptr, &dst, angleDegrees, &pivot, SDL_FLIP_NONE) ==
-           0;
+    // Turned about the middle of the capitals, which is where the line is anchored.
+    return Draw(*line, {centre.x - float(line->width) / 2, centre.y - line->capMiddle}, color, angleDegrees,
+                {float(line->width) / 2, line->capMiddle});
 }
 
 bool SdlText::DrawAt(const std::string& text, int pixelHeight, bool bold, SDL_Color color,
                      SDL_FPoint topLeft) {
     const Line* line = Get(text, pixelHeight, bold, color);
-    if (!line) return false;
-    const SDL_FRect dst{topLeft.x, topLeft.y, float(line->width), float(line->height)};
-    return SDL_RenderCopyF(renderer_, line->texture, nullptr, &dst) == 0;
+    return line && Draw(*line, topLeft, color);
 }
 
 void SdlText::EndPass() {
     auto dropLine = [&](decltype(lines_)::iterator it) {
-        SDL_DestroyTexture(it->second.line.texture);
+        if (it->second.line.texture) SDL_DestroyTexture(it->second.line.texture);
+        it->second.quads.clear();
         const auto next = std::next(it);
         if (spareLines_.size() < kMaxLines)
             spareLines_.push_back(lines_.extract(it));

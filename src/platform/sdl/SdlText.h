@@ -4,11 +4,15 @@
 // glyphs, and is shaped by HarfBuzz inside SDL_ttf; runs are put in visual order by the bidi algorithm
 // (FriBidi), so Arabic reads right to left with its numbers left to right.
 //
-// One texture per (text, size, bold, colour without its alpha, Han variant) is made once and reused while the
-// same line is drawn; lines not drawn for a while are dropped. Measurements are cached the same way. Sizes
-// are the height from the top of the capitals to the bottom of the descenders, in pixels. Once its buffers
-// and caches have grown, a frame that lays out new lines (a brick's count going down) makes no C++ heap
-// allocation: the cache's entries and the layout's runs are reused, not freed.
+// A line whose runs need no shaping beyond kerning and ligatures (Latin, Greek, Cyrillic, CJK, digits and
+// punctuation, left to right, without combining marks) is drawn from the glyph atlas (SdlGlyphAtlas),
+// glyph by glyph where SDL_ttf would put them; any other line gets a texture of its own from SDL_ttf: one
+// per (text, size, bold, colour without its alpha, Han variant), made once and reused while the same line
+// is drawn. Either way a line's placement is cached; lines not drawn for a while are dropped. Measurements
+// are cached the same way. Sizes are the height from the top of the capitals to the bottom of the descenders,
+// in pixels. Once its buffers and caches have grown, a frame that lays out new lines (a brick's count going
+// down) makes no C++ heap allocation, and one of atlas lines no allocation at all: the cache's entries and
+// the layout's runs are reused, not freed, and no picture is made.
 #pragma once
 
 #include <SDL.h>
@@ -20,6 +24,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/sdl/SdlGlyphAtlas.h"
 #include "platform/sdl/SdlTextRuns.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -44,13 +49,20 @@ public:
     std::string FontPath(std::size_t slot, bool bold) const;
     static std::size_t ChainLength();
 
+    // Owned by the cache; valid until the next EndPass.
     struct Line {
-        SDL_Texture* texture = nullptr;  // owned by the cache; valid until the next EndPass
-        int width = 0, height = 0;       // texture size in pixels
-        float capMiddle = 0;             // y of the middle of the capitals, from the texture's top
+        SDL_Texture* texture = nullptr;  // the line's own picture, or nullptr when drawn from the atlas
+        const SdlGlyphAtlas::Quad* quads = nullptr;
+        std::size_t quadCount = 0;
+        int width = 0, height = 0;  // box in pixels (the picture's size)
+        float capMiddle = 0;        // y of the middle of the capitals, from the box's top
     };
-    // The line rendered at this size; nullptr for empty text, a missing font or an SDL failure (logged once).
+    // The line laid out at this size; nullptr for empty text, a missing font or an SDL failure (logged once).
     const Line* Get(const std::string& text, int pixelHeight, bool bold, SDL_Color color);
+    // Draws a line from Get (with the same colour) with its box's top-left at topLeft, turned clockwise by
+    // angleDegrees about pivot (from the top-left).
+    bool Draw(const Line& line, SDL_FPoint topLeft, SDL_Color color, double angleDegrees = 0,
+              SDL_FPoint pivot = {0, 0});
     // Width and height in pixels the line would take, without making a texture.
     SDL_Point Measure(const std::string& text, int pixelHeight, bool bold);
     // Code points of text that no font of the chain can draw (each once, in order of appearance).
@@ -67,12 +79,19 @@ public:
     void BeginPass() { ++pass_; }
     void EndPass();
     std::size_t CachedLines() const { return lines_.size(); }
+    // Lines laid out anew (not found in the cache), and of those the ones SDL_ttf rendered into a picture.
     std::size_t LinesMade() const { return linesMade_; }
+    std::size_t LinesRendered() const { return linesRendered_; }
+    // Off: every line is rendered by SDL_ttf (for comparing the two). Drops every cached line.
+    void SetAtlasEnabled(bool on);
+    const SdlGlyphAtlas& Atlas() const { return atlas_; }
 
 private:
     struct Font {
         TTF_Font* font = nullptr;
-        float capHeight = 0;  // pixels
+        SdlGlyphAtlas::Face* atlas = nullptr;  // for the fonts of scripts the atlas draws
+        int ascent = 0, height = 0;            // SDL_ttf's
+        float capHeight = 0;                   // pixels
         std::uint64_t lastPass = 0;
     };
     struct Face {
@@ -85,7 +104,9 @@ private:
         std::string utf8;
         Font* font = nullptr;
         const char* script = "Latn";
+        SdlTextRuns::Script kind = SdlTextRuns::Script::Latin;
         bool rtl = false;
+        std::size_t quadBegin = 0, quadEnd = 0;  // in quads_, when the line is drawn from the atlas
         int level = 0;
         int width = 0, height = 0, ascent = 0;
     };
@@ -94,11 +115,13 @@ private:
         std::vector<std::size_t> order;
         int width = 0, height = 0, baseline = 0;
         float capHeight = 0;
+        bool atlas = false;  // drawn from the atlas: quads_ holds its glyphs
     };
     using LineKey = std::tuple<std::string, int, bool, std::uint32_t, int>;
     using MeasureKey = std::tuple<std::string, int, bool, int>;
     struct CachedLine {
         Line line;
+        std::vector<SdlGlyphAtlas::Quad> quads;
         std::uint64_t lastPass = 0;
     };
     struct CachedSize {
@@ -111,15 +134,22 @@ private:
     int PointsFor(int pixelHeight, bool bold);
     Font* Open(std::size_t slot, bool bold, int points, int han);
     const char* PathOf(std::size_t slot, bool bold);
-    // Lays text out into layout_ and runs_.
-    bool LayOut(std::string_view text, int points, bool bold, int han);
+    // Lays text out into layout_ and runs_; with pictures, atlas lines get their glyphs in quads_.
+    bool LayOut(std::string_view text, int points, bool bold, int han, bool pictures);
     int HanOf(std::string_view text, int preferred);
     bool Sized(Run& run);
+    // SDL_ttf's picture of the line laid out last.
+    SDL_Texture* Render(const std::string& text, SDL_Color color, int& width, int& height);
+    // Places the runs' glyphs from the atlas, if every run can be; false leaves the runs to SDL_ttf.
+    bool FromAtlas(bool pictures);
     void Probe(bool bold);
     void DropAll();
     void MakeSpares();
 
     SDL_Renderer* renderer_;
+    SdlGlyphAtlas atlas_;
+    bool atlasEnabled_ = true;
+    std::vector<SdlGlyphAtlas::Quad> quads_;
     std::string fontDir_;
     Face faces_[2];
     std::map<FontKey, Font> fonts_;
@@ -141,6 +171,7 @@ private:
     std::string path_;
     std::uint64_t pass_ = 1;
     std::size_t linesMade_ = 0;
+    std::size_t linesRendered_ = 0;
     bool ttfReady_ = false;
     bool warnedRender_ = false;
 };

@@ -100,6 +100,12 @@ SdlTextRuns::Script SdlTextRuns::ScriptOf(char32_t cp) {
     return Script::Latin;
 }
 
+bool SdlTextRuns::IsMark(char32_t cp) {
+    if (cp < 0x300) return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0xAD;
+    const FriBidiCharType type = fribidi_get_bidi_type(FriBidiChar(cp));
+    return type == FRIBIDI_TYPE_NSM || type == FRIBIDI_TYPE_BN;
+}
+
 const char* SdlTextRuns::Tag(Script script) {
     switch (script) {
         case Script::Greek:

@@ -65,6 +65,9 @@ public:
     static void VisualOrder(const std::vector<int>& levels, std::vector<std::size_t>& out);
     // Kana means Japanese and Hangul Korean whatever the language; otherwise the preferred face.
     static Han HanFor(const std::vector<char32_t>& cps, Han preferred);
+    // A code point drawn onto or between its neighbours rather than beside them: combining marks, variation
+    // selectors, joiners and other invisible controls.
+    static bool IsMark(char32_t cp);
 };
 
 }  // namespace Ostrelle::Platform

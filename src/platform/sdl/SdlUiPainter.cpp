@@ -354,9 +354,8 @@ void SdlUiPainter::DrawText(std::string_view text, const FloatRect& r, int pixel
             break;
     }
     // Whole pixels keep the glyphs as sharp as SDL_ttf rendered them.
-    const SDL_Rect dst{int(std::lround(x)), int(std::lround(y)), line->width, line->height};
     impl_->mesh.Draw(impl_->renderer);
-    SDL_RenderCopy(impl_->renderer, line->texture, nullptr, &dst);
+    impl_->text.Draw(*line, {float(std::lround(x)), float(std::lround(y))}, ToColor(color));
 }
 
 }  // namespace Ostrelle::Platform
