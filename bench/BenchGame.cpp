@@ -1,5 +1,7 @@
 #include "BenchGame.h"
 
+#include <SDL.h>
+
 #include "app/GameScene.h"
 #include "common/KeyValueStore.h"
 #include "common/Random.h"
@@ -10,13 +12,20 @@ namespace Ostrelle::Bench {
 
 using namespace Common;
 
-std::unique_ptr<BenchGame> BenchGame::Open() {
+std::unique_ptr<BenchGame> BenchGame::Open(int width, int height, bool sound) {
     Services::Reset();
     Services::Set<IKeyValueStore>(std::make_shared<MemoryKeyValueStore>());
     Random::Seed(7);
     Platform::SdlAppConfig config;
     config.headless = true;
+    config.width = width;
+    config.height = height;
     std::unique_ptr<BenchGame> game(new BenchGame);
+    if (sound) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        game->audio_ = std::make_shared<Platform::SdlAudio>();
+        Services::Set<IAudioDevice>(game->audio_);
+    }
     game->app_ = Platform::SdlApp::Open(config);
     if (!game->app_) return nullptr;
     game->scene_ = std::make_unique<Scene>();
@@ -38,6 +47,7 @@ BenchGame::~BenchGame() {
     scene_.reset();
     app_.reset();
     Services::Reset();
+    audio_.reset();
 }
 
 }  // namespace Ostrelle::Bench

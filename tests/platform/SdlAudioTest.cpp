@@ -110,15 +110,25 @@ TEST_F(SdlAudioDevice, OddInputsAreIgnored) {
     EXPECT_EQ(sdl->Sounding(loops.back()), 0);
 }
 
-TEST_F(SdlAudioDevice, ClipsAtAnotherRateAreConverted) {
+TEST_F(SdlAudioDevice, OnlyClipsAtAnotherRateAreCopiedToBeConverted) {
     auto device = SdlAudio::Open();
     auto* sdl = dynamic_cast<SdlAudio*>(device.get());
     const int src = device->CreateSource();
-    auto c = std::make_shared<AudioClip>(*Tone(2));
-    c->sampleRate = 22050;
-    device->PlayOneShot(src, c);
+    const auto own = Tone(2);
+    device->PlayOneShot(src, own);
+    device->PlayOneShot(src, own);
     if (!sdl->IsOpen()) GTEST_SKIP() << "no audio device here";
-    EXPECT_EQ(sdl->Sounding(src), 1);
+    EXPECT_EQ(sdl->Sounding(src), 2);
+    EXPECT_EQ(sdl->CopiedBytes(), 0u) << "a 44.1 kHz mono clip plays from its own samples";
+
+    auto slow = std::make_shared<AudioClip>(*Tone(2));
+    slow->sampleRate = 22050;
+    device->PlayOneShot(src, slow);
+    EXPECT_EQ(sdl->Sounding(src), 3);
+    // Twice the samples at the mixer's rate, give or take the resampler's edges.
+    EXPECT_NEAR(double(sdl->CopiedBytes()), 4.0 * double(slow->samples.size()), 64.0);
+    device->PlayOneShot(src, slow);
+    EXPECT_NEAR(double(sdl->CopiedBytes()), 4.0 * double(slow->samples.size()), 64.0) << "converted once";
 }
 
 TEST_F(SdlAudioDevice, AClipStillRenderingStartsOnTheFirstPumpAfterItIsReady) {

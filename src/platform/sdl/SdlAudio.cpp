@@ -91,7 +91,9 @@ SdlAudio::SdlAudio() {
         ReportSilent("loading SDL2_mixer", why.c_str());
         return;
     }
-    if (mix_->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Mono, like every clip: the mixer then plays a clip's own samples, with no converted copy of each
+    // track beside it. A stereo sound card gets the same signal on both sides, as it did before.
+    if (mix_->OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
         ReportSilent("opening the audio device", Mix_GetError());
         return;
     }
@@ -130,17 +132,20 @@ Mix_Chunk* SdlAudio::ChunkFor(const std::shared_ptr<const Common::AudioClip>& cl
 
     const int bytes = int(clip->samples.size() * sizeof(std::int16_t));
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip->sampleRate, format_, Uint8(channels_), frequency_) <
-        0) {
+    const int needed =
+        SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip->sampleRate, format_, Uint8(channels_), frequency_);
+    if (needed < 0) {
         Common::Log::Warn("audio: cannot convert clip \"{}\": {}", clip->name, SDL_GetError());
         return nullptr;
     }
     Converted c;
     c.clip = clip;
-    c.pcm.resize(std::size_t(bytes) * std::size_t(cvt.len_mult > 0 ? cvt.len_mult : 1));
-    std::memcpy(c.pcm.data(), clip->samples.data(), std::size_t(bytes));
+    // Already in the mixer's format, the chunk reads the clip's own samples (the mixer never writes them).
+    auto* data = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip->samples.data()));
     int length = bytes;
-    if (cvt.needed) {
+    if (needed == 1) {
+        c.pcm.resize(std::size_t(bytes) * std::size_t(cvt.len_mult > 0 ? cvt.len_mult : 1));
+        std::memcpy(c.pcm.data(), clip->samples.data(), std::size_t(bytes));
         cvt.buf = c.pcm.data();
         cvt.len = bytes;
         if (SDL_ConvertAudio(&cvt) != 0) {
@@ -148,9 +153,11 @@ Mix_Chunk* SdlAudio::ChunkFor(const std::shared_ptr<const Common::AudioClip>& cl
             return nullptr;
         }
         length = cvt.len_cvt;
+        c.pcm.resize(std::size_t(length));
+        c.pcm.shrink_to_fit();  // the conversion's scratch room (float samples) is not kept
+        data = c.pcm.data();
     }
-    c.pcm.resize(std::size_t(length));
-    c.chunk = mix_->QuickLoad_RAW(c.pcm.data(), Uint32(length));
+    c.chunk = mix_->QuickLoad_RAW(data, Uint32(length));
     if (!c.chunk) return nullptr;
     Mix_Chunk* chunk = c.chunk;
     chunks_.emplace(clip.get(), std::move(c));  // moving the vector keeps its buffer where the chunk points
@@ -236,6 +243,12 @@ void SdlAudio::SetMute(int source, bool mute) {
     if (!open_) return;
     if (mute) HaltOneShots(source);
     if (s->loopChannel >= 0) mix_->Volume(s->loopChannel, mute ? 0 : MIX_MAX_VOLUME);
+}
+
+std::size_t SdlAudio::CopiedBytes() const {
+    std::size_t n = 0;
+    for (const auto& [key, c] : chunks_) n += c.pcm.capacity();
+    return n;
 }
 
 int SdlAudio::Sounding(int source) const {

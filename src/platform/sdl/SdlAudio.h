@@ -3,7 +3,8 @@
 // never cuts the music or another effect. If the sound card cannot be opened the device stays silent.
 // One clip started many times within a few milliseconds (every brick hit in one physics step) would start
 // on the same sample and add up into one loud, clipped sound; past kBurstMax such starts the rest are
-// dropped, which sounds the same, only not distorted.
+// dropped, which sounds the same, only not distorted. The mixer runs mono, as every clip is: a clip then
+// plays from its own samples, and only one at another rate is held converted beside it.
 #pragma once
 
 #include <map>
@@ -44,6 +45,8 @@ public:
     bool IsOpen() const { return open_; }
     // Channels now sounding for this source (a muted looping channel still counts: it runs at volume 0).
     int Sounding(int source) const;
+    // Bytes of samples held converted to the mixer's format, beside the clips' own.
+    std::size_t CopiedBytes() const;
 
 private:
     struct Source {
@@ -58,7 +61,7 @@ private:
     };
     struct Converted {
         std::shared_ptr<const Common::AudioClip> clip;  // keeps the key's address from being reused
-        std::vector<unsigned char> pcm;                 // in the mixer's format; the chunk points into it
+        std::vector<unsigned char> pcm;                 // a converted copy, or none: the chunk reads the clip
         Mix_Chunk* chunk = nullptr;
     };
 
