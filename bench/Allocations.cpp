@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 
@@ -67,6 +68,14 @@ void* realloc(void* p, std::size_t size) {
     void* q = __libc_realloc(p, size);
     if (q || size == 0) Grew((q ? (long long)malloc_usable_size(q) : 0) - was);  // size 0 frees p
     return q;
+}
+void* reallocarray(void* p, std::size_t n, std::size_t size) {
+    std::size_t bytes;
+    if (__builtin_mul_overflow(n, size, &bytes)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return realloc(p, bytes);
 }
 void* memalign(std::size_t align, std::size_t size) {
     gMallocs.fetch_add(1, std::memory_order_relaxed);
