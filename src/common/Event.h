@@ -22,6 +22,8 @@ public:
     void Remove(T* obj) {
         RemoveRaw(obj, &Call<T, Method>);
     }
+    // Room for n listeners, so adding that many later allocates nothing.
+    void Reserve(std::size_t n) { listeners_.reserve(n); }
     // Adds a free function; target is handed back to it on every raise.
     void AddRaw(void* target, Thunk thunk) { listeners_.push_back({target, thunk}); }
     void RemoveRaw(void* target, Thunk thunk) {

@@ -55,6 +55,10 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
     std::uint32_t occupied = 0;  // layers whose tree has proxies or pending refreshes
     std::vector<Collider2D*> probes;
     std::vector<Collider2D*> overlapping;  // scratch for one probe's query
+    // Records of removed colliders and those made ahead, for the next ones added: adding then allocates
+    // nothing of ours (Box2D takes its bodies from its own block allocator).
+    std::vector<std::unique_ptr<Collider2D::Body>> spare;
+    std::size_t bodiesMade = 0;
     // Something Box2D's broad phase sees was added, moved, changed or removed since the last step, or
     // before the one ahead of it. Box2D's step finds contacts only for such bodies: after one step with
     // nothing changed, another finds nothing, so it is skipped (with its timers and its walk of every body).
@@ -234,9 +238,33 @@ RaycastHit2D Physics2D::Cast(Vec2 origin, Vec2 direction, float distance, std::u
     return hit;
 }
 
+void Physics2D::ReserveBodies(std::size_t more) {
+    World& w = *world_;
+    w.bodiesMade += more;
+    w.spare.reserve(w.bodiesMade);
+    for (std::size_t i = 0; i < more; ++i) {
+        auto b = std::make_unique<Collider2D::Body>();
+        b->touching.reserve(4);
+        w.spare.push_back(std::move(b));
+    }
+    // No list holds more colliders than there are records.
+    w.colliders.reserve(w.bodiesMade);
+    w.probes.reserve(w.bodiesMade);
+    for (int layer = 0; layer < 32; ++layer)
+        if (w.trees[layer].stale.capacity() > 0 || (w.occupied & LayerBit(layer)))
+            w.trees[layer].stale.reserve(w.bodiesMade);
+}
+
 void Physics2D::Add(Collider2D* c) {
     if (c->body_) return;
-    auto* b = new Collider2D::Body();
+    Collider2D::Body* b;
+    if (world_->spare.empty()) {
+        b = new Collider2D::Body();
+        world_->spare.reserve(++world_->bodiesMade);
+    } else {
+        b = world_->spare.back().release();
+        world_->spare.pop_back();
+    }
     b2BodyDef def;
     def.type = ToB2(c->bodyType);
     def.allowSleep = false;
@@ -280,7 +308,12 @@ void Physics2D::Remove(Collider2D* c) {
     list[b->index] = list.back();
     list[b->index]->body_->index = b->index;
     list.pop_back();
-    delete b;
+    // Back to the spares as new, keeping only the contact list's room.
+    std::vector<Collider2D*> touching = std::move(b->touching);
+    touching.clear();
+    *b = Collider2D::Body();
+    b->touching = std::move(touching);
+    world_->spare.emplace_back(b);
     c->body_ = nullptr;
 }
 

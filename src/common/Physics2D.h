@@ -100,6 +100,9 @@ public:
     // world, then deliver the trigger contacts that began (OnTriggerEnter on both objects' components).
     void Step(float dt);
 
+    // Makes records for this many more colliders ahead of need, with room for them in every list, so that
+    // adding them later allocates nothing here.
+    void ReserveBodies(std::size_t more);
     void Add(Collider2D* c);
     void Remove(Collider2D* c);
     void SetEnabled(Collider2D* c, bool enabled);

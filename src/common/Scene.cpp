@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "common/Assert.h"
 #include "common/Log.h"
 #include "common/Physics2D.h"
 #include "common/Time.h"
@@ -24,7 +25,11 @@ public:
         const std::size_t k = (size + kGrain - 1) / kGrain;
         if (k >= kClasses) return ::operator new(size);
         auto& list = free_[k];
-        if (list.empty()) return ::operator new(k* kGrain);
+        if (list.empty()) {
+            // Room to keep every frame of this size ever made, so handing one back allocates nothing.
+            list.reserve(++made_[k]);
+            return ::operator new(k* kGrain);
+        }
         void* p = list.back();
         list.pop_back();
         return p;
@@ -42,6 +47,7 @@ public:
 
 private:
     std::vector<void*> free_[kClasses];
+    std::size_t made_[kClasses] = {};
 };
 
 FrameCache& Frames() {
@@ -113,6 +119,50 @@ SceneObject* Scene::Instantiate(const Template& tmpl, SceneObject* parent) {
     return root;
 }
 
+SceneObject* Scene::MakeAhead(const Template& tmpl, SceneObject* holder) {
+    TARVIX_ASSERT(holder && !holder->ActiveInHierarchy(), "copies made ahead wait under an inactive holder");
+    TARVIX_ASSERT(!makingAhead_, "a copy made ahead cannot make another");
+    SceneObject* root = CreateObject(tmpl.name + "(Clone)", holder);
+    root->localScale = tmpl.localScale;
+    root->SetWorldPosition(tmpl.position);
+    makingAhead_ = root;
+    if (tmpl.build) tmpl.build(*root);
+    makingAhead_ = nullptr;
+    return root;
+}
+
+SceneObject* Scene::Revive(SceneObject* obj, const Template& tmpl, SceneObject* parent) {
+    TARVIX_ASSERT(obj && !obj->ActiveInHierarchy(), "only a parked copy can be revived");
+    // Off while it moves and takes the template's place, so it wakes where a fresh copy would.
+    const bool active = obj->activeSelf_;
+    obj->activeSelf_ = false;
+    obj->SetParent(parent, false);
+    obj->name.assign(tmpl.name).append("(Clone)");
+    obj->localScale = tmpl.localScale;
+    obj->SetWorldPosition(tmpl.position);
+    if (active) obj->SetActive(true);
+    return obj;
+}
+
+void Scene::MakeRoom(std::size_t objects, std::size_t components) {
+    auto room = [](auto& list, std::size_t more) { list.reserve(list.capacity() + more); };
+    for (auto* list : {&pending_, &awokenWaiting_, &scratch_, &fixedList_, &frameList_})
+        room(*list, components);
+    room(routines_, objects);
+    room(toDestroy_, objects);
+    // A copy handed out passes through the roots on its way to its place.
+    roots_.reserve(roots_.size() + 8);
+}
+
+void Scene::Register(SceneObject& obj) {
+    for (Component* c : obj.ahead_) {
+        c->pendingSlot_ = pending_.size();
+        pending_.push_back(c);
+    }
+    obj.ahead_.clear();
+    wakeStale_ = true;
+}
+
 void Scene::Destroy(SceneObject* obj) {
     if (!obj || tearingDown_) return;
     if (std::find(toDestroy_.begin(), toDestroy_.end(), obj) != toDestroy_.end()) return;
@@ -134,6 +184,7 @@ SceneObject* FindIn(const std::vector<std::unique_ptr<SceneObject>>& list, std::
 SceneObject* Scene::Find(std::string_view name) const { return FindIn(roots_, name); }
 
 void Scene::WakeSubtree(SceneObject& obj) {
+    if (!obj.ahead_.empty()) Register(obj);
     for (std::size_t i = 0; i < obj.components_.size(); ++i) {
         Component* c = obj.components_[i].get();
         if (!c->awoken_) {

@@ -43,6 +43,17 @@ public:
     SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
     // A fresh copy of the template, named "<name>(Clone)", awake when it is active.
     SceneObject* Instantiate(const Template& tmpl, SceneObject* parent = nullptr);
+    // A copy of the template made ahead of need under holder, which must be inactive. Until it is first
+    // active it is dormant: no Awake, not in the scene's pending or step lists, no physics body, so parked
+    // copies cost the frames nothing. Revive hands it out.
+    SceneObject* MakeAhead(const Template& tmpl, SceneObject* holder);
+    // Hands out a dormant copy as Instantiate would make it now: under parent (a root by default) at the
+    // template's position and scale, named "<name>(Clone)", awake when active. Allocates nothing when the
+    // scene has room (MakeRoom).
+    SceneObject* Revive(SceneObject* madeAhead, const Template& tmpl, SceneObject* parent = nullptr);
+    // Room in the scene's lists for this many more objects and components, so that bringing copies made
+    // ahead into play later allocates nothing.
+    void MakeRoom(std::size_t objects, std::size_t components);
     // Deactivates now; the object and its subtree are freed at the end of the frame.
     void Destroy(SceneObject* obj);
     SceneObject* Find(std::string_view name) const;  // depth-first, first match
@@ -81,6 +92,8 @@ private:
     void ResumeDue(bool endOfFrame);
     void Reap();
     void WakeSubtree(SceneObject& obj);
+    // Enters a dormant copy's components in the pending list, in the order they were added.
+    void Register(SceneObject& obj);
     void ComponentGone(Component* c);
     void FlushDestroyed();
     enum class Step { Any, Fixed, Frame };
@@ -104,6 +117,7 @@ private:
     void CompactPending();
     void StartWaiting();
     std::vector<SceneObject*> toDestroy_;
+    SceneObject* makingAhead_ = nullptr;  // the copy MakeAhead is building
     std::vector<Component*> scratch_;
     // Started components with a FixedUpdate or an Update under active objects, enabled or not (that is
     // checked per step). Rebuilt after anything that changes which components those are or their order:

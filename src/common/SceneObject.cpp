@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "common/Scene.h"
 
@@ -115,9 +116,14 @@ Vec3 SceneObject::WorldScale() const {
 
 void SceneObject::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
-    c->pendingSlot_ = scene_->pending_.size();
-    scene_->pending_.push_back(c.get());
-    scene_->wakeStale_ = true;
+    if (SceneObject* ahead = scene_->makingAhead_) {
+        c->pendingSlot_ = SIZE_MAX;
+        ahead->ahead_.push_back(c.get());
+    } else {
+        c->pendingSlot_ = scene_->pending_.size();
+        scene_->pending_.push_back(c.get());
+        scene_->wakeStale_ = true;
+    }
     components_.push_back(std::move(c));
 }
 

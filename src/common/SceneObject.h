@@ -42,6 +42,8 @@ public:
     // Moves this object under newParent (nullptr: a root). Keeps the world position unless told otherwise.
     void SetParent(SceneObject* newParent, bool worldPositionStays = true);
     std::size_t ChildCount() const { return children_.size(); }
+    // Room for n children, so parking that many here later allocates nothing.
+    void ReserveChildren(std::size_t n) { children_.reserve(n); }
     SceneObject* Child(std::size_t i) const {
         TARVIX_ASSERT(i < children_.size(), "child index out of range");
         return children_[i].get();
@@ -91,6 +93,9 @@ private:
     bool activeSelf_ = true;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // A copy made ahead (Scene::MakeAhead): its subtree's components in the order they were added, known to
+    // the scene only from its first wake on.
+    std::vector<Component*> ahead_;
 };
 
 }  // namespace Ostrelle::Common

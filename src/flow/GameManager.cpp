@@ -49,6 +49,7 @@ void GameManager::SetUpGrid() {
     gameObjsList.clear();
     for (int p : brickProbabilities) AllBlockProbability += p;
     maxSpawnProbability = brickProbability + powerUpProbability + emptyProbabilty;
+    MakePoolsAhead();
 }
 
 void GameManager::SetUpLevelBounds() {
@@ -97,6 +98,7 @@ void GameManager::SetUpPlayer() {
     player->BallScale = stepX;
     player->ScreenRect = screenRect;
     player->SetUpTrajectoryDots();
+    player->MakeBallsAhead(0);
     player->TurnEnded.Add<&GameManager::OnTurnEnded>(this);
 }
 

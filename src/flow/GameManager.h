@@ -11,6 +11,7 @@
 #include "common/Physics2D.h"
 #include "common/Routine.h"
 #include "common/SceneObject.h"
+#include "common/Stock.h"
 #include "common/Template.h"
 #include "flow/GameManagerSettings.h"
 
@@ -80,7 +81,8 @@ public:
     void CreatePowerUp(int x, int y);
     void UpgradeDifficulty();
 
-    // Pools.
+    // Pools. The grid's whole worth of each kind is made ahead at start-up, so play never makes one.
+    void MakePoolsAhead();
     SceneObject* GetBlockFromPool(int i);
     SceneObject* GetAddBallFromPool();
     SceneObject* GetAddDiamondFromPool();
@@ -107,7 +109,9 @@ public:
     void RemoveFromGrid(SceneObject* obj);
 
 private:
-    SceneObject* TakeFromPool(SceneObject* holder, const Template& tmpl);
+    SceneObject* TakeFromPool(SceneObject* holder, const Template& tmpl, Common::Stock* stock);
+    // Where an empty pool's "new copy" comes from: one per brick template, then the two pickups.
+    std::vector<Common::Stock> stocks_;
     Common::Routine LossTestThenHandOver(bool save);
     // The loss probe from `rise` above the oldest brick (0: where it stands).
     bool LossBelowOldest(float rise);

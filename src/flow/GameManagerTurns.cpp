@@ -1,4 +1,5 @@
 // The turn cycle: new game, end of volley, grid advance, loss test and game over, score and buying.
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -81,6 +82,7 @@ void GameManager::LossFound() {
 }
 
 void GameManager::HandOver() {
+    player->MakeBallsAhead(std::size_t(std::max(0, ballToAddCount)));
     for (int i = 0; i < ballToAddCount; ++i) player->AddBall();
     canBuyBall = true;
     ballToAddCount = 0;

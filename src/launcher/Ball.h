@@ -10,6 +10,7 @@ namespace Ostrelle::Tarvix {
 
 class Ball : public Common::Component {
 public:
+    Ball() { HitFloor.Reserve(1); }  // the launcher's listener, while the ball is made
     Common::Event<Ball*> HitFloor;
     float Speed = 0;
     Common::Vec3 Direction;

@@ -59,9 +59,21 @@ void Player::SetUpBalls() {
     AddBall();
 }
 
+void Player::MakeBallsAhead(std::size_t toAdd) {
+    if (!ballTemplate) return;
+    if (!ballStock_.IsSetUp()) ballStock_.SetUp(GetScene(), *ballTemplate);
+    const std::size_t need = toAdd + 1;
+    if (ballStock_.Waiting() >= need) return;
+    const std::size_t capacity = balls.size() + ballStock_.Waiting();
+    ballStock_.Fill(std::max({balls.size() + need, 2 * capacity, kFirstSpareBalls}) - balls.size());
+    const std::size_t total = balls.size() + ballStock_.Waiting();
+    balls.reserve(total);
+    if (BallsPool) BallsPool->ReserveChildren(total);
+}
+
 void Player::AddBall() {
     if (!ballTemplate) return;
-    SceneObject* obj = GetScene().Instantiate(*ballTemplate);
+    SceneObject* obj = ballStock_.IsSetUp() ? ballStock_.Take() : GetScene().Instantiate(*ballTemplate);
     obj->SetWorldPosition(Object().WorldPosition());
     obj->localScale = obj->localScale * BallScale;
     obj->name = ballTemplate->name;

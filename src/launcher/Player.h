@@ -10,6 +10,7 @@
 #include "common/Routine.h"
 #include "common/SceneObject.h"
 #include "common/Sprite.h"
+#include "common/Stock.h"
 #include "common/Template.h"
 
 namespace Ostrelle::Tarvix {
@@ -44,6 +45,7 @@ private:
     bool inFlight_ = false;
     bool aimAllowed_ = true;
     std::size_t launched_ = 0;  // balls of the current volley that have left the launcher
+    Common::Stock ballStock_;
 
 public:
     bool AllBallsStoped() const { return stopedBallsCount == int(balls.size()); }
@@ -54,6 +56,12 @@ public:
     void SetUpTrajectoryDots();
     void SetUpBalls();
     void AddBall();
+    // Makes balls ahead at a hand-over, so that adding toAdd balls and buying one before the volley take
+    // balls made ahead. The spares are made in chunks that at least double the launcher's capacity (balls
+    // plus spares): rare, and each one's cost amortised over all the balls it makes room for.
+    void MakeBallsAhead(std::size_t toAdd);
+    std::size_t SpareBalls() const { return ballStock_.Waiting(); }
+    static constexpr std::size_t kFirstSpareBalls = 64;
     void ResetAddBall();
     void StartTurn();
     void StartFiring(Common::Vec3 worldPosition);

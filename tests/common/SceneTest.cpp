@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Physics2D.h"
 #include "common/Time.h"
 
 using namespace Ostrelle::Common;
@@ -39,6 +40,63 @@ struct Waiter : Component {
         steps.push_back("end-of-frame");
     }
 };
+
+// Logs its own label, so two on one object can be told apart.
+struct Labelled : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string label;
+    void Awake() override { log->push_back(label + ".Awake"); }
+    void OnEnable() override { log->push_back(label + ".OnEnable"); }
+    void Start() override { log->push_back(label + ".Start"); }
+};
+
+TEST(Scene, ACopyMadeAheadSleepsUntilRevivedThenWakesAndStartsAsAFreshCopyWould) {
+    std::vector<std::string> log;
+    Template t;
+    t.name = "Kind";
+    t.position = {1, 2, 0};
+    t.localScale = {2, 2, 1};
+    // Components added root, child, root, root: the start order follows the order they were added.
+    t.build = [&log](SceneObject& root) {
+        auto add = [&log](SceneObject& o, const char* label) {
+            auto* c = o.AddComponent<Labelled>();
+            c->log = &log;
+            c->label = label;
+        };
+        add(root, "a");
+        add(*root.GetScene().CreateObject("kid", &root), "b");
+        root.AddComponent<CircleCollider2D>();
+        add(root, "c");
+    };
+    std::vector<std::string> fresh;
+    {
+        Scene scene;
+        scene.Instantiate(t);
+        scene.RunFrame(kFrame);
+        fresh = log;
+    }
+    ASSERT_EQ(fresh.size(), 9u);
+
+    log.clear();
+    Scene scene;
+    SceneObject* holder = scene.CreateObject("holder");
+    holder->SetActive(false);
+    SceneObject* copy = scene.MakeAhead(t, holder);
+    auto* circle = copy->GetComponent<CircleCollider2D>();
+    copy->localScale = {5, 5, 5};
+    scene.RunFrame(kFrame);
+    EXPECT_TRUE(log.empty()) << "a copy made ahead neither wakes nor starts";
+    EXPECT_EQ(circle->body(), nullptr) << "nor is it in the physics world";
+
+    EXPECT_EQ(scene.Revive(copy, t), copy);
+    EXPECT_EQ(copy->Parent(), nullptr);
+    EXPECT_EQ(copy->name, "Kind(Clone)");
+    EXPECT_EQ(copy->WorldPosition(), (Vec3{1, 2, 0}));
+    EXPECT_EQ(copy->localScale, (Vec3{2, 2, 1}));
+    EXPECT_NE(circle->body(), nullptr);
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(log, fresh);
+}
 
 TEST(Scene, LifecycleOrderAndActivation) {
     Scene scene;
