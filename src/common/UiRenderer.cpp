@@ -81,6 +81,18 @@ void WrapParagraph(std::string_view para, float maxWidth, const Measurer& m, UiR
     out.Add().assign(s.line);
 }
 
+// Whether every word of the text fits a line of maxWidth, so wrapping breaks it only at its spaces.
+bool WordsWhole(std::string_view text, float maxWidth, const Measurer& m) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(" \n", start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start && m.Width(text.substr(start, end - start)) > maxWidth) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 // A button that cannot be used fades with everything on it (face, glyphs, caption); fade is that factor.
 float OwnFade(const SceneObject& obj) {
     const auto* b = obj.GetComponent<UiButton>();
@@ -119,7 +131,7 @@ void PaintText(const UiText& label, const UiNode& node, float targetHeight, IUiP
     const int px = UiRenderer::FittedPixelSize(label, {r.width, r.height}, node.scale, painter);
     if (px < 1) return;
     thread_local UiRenderer::Lines broken;
-    UiRenderer::BreakLines(label.Text(), label.wrap, r.width, px, label.bold, painter, broken);
+    UiRenderer::LabelLines(label, r.width, px, painter, broken);
     const float lineHeight = painter.MeasureText("", px, label.bold).y * label.lineSpacing;
     const float total = lineHeight * float(broken.count);
     float top = r.y;
@@ -168,6 +180,25 @@ void UiRenderer::BreakLines(std::string_view text, bool wrap, float maxWidth, in
     }
 }
 
+void UiRenderer::LabelLines(const UiText& label, float maxWidth, int px, IUiPainter& painter, Lines& out) {
+    BreakLines(label.Text(), label.wrap, maxWidth, px, label.bold, painter, out);
+    if (label.maxLines <= 0 || out.count <= std::size_t(label.maxLines)) return;
+    out.count = std::size_t(label.maxLines);
+    // The last line kept says that more follows: as much of it as leaves room for the ellipsis.
+    static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+    const Measurer m{painter, px, label.bold};
+    std::string& last = out.lines[out.count - 1];
+    std::size_t end = last.size();
+    while (true) {
+        while (end > 0 && last[end - 1] == ' ') --end;
+        last.resize(end);
+        last.append(kEllipsis);
+        if (end == 0 || m.Width(last) <= maxWidth) return;
+        do --end;
+        while (end > 0 && (static_cast<unsigned char>(last[end]) & 0xC0) == 0x80);
+    }
+}
+
 std::vector<std::string> UiRenderer::BreakLines(std::string_view text, bool wrap, float maxWidth, int px,
                                                 bool bold, IUiPainter& painter) {
     Lines lines;
@@ -191,7 +222,10 @@ int UiRenderer::FittedPixelSize(const UiText& label, Vec2 box, float scale, IUiP
             painter.MeasureText("", px, label.bold).y * label.lineSpacing * float(lines.count);
         const bool widthOk = widest <= box.x;
         const bool heightOk = !label.wrap || height <= box.y;
-        if (widthOk && heightOk) break;
+        const bool linesOk =
+            label.maxLines <= 0 || (lines.count <= std::size_t(label.maxLines) &&
+                                    WordsWhole(label.Text(), box.x, {painter, px, label.bold}));
+        if (widthOk && heightOk && linesOk) break;
         int next = px - std::max(1, px / 20);
         if (!widthOk && !label.wrap) next = std::min(next, int(std::floor(float(px) * box.x / widest)));
         px = std::max(minPx, next);

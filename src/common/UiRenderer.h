@@ -37,7 +37,12 @@ public:
     };
     static void BreakLines(std::string_view text, bool wrap, float maxWidth, int pixelSize, bool bold,
                            IUiPainter& painter, Lines& out);
-    // The font size, in pixels, a label is drawn at inside a box of this size (after shrinkToFit).
+    // A label's lines as drawn at this size: BreakLines with the label's wrap, then at most its maxLines, the
+    // last of them cut short with an ellipsis when lines were dropped.
+    static void LabelLines(const UiText& label, float maxWidth, int pixelSize, IUiPainter& painter,
+                           Lines& out);
+    // The font size, in pixels, a label is drawn at inside a box of this size (after shrinkToFit; a label
+    // with maxLines shrinks until its whole text takes no more lines than that, each word whole).
     static int FittedPixelSize(const UiText& label, Vec2 boxPixels, float scale, IUiPainter& painter);
 };
 

@@ -29,6 +29,7 @@ public:
     bool shrinkToFit = false;    // shrink the font so the widest line fits the rectangle's width
     float minFontSize = 16;      // shrinkToFit stops here
     float lineSpacing = 1.0f;    // multiple of the font's line height
+    int maxLines = 0;            // > 0: lines past it are dropped and the last one kept ends in an ellipsis
     bool raycastTarget = false;  // see UiImage
 
     const std::string& Text() const { return text_; }

@@ -73,16 +73,17 @@ GameUIManager* GameUIManager::Build(Scene& scene, UiBuilder& ui) {
 
     // Left: settings above the buy button.
     UiButton* settings = c.Button(
-        "SettingBtn", At({0, 1}, {40, -26}, {130, kTallButton}), UiTheme::Neutral,
+        "SettingBtn", At({0, 1}, {40, -26}, {112, kTallButton}), UiTheme::Neutral,
         [hud] { hud->ShowSettingUI(); }, 34);
-    slot(settings, At({0, 0.5f}, {46, 0}, {130, kWideButton}));
+    slot(settings, At({0, 0.5f}, {46, 0}, {112, kWideButton}));
     UiBuilder s = c.Into(settings->Object());
     MenuGlyph(s);
 
-    // Free room right of the settings button in both arrangements.
-    SceneObject* promo = c.Group("PromoSpot", At({0, 1}, {186, -26}, {140, kTallButton}));
+    // Free room right of the settings button in both arrangements, as wide as the row leaves: room for the
+    // shown game's name.
+    SceneObject* promo = c.Group("PromoSpot", At({0, 1}, {164, -26}, {186, kTallButton}));
     fit->slots.push_back({promo->GetComponent<UiRect>(), promo->GetComponent<UiRect>()->Placement(),
-                          At({0, 0.5f}, {188, 0}, {140, kWideButton})});
+                          At({0, 0.5f}, {166, 0}, {164, kWideButton})});
 
     UiButton* buy =
         c.Button("AddBallBtn", At({0, 0}, {40, 26}, {300, kTallButton}), kBuy, [hud] { hud->AddBall(); });

@@ -19,6 +19,7 @@ using Tarvix::ScreenLook::At;
 namespace {
 
 const Rgba kPanel = Rgba{0.10f, 0.12f, 0.19f, 0.92f};
+constexpr float kNameSize = 33, kSmallestName = 28;
 
 Template EntryTemplate() {
     Template t;
@@ -31,10 +32,19 @@ Template EntryTemplate() {
         auto* entry = root.AddComponent<AppButton>();
         entry->btn = root.AddComponent<UiButton>([entry] { entry->OpenLinkNotice(); });
         UiBuilder ui(root);
-        entry->img = ui.Image("Icon", At({0.5f, 1}, {0, -8}, {84, 84}), UiTheme::Text);
+        entry->img = ui.Image("Icon", At({0.5f, 1}, {0, -5}, {54, 54}), UiTheme::Text);
         entry->img->raycastTarget = false;
-        entry->text = ui.Label("Name", UiPlacement::BottomBand(32, 6, 6), "",
-                               {.size = 26, .bold = true, .shrinkToFit = true});
+        // The name at a size a phone shows legibly (12 px or more on a 450 px wide one) in up to two lines
+        // under the icon; a name too long for that ends in an ellipsis rather than shrinking further.
+        entry->text = ui.Label("Name", UiPlacement::Stretch(4, 4, 4, 60), "",
+                               {.size = kNameSize,
+                                .bold = true,
+                                .align = TextAlign::UpperCenter,
+                                .wrap = true,
+                                .shrinkToFit = true});
+        entry->text->minFontSize = kSmallestName;
+        entry->text->maxLines = 2;
+        entry->text->lineSpacing = 0.9f;
     };
     return t;
 }

@@ -212,6 +212,43 @@ TEST_F(UiPaintTest, ShrinkToFitKeepsLongTextsInsideTheBox) {
     EXPECT_EQ(UiRenderer::FittedPixelSize(*t, {400, 100}, 1, painter), 40);
 }
 
+// A label of a few lines at most (a name on a small card): it shrinks, down to its minimum, until its whole
+// text fits that many lines with each word whole; what still does not fit ends in an ellipsis.
+TEST_F(UiPaintTest, ALabelOfAtMostSomeLinesShrinksToKeepWordsWholeThenEndsInAnEllipsis) {
+    UiBuilder ui(*canvas);
+    UiText* t = ui.Label("T", UiPlacement::Center({0, 0}, {60, 100}), "", {.size = 20, .wrap = true});
+    t->minFontSize = 10;
+    t->maxLines = 2;
+    struct Case {
+        const char* text;
+        int px;  // 10 px of width per character at 20
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Skyhop Drift", 20, {"Skyhop", "Drift"}},
+        {"Skyhop Driftwood", 13, {"Skyhop", "Driftwood"}},  // 9 characters: 58.5 px at 13
+        {"one two three", 17, {"one two", "three"}},  // 59.5 px wide at 17
+        {"one two three four five six", 10, {"one two", "three four\xE2\x80\xA6"}},
+        {"abcdefghijklmnopqrstuvwxyz", 10, {"abcdefghijkl", "mnopqrstuvw\xE2\x80\xA6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        t->SetText(c.text);
+        const int px = UiRenderer::FittedPixelSize(*t, {60, 100}, 1, painter);
+        EXPECT_EQ(px, c.px);
+        UiRenderer::Lines lines;
+        UiRenderer::LabelLines(*t, 60, px, painter, lines);
+        EXPECT_EQ(std::vector<std::string>(lines.lines.begin(), lines.lines.begin() + long(lines.count)),
+                  c.lines);
+    }
+    // Painted as laid out: two lines, the second cut short.
+    t->SetText("one two three four five six");
+    Paint({1080, 1920});
+    const auto texts = painter.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].text, "three four\xE2\x80\xA6");
+}
+
 TEST_F(UiPaintTest, HigherCanvasesPaintLater) {
     SceneObject* top = UiBuilder::CreateCanvas(scene, "Top", 3);
     UiBuilder(*top).Image("OnTop", UiPlacement::Stretch(), Rgba{1, 0, 0, 1});

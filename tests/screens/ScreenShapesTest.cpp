@@ -1,16 +1,22 @@
 // The game on every window shape from 16:9 landscape to 9:22 portrait, and after the window is resized: the
 // whole playfield on screen between its walls, the walls standing on the floor, the HUD above it within the
 // playfield's width with buttons a finger can hit, and the cross-promotion panel clear of the grid and the
-// HUD.
+// HUD with the game's name legible on it.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/UiLayout.h"
+#include "common/UiRenderer.h"
+#include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlUiPainter.h"
 #include "screens/GameUIManager.h"
+#include "services/AppButton.h"
 #include "services/BannerStrip.h"
 #include "services/RandomAppsManager.h"
 #include "support/PlayfieldFixture.h"
@@ -164,9 +170,75 @@ void ExpectWholeView(Playfield& f) {
     }
 }
 
+// The game's fonts, measured as the window draws them, with no display.
+struct Fonts {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<Ostrelle::Platform::SdlText> text =
+        std::make_unique<Ostrelle::Platform::SdlText>(renderer);
+    std::unique_ptr<Ostrelle::Platform::SdlUiPainter> painter =
+        std::make_unique<Ostrelle::Platform::SdlUiPainter>(renderer, *text);
+    ~Fonts() {
+        painter.reset();
+        text.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+Fonts& GameFonts() {
+    static Fonts fonts;
+    return fonts;
+}
+
+// Each listed game's name in the panel, as painted: at least 12 px on a 450 x 800 phone (a playfield laid
+// out for another shape and resized to it leaves the HUD less room), in at most two lines inside its place
+// on the card, and whole.
+void ExpectNamesReadable(Playfield& f, const FloatRect& card, bool fresh) {
+    auto& panel = *Ostrelle::Plus::RandomAppsManager::Instance;
+    const Camera& cam = f.scene.camera;
+    const Vec2 screen{float(cam.pixelWidth), float(cam.pixelHeight)};
+    Fonts& fonts = GameFonts();
+    for (std::size_t i = 0; i < panel.uiList.size(); ++i) {
+        panel._showIcon(int(i));
+        const UiText& name = *panel.uiList[i]->text;
+        SCOPED_TRACE(name.Text());
+        const UiNode* node = nullptr;
+        std::vector<UiNode> nodes;
+        for (Canvas* canvas : UiLayout::Canvases(f.scene)) {
+            nodes = UiLayout::Compute(*canvas, screen);
+            for (const UiNode& n : nodes)
+                if (n.object == &name.Object()) node = &n;
+            if (node) break;
+        }
+        ASSERT_NE(node, nullptr) << "the name is not laid out";
+        EXPECT_TRUE(Inside(node->rect, card)) << "the name's place on the card";
+        IUiPainter& painter = *fonts.painter;
+        const int px =
+            UiRenderer::FittedPixelSize(name, {node->rect.width, node->rect.height}, node->scale, painter);
+        if (fresh && cam.pixelWidth == 450 && cam.pixelHeight == 800) {
+            EXPECT_GE(px, 12);
+        }
+        EXPECT_GE(px, 9) << "illegible";
+        UiRenderer::Lines lines;
+        UiRenderer::LabelLines(name, node->rect.width, px, painter, lines);
+        ASSERT_GE(lines.count, 1u);
+        EXPECT_LE(lines.count, 2u);
+        std::string shown;
+        for (std::size_t l = 0; l < lines.count; ++l) {
+            EXPECT_LE(painter.MeasureText(lines.lines[l], px, name.bold).x, node->rect.width + kSlack)
+                << lines.lines[l];
+            shown += (l ? " " : "") + lines.lines[l];
+        }
+        const float lineHeight = painter.MeasureText("", px, name.bold).y * name.lineSpacing;
+        EXPECT_LE(lineHeight * float(lines.count), node->rect.height + kSlack) << "lines below the card";
+        EXPECT_EQ(shown, name.Text()) << "the packaged names show whole, broken at their spaces";
+    }
+}
+
 // The cross-promotion panel, shown with an entry, covers no cell of the grid (so no brick or pickup, nor
 // its number) and no HUD part, and stays on screen within the playfield's width.
-void ExpectPanelClear(Playfield& f) {
+void ExpectPanelClear(Playfield& f, bool fresh = true) {
     auto& panel = *Ostrelle::Plus::RandomAppsManager::Instance;
     ASSERT_FALSE(panel.uiList.empty());
     panel.RandomAppsShow();
@@ -192,6 +264,7 @@ void ExpectPanelClear(Playfield& f) {
         SCOPED_TRACE(part->name);
         EXPECT_FALSE(Overlap(*card, *UiLayout::ScreenRect(*part))) << "on a HUD part";
     }
+    ExpectNamesReadable(f, *card, fresh);
     panel.holder->SetActive(false);
     f.Frames(1);
 }
@@ -340,7 +413,7 @@ TEST(ScreenShapes, AResizedWindowLooksLikeAFreshStart) {
             EXPECT_EQ(f.Step(), step) << "the geometry stays as measured at start";
             ExpectWholeView(f);
             ExpectBannerBand(f);
-            ExpectPanelClear(f);
+            ExpectPanelClear(f, from.w == to.w && from.h == to.h);
         }
 }
 
