@@ -16,6 +16,8 @@
 #include <ostream>
 #include <sstream>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "common/Language.h"
 #include "common/TomlText.h"
@@ -63,9 +65,37 @@ std::string CannotWrite(const std::string& path) {
         if (!fs::is_regular_file(st)) return "not a regular file";
         return access(path.c_str(), W_OK) == 0 ? std::string() : "the file cannot be written";
     }
+    if (fs::is_symlink(fs::symlink_status(p, ec))) return "a link to nothing";
     const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
     if (!fs::is_directory(dir, ec)) return "no folder " + dir.string();
     return access(dir.c_str(), W_OK | X_OK) == 0 ? std::string() : "the folder cannot be written";
+}
+
+// Why path cannot be the folder an option names, checked without making it; empty when it can. A folder
+// that is there but read-only passes unless written is set (the data folder is then played from memory).
+std::string CannotBeFolder(const std::string& path, bool written) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p(path);
+    const fs::file_status st = fs::status(p, ec);
+    if (fs::exists(st)) {
+        if (!fs::is_directory(st)) return "not a folder";
+        if (written && access(path.c_str(), W_OK | X_OK) != 0) return "the folder cannot be written";
+        return {};
+    }
+    if (fs::is_symlink(fs::symlink_status(p, ec))) return "a link to nothing";
+    // It is made at start: the nearest folder above it that is there must take new folders.
+    for (p = fs::absolute(p, ec).parent_path(); !p.empty(); p = p.parent_path()) {
+        const fs::file_status above = fs::status(p, ec);
+        if (!fs::exists(above)) {
+            if (p == p.root_path()) break;
+            continue;
+        }
+        if (!fs::is_directory(above)) return p.string() + " is not a folder";
+        if (access(p.c_str(), W_OK | X_OK) != 0) return "cannot be made in " + p.string();
+        return {};
+    }
+    return "cannot be made";
 }
 
 }  // namespace
@@ -86,16 +116,18 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
     framesOpt->check(WholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
     app.add_flag("--fixed-step", o.fixedStep,
                  "Advance every frame by exactly 1/60 s instead of the real time");
-    app.add_option("--data-dir", o.dataDir, "Folder for the saved data (default: the per-user app folder)")
-        ->type_name("DIR");
+    auto* dataDirOpt = app.add_option("--data-dir", o.dataDir,
+                                      "Folder for the saved data (default: the per-user app folder)")
+                           ->type_name("DIR");
     auto* levelOpt =
         app.add_option("--log-level", o.logLevel,
                        "Log detail: trace|debug|info|warn|error|off (default info)")
             ->type_name("L")
             ->check(CLI::IsMember(std::vector<std::string>{"trace", "debug", "info", "warn", "error", "off"})
                         .description(""));
-    app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG file when the run ends")
-        ->type_name("FILE");
+    auto* screenshotOpt =
+        app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG file when the run ends")
+            ->type_name("FILE");
     std::string size;
     app.add_option("--size", size, "Window or headless picture size in pixels (default 450x800)")
         ->type_name("WxH")
@@ -202,12 +234,23 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         if (!o.dataDir.empty()) return refuse("--replay takes no --data-dir");
     }
     if (!size.empty()) ParseSize(size, o.width, o.height);
-    // Refused now rather than after a whole run whose picture then has nowhere to go.
-    if (!o.screenshot.empty()) {
-        if (const std::string why = CannotWrite(o.screenshot); !why.empty()) {
-            err << "tarvix: --screenshot " << Common::TomlText::OneLine(o.screenshot + ": " + why) << "\n";
-            return 2;
-        }
+    // Refused now, before a window opens, rather than after a whole run whose output has nowhere to go.
+    const auto unusable = [&](const CLI::Option* opt, const std::string& value, const std::string& why) {
+        err << "tarvix: " << opt->get_name() << " "
+            << Common::TomlText::OneLine(value.empty() ? "needs a name" : value + ": " + why) << "\n";
+        return 2;
+    };
+    for (const auto& [opt, file] : {std::pair{screenshotOpt, &o.screenshot}, {recordOpt, &o.recordFile}}) {
+        if (!opt->count()) continue;
+        if (const std::string why = file->empty() ? "" : CannotWrite(*file); file->empty() || !why.empty())
+            return unusable(opt, *file, why);
+    }
+    for (const auto& [opt, dir, written] :
+         {std::tuple{recordDirOpt, &o.recordDir, true}, {dataDirOpt, &o.dataDir, false}}) {
+        if (!opt->count()) continue;
+        if (const std::string why = dir->empty() ? "" : CannotBeFolder(*dir, written);
+            dir->empty() || !why.empty())
+            return unusable(opt, *dir, why);
     }
     if (!o.report.empty() && !o.autoplay) {
         err << "tarvix: --report needs --autoplay (see --help)\n";

@@ -6,6 +6,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+
+#include "common/TomlText.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -15,6 +18,8 @@ using ojson = nlohmann::ordered_json;  // written in the order a reader expects
 namespace {
 
 constexpr std::size_t kMaxLineBytes = 4 * 1024 * 1024;  // the settings text is at most 1 MiB
+// A record nests three deep; anything deeper is not ours, and is refused before it costs memory.
+constexpr int kMaxDepth = 8;
 
 const char* InputName(ReplayInput::Kind k) {
     switch (k) {
@@ -50,6 +55,14 @@ const char* TypeName(ReplayStoreRead::Type t) {
     return "?";
 }
 
+// A value of the file as an error quotes it: short (a line may be megabytes long).
+std::string Shown(std::string_view text) {
+    if (text.size() <= 40) return std::string(text);
+    std::size_t cut = 40;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    return std::string(text.substr(0, cut)) + "...";
+}
+
 // Thrown inside Parse with what is wrong on the current line.
 struct Bad {
     std::string why;
@@ -68,11 +81,14 @@ std::uint64_t Count(const json& o, const char* name) {
     return v.get<std::uint64_t>();
 }
 
-int Int(const json& o, const char* name, std::int64_t min, std::int64_t max) {
-    const json& v = Field(o, name);
+int IntValue(const json& v, const char* name, std::int64_t min, std::int64_t max) {
     if (!v.is_number_integer() || v.get<std::int64_t>() < min || v.get<std::int64_t>() > max)
         throw Bad{fmt::format("\"{}\" is not an integer from {} to {}", name, min, max)};
     return int(v.get<std::int64_t>());
+}
+
+int Int(const json& o, const char* name, std::int64_t min, std::int64_t max) {
+    return IntValue(Field(o, name), name, min, max);
 }
 
 std::string Text(const json& o, const char* name) {
@@ -114,9 +130,8 @@ ReplayHeader ReadHeader(const json& o) {
     h.program = Text(o, "program");
     h.seed = Count(o, "seed");
     const auto [w, hgt] = Pair(o, "size");
-    json size = json::object({{"w", *w}, {"h", *hgt}});
-    h.width = Int(size, "w", 64, 8192);
-    h.height = Int(size, "h", 64, 8192);
+    h.width = IntValue(*w, "w", 64, 8192);
+    h.height = IntValue(*hgt, "h", 64, 8192);
     h.game = Int(o, "game", 1, 1 << 30);
     h.settings = Text(o, "settings");
     h.settingsHash = Text(o, "settings_hash");
@@ -145,11 +160,10 @@ void ReadInput(const json& o, std::uint64_t frame, ReplayFile& file) {
     } else if (kind == "size") {
         in.kind = ReplayInput::Kind::Resize;
         const auto [w, h] = Pair(o, "size");
-        json size = json::object({{"w", *w}, {"h", *h}});
-        in.width = Int(size, "w", 1, 16384);
-        in.height = Int(size, "h", 1, 16384);
+        in.width = IntValue(*w, "w", 1, 16384);
+        in.height = IntValue(*h, "h", 1, 16384);
     } else {
-        throw Bad{fmt::format("unknown input \"{}\"", kind)};
+        throw Bad{fmt::format("unknown input \"{}\"", Shown(kind))};
     }
     if (pointer) {
         const auto [x, y] = Pair(o, "at");
@@ -179,7 +193,7 @@ void ReadStore(const json& o, std::uint64_t frame, ReplayFile& file) {
         if (!v.is_boolean()) throw Bad{"\"value\" of a \"has\" read is not true or false"};
         r.present = v.get<bool>();
     } else {
-        throw Bad{fmt::format("unknown store read \"{}\"", as)};
+        throw Bad{fmt::format("unknown store read \"{}\"", Shown(as))};
     }
     file.reads.push_back(std::move(r));
 }
@@ -216,25 +230,64 @@ std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t hash) {
 std::string HashText(std::uint64_t hash) { return fmt::format("{:016x}", hash); }
 
 std::variant<ReplayFile, std::string> ReplayFile::Load(const std::string& path) {
+    namespace fs = std::filesystem;
+    // Errors name the file as given, which may hold any character.
+    const auto fail = [&](const std::string& why) { return Common::TomlText::OneLine(path + ": " + why); };
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) return fail("cannot read the replay file");
+    // A pipe would block until someone writes to it, a device like /dev/zero would never end.
+    if (!fs::is_regular_file(status)) return fail("the replay file is not a regular file");
+    const auto tooLarge = [&] {
+        return fail(fmt::format("the replay file is larger than {} MiB", kMaxFileBytes >> 20));
+    };
+    if (fs::file_size(path, ec) > kMaxFileBytes || ec) return tooLarge();
     std::ifstream in(path, std::ios::binary);
-    if (!in) return fmt::format("{}: cannot read the replay file", path);
-    return Parse(in, path);
+    if (!in) return fail("cannot read the replay file");
+    // Read with a bound of its own: the file may have grown since its size was taken.
+    std::string text;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, std::size_t(in.gcount()));
+        if (text.size() > kMaxFileBytes) return tooLarge();
+    }
+    if (in.bad()) return fail("cannot read the replay file");
+    return Parse(text, path);
 }
 
-std::variant<ReplayFile, std::string> ReplayFile::Parse(std::istream& in, const std::string& source) {
+std::variant<ReplayFile, std::string> ReplayFile::Parse(std::string_view all, const std::string& source) {
+    // The text quoted from the file (and the file's name) may hold line breaks and escapes.
+    const auto fail = [&](const std::string& why) { return Common::TomlText::OneLine(why); };
+    if (all.size() > kMaxFileBytes)
+        return fail(fmt::format("{}: the replay file is larger than {} MiB", source, kMaxFileBytes >> 20));
     ReplayFile file;
-    std::string text;
     std::size_t number = 0;
     bool ended = false;
     std::uint64_t last = 0;
+    // The first frame after the last check: a stretch of kCheckEvery frames without one is not a recording.
+    std::uint64_t unchecked = 0;
+    const auto checked = [&](std::uint64_t frame) {
+        if (frame >= unchecked && frame - unchecked >= kCheckEvery)
+            throw Bad{
+                fmt::format("no check of the state from frame {} to frame {} (a recording has one "
+                            "every {} frames)",
+                            unchecked, frame - 1, kCheckEvery)};
+    };
+    const json::parser_callback_t depth = [](int d, json::parse_event_t, json&) {
+        if (d > kMaxDepth) throw Bad{fmt::format("nested more than {} deep", kMaxDepth)};
+        return true;
+    };
     try {
-        while (std::getline(in, text)) {
+        for (std::size_t at = 0; at < all.size();) {
+            const std::size_t cut = std::min(all.find('\n', at), all.size());
+            const std::string_view text = all.substr(at, cut - at);
+            at = cut + 1;
             ++number;
             if (text.size() > kMaxLineBytes) throw Bad{"the line is too long"};
             if (ended) throw Bad{"there is more after the end record"};
             json o;
             try {
-                o = json::parse(text);
+                o = json::parse(text, depth);
             } catch (const json::exception&) {
                 throw Bad{"not a JSON object (damaged or cut short)"};
             }
@@ -246,34 +299,39 @@ std::variant<ReplayFile, std::string> ReplayFile::Parse(std::istream& in, const 
             if (o.contains("end")) {
                 file.end = Count(o, "end");
                 if (file.end < last) throw Bad{"the end comes before the last frame recorded"};
+                checked(file.end);
                 ended = true;
                 continue;
             }
             const std::uint64_t frame = Count(o, "f");
             if (frame < last) throw Bad{fmt::format("frame {} comes after frame {}", frame, last)};
             last = frame;
-            if (o.contains("in"))
+            if (o.contains("in")) {
                 ReadInput(o, frame, file);
-            else if (o.contains("store"))
+            } else if (o.contains("store")) {
                 ReadStore(o, frame, file);
-            else if (o.contains("check"))
+            } else if (o.contains("check")) {
+                checked(frame);
                 ReadCheck(o, frame, file);
-            else if (o.contains("line"))
+                unchecked = frame + 1;
+            } else if (o.contains("line")) {
                 file.lines.push_back({frame, Text(o, "line")});
-            else
+            } else {
                 throw Bad{"a record of no known kind"};
+            }
         }
     } catch (const Bad& bad) {
-        return fmt::format("{}:{}: {}", source, number, bad.why);
+        return fail(fmt::format("{}:{}: {}", source, number, bad.why));
     }
-    if (number == 0) return fmt::format("{}: the replay file is empty", source);
-    if (!ended) return fmt::format("{}: the replay has no end record (cut short?)", source);
+    if (number == 0) return fail(fmt::format("{}: the replay file is empty", source));
+    if (!ended) return fail(fmt::format("{}: the replay has no end record (cut short?)", source));
     return file;
 }
 
 bool ReplayWriter::Open(const std::string& path, std::string* error) {
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_) {
+    file_.open(path, std::ios::binary | std::ios::trunc);
+    out_ = &file_;
+    if (!file_) {
         if (error) *error = fmt::format("{}: cannot write the replay file", path);
         return false;
     }
@@ -281,8 +339,8 @@ bool ReplayWriter::Open(const std::string& path, std::string* error) {
 }
 
 void ReplayWriter::Write(const std::string& line) {
-    out_ << line << '\n';
-    out_.flush();
+    *out_ << line << '\n';
+    out_->flush();
 }
 
 void ReplayWriter::Header(const ReplayHeader& h) {

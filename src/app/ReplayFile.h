@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -67,9 +68,15 @@ struct ReplayFile {
     std::vector<ReplayLine> lines;
     std::uint64_t end = 0;  // frames the run ran
 
+    // A recording checks the state at least this often, so a file of a given size cannot make a playback
+    // run more than this many frames per check line in it.
+    static constexpr std::uint64_t kCheckEvery = 30;
+    // An hour of play records about 2 MiB; a larger file is refused before it is read.
+    static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
     // The file's contents, or one line saying why it cannot be played (naming the file and the line).
     static std::variant<ReplayFile, std::string> Load(const std::string& path);
-    static std::variant<ReplayFile, std::string> Parse(std::istream& in, const std::string& source);
+    static std::variant<ReplayFile, std::string> Parse(std::string_view text, const std::string& source);
 };
 
 // Writes a replay line by line as the run goes, flushed as it is written, so a crash keeps what came before.
@@ -77,6 +84,8 @@ class ReplayWriter {
 public:
     // False (and error) when the file cannot be made.
     bool Open(const std::string& path, std::string* error);
+    // Into out instead (which must outlive the writer).
+    void Open(std::ostream& out) { out_ = &out; }
     void Header(const ReplayHeader& h);
     void Input(const ReplayInput& in);
     void StoreRead(const ReplayStoreRead& r);
@@ -86,7 +95,8 @@ public:
 
 private:
     void Write(const std::string& line);
-    std::ofstream out_;
+    std::ofstream file_;
+    std::ostream* out_ = &file_;
 };
 
 // FNV-1a, 64 bits: the settings text's hash and the state checks.

@@ -2,10 +2,17 @@
 
 #include <fmt/format.h>
 
+#include "common/TomlText.h"
+
 namespace Ostrelle::Tarvix {
 
 ReplayPlayer::ReplayPlayer(const ReplayFile& file, std::ostream& lines)
     : file_(file), lines_(lines), watch_(file.header.game) {}
+
+namespace {
+// Recorded game lines are quoted as they are in the file, line breaks and all.
+std::string Said(const std::string& text) { return Common::TomlText::OneLine(text); }
+}  // namespace
 
 bool ReplayPlayer::BeforeFrame(Common::Scene& scene) {
     if (divergence_ || frame_ >= file_.end) return false;
@@ -61,15 +68,15 @@ void ReplayPlayer::AfterFrame() {
         if (!expected) {
             divergence_ = fmt::format(
                 "replay diverges at frame {}: played \"{}\", recorded {}", frame_, *line,
-                line_ < file_.lines.size()
-                    ? fmt::format("\"{}\" at frame {}", file_.lines[line_].text, file_.lines[line_].frame)
-                    : std::string("no more game lines"));
+                line_ < file_.lines.size() ? fmt::format("\"{}\" at frame {}", Said(file_.lines[line_].text),
+                                                         file_.lines[line_].frame)
+                                           : std::string("no more game lines"));
             return;
         }
         ++line_;
     } else if (line_ < file_.lines.size() && file_.lines[line_].frame <= frame_) {
         divergence_ = fmt::format("replay diverges at frame {}: recorded \"{}\", played no game over", frame_,
-                                  file_.lines[line_].text);
+                                  Said(file_.lines[line_].text));
         return;
     }
     ++frame_;

@@ -20,7 +20,7 @@ namespace Ostrelle::Tarvix {
 
 class ReplayRecorder {
 public:
-    static constexpr std::uint64_t kCheckEvery = 30;
+    static constexpr std::uint64_t kCheckEvery = ReplayFile::kCheckEvery;
 
     // nullptr (and error) when the file cannot be written.
     static std::unique_ptr<ReplayRecorder> Open(const std::string& path, const ReplayHeader& header,

@@ -381,6 +381,41 @@ TEST(Replay, DamagedOrForeignFilesAreRefusedWithOneLine) {
              end + "\n",
          "hash"},
         {"settings this build refuses", strictHead + "\n" + end + "\n", "speed"},
+        // Copying a value nested this deep used to overflow the stack.
+        {"nested a million deep",
+         R"({"replay":"tarvix","format":1,"program":"x","seed":1,"size":[)" + std::string(1000000, '[') +
+             std::string(1000000, ']') + ",800]}\n" + end + "\n",
+         "nested more than"},
+        // Would play for ever headless: a run is bounded by the checks its file holds.
+        {"a trillion frames",
+         head + "\n" +
+             R"({"f":0,"check":{"turn":1,"score":0,"balls":1,"grid":0,"hash":"0000000000000000"}})"
+             "\n"
+             R"({"end":1000000000000})"
+             "\n",
+         "no check of the state from frame 1 to frame 999999999999"},
+        {"an input far in the future",
+         head + "\n" +
+             R"({"f":18446744073709551615,"in":"down","at":[1,2]})"
+             "\n"
+             R"({"end":18446744073709551615})"
+             "\n",
+         "no check"},
+        {"checks too far apart",
+         head + "\n" +
+             R"({"f":0,"check":{"turn":1,"score":0,"balls":1,"grid":0,"hash":"0000000000000000"}})"
+             "\n"
+             R"({"f":31,"check":{"turn":1,"score":0,"balls":1,"grid":0,"hash":"0000000000000000"}})"
+             "\n" +
+             end + "\n",
+         "from frame 1 to frame 30"},
+        {"an input named across two lines",
+         head + "\n" +
+             R"({"f":1,"in":"kick\nme"})"
+             "\n" +
+             end + "\n",
+         "unknown input \"kick\\nme\""},
+        {"a line of 5 MiB", head + "\n" + std::string(5 << 20, ' ') + "\n" + end + "\n", "too long"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
