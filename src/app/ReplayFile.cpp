@@ -17,7 +17,8 @@ using ojson = nlohmann::ordered_json;  // written in the order a reader expects
 
 namespace {
 
-constexpr std::size_t kMaxLineBytes = 4 * 1024 * 1024;  // the settings text is at most 1 MiB
+// The settings text and a stored text are at most 1 MiB each, escaped at up to 6 bytes a character.
+constexpr std::size_t kMaxLineBytes = 8 * 1024 * 1024;
 // A record nests three deep; anything deeper is not ours, and is refused before it costs memory.
 constexpr int kMaxDepth = 8;
 

@@ -415,7 +415,7 @@ TEST(Replay, DamagedOrForeignFilesAreRefusedWithOneLine) {
              "\n" +
              end + "\n",
          "unknown input \"kick\\nme\""},
-        {"a line of 5 MiB", head + "\n" + std::string(5 << 20, ' ') + "\n" + end + "\n", "too long"},
+        {"a line of 9 MiB", head + "\n" + std::string(9 << 20, ' ') + "\n" + end + "\n", "too long"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -418,6 +418,97 @@ TEST_F(SqliteKeyValueStoreTest, OpenInDirMakesTheFolderOrGivesNothing) {
     EXPECT_NE(Log().find((dir_ / "plain" / "sub").string()), std::string::npos) << Log();
 }
 
+// A file written by anything: values of the wrong storage class or range, or giant texts, read as absent
+// (said once per key) and the key is the game's again once written; the read-only copy drops them the same
+// way.
+TEST_F(SqliteKeyValueStoreTest, DamagedValuesReadAsAbsentAreNamedOnceAndGoneOnceWritten) {
+    struct Case {
+        const char* key;
+        const char* type;
+        const char* value;  // an SQL expression
+        const char* says;   // empty: a good value
+    };
+    const Case cases[] = {
+        {"huge", "int", "1e300", "an int holds the number 1e+300"},
+        {"words", "int", "'lots'", "an int holds a text of 4 bytes"},
+        {"wide", "int", "1099511627776", "an int holds the integer 1099511627776"},
+        {"nothing", "int", "NULL", "an int holds nothing"},
+        {"bytes", "int", "x'0102'", "an int holds 2 bytes of binary"},
+        {"floatHuge", "float", "-1e300", "a float holds the number -1e+300"},
+        {"floatText", "float", "'0.5'", "a float holds a text"},
+        {"saved", "string", "printf('%.*c', 1048577, 'x')",
+         "a text holds 1048577 bytes, more than the 1048576"},
+        {"binary", "string", "x'fffe3c2f3e'", "a text holds 5 bytes of binary"},
+        {"lowest", "int", "-2147483648", ""},
+        {"whole", "float", "2", ""},
+        {"largest", "string", "printf('%.*c', 1048576, 'x')", ""},
+    };
+    // Rows as another program could write them. (A type name the schema does not allow fails the integrity
+    // check: that file is moved aside whole, see above.)
+    const auto plant = [&] {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA ignore_check_constraints = 1", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        for (const Case& c : cases) {
+            const std::string sql = std::string("INSERT OR REPLACE INTO kv VALUES ('") + c.key + "', '" +
+                                    c.type + "', " + c.value + ")";
+            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        }
+        sqlite3_close(db);
+    };
+    const auto count = [](const std::string& text, const std::string& part) {
+        int n = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    { SqliteKeyValueStore made(DbPath()); }
+    plant();
+    {
+        SqliteKeyValueStore store(DbPath());
+        ASSERT_TRUE(store.IsOpen());
+        EXPECT_TRUE(store.MovedAsidePath().empty()) << "a bad value is no bad file";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key);
+            const bool good = *c.says == '\0';
+            const std::string type = c.type;
+            for (int twice = 0; twice < 2; ++twice) {
+                EXPECT_EQ(store.HasKey(c.key), good);
+                if (type == "int") {
+                    EXPECT_EQ(store.GetInt(c.key, 7), good ? -2147483647 - 1 : 7);
+                } else if (type == "float") {
+                    EXPECT_EQ(store.GetFloat(c.key, 7), good ? 2.0f : 7);
+                } else if (!good) {
+                    EXPECT_EQ(store.GetString(c.key, "d"), "d");
+                }
+            }
+            if (!good) {
+                EXPECT_EQ(count(Log(), "\"" + std::string(c.key) + "\" is damaged (" + c.says), 1) << Log();
+                store.SetInt(c.key, 3);
+                EXPECT_EQ(store.GetInt(c.key), 3);
+                EXPECT_TRUE(store.HasKey(c.key));
+            }
+        }
+        EXPECT_EQ(store.GetString("largest").size(), SqliteKeyValueStore::MAX_TEXT_BYTES);
+        EXPECT_EQ(count(Log(), "\n"), 9) << "one line for each damaged value: " << Log();
+    }
+
+    // A read-only folder's copy of the same rows drops them alike, in one line for them all.
+    plant();
+    log_.str("");
+    const auto copy = SqliteKeyValueStore::ReadCopy(DbPath());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetInt("lowest"), -2147483647 - 1);
+    EXPECT_EQ(copy->GetFloat("whole"), 2.0f);
+    for (const Case& c : cases) {
+        if (*c.says) {
+            EXPECT_FALSE(copy->HasKey(c.key)) << c.key;
+        }
+    }
+    EXPECT_EQ(count(Log(), "\n"), 1) << Log();
+    EXPECT_NE(Log().find("9 damaged value(s) read as absent"), std::string::npos) << Log();
+}
+
 TEST_F(SqliteKeyValueStoreTest, DefaultDataDirIsTheUsersTarvixFolder) {
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string saved = old ? old : "";

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -82,6 +84,60 @@ int QueryColumn(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+using Value = std::variant<int, float, std::string>;
+struct Damage {
+    std::string why;
+};
+
+// The value column of a row as its type column names it, or what is wrong with it. The file may have been
+// written by anything, so the storage class and range are checked rather than converted.
+std::variant<Value, Damage> Decode(sqlite3_stmt* stmt, int typeColumn, int valueColumn) {
+    const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, typeColumn));
+    const std::string type = typeText ? typeText : "";
+    const int storage = sqlite3_column_type(stmt, valueColumn);
+    const auto stored = [&]() -> std::string {
+        switch (storage) {
+            case SQLITE_INTEGER:
+                return fmt::format("the integer {}", sqlite3_column_int64(stmt, valueColumn));
+            case SQLITE_FLOAT:
+                return fmt::format("the number {}", sqlite3_column_double(stmt, valueColumn));
+            case SQLITE_TEXT:
+                return fmt::format("a text of {} bytes", sqlite3_column_bytes(stmt, valueColumn));
+            case SQLITE_BLOB:
+                return fmt::format("{} bytes of binary", sqlite3_column_bytes(stmt, valueColumn));
+            default:
+                return "nothing";
+        }
+    };
+    if (type == "int") {
+        if (storage == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, valueColumn);
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                return Value{int(v)};
+        }
+        return Damage{"an int holds " + stored()};
+    }
+    if (type == "float") {
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+            const double v = sqlite3_column_double(stmt, valueColumn);
+            if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) return Value{float(v)};
+        }
+        return Damage{"a float holds " + stored()};
+    }
+    if (type == "string") {
+        if (storage == SQLITE_TEXT) {
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, valueColumn));
+            if (size <= SqliteKeyValueStore::MAX_TEXT_BYTES)
+                return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, valueColumn)),
+                                   size);
+            return Damage{fmt::format("a text holds {} bytes, more than the {} read", size,
+                                      SqliteKeyValueStore::MAX_TEXT_BYTES)};
+        }
+        return Damage{"a text holds " + stored()};
+    }
+    return Damage{fmt::format("a value of no known type ({} bytes of type name)", type.size())};
+}
+
 }  // namespace
 
 std::string SqliteKeyValueStore::DefaultDataDir() {
@@ -132,21 +188,26 @@ std::unique_ptr<Common::MemoryKeyValueStore> SqliteKeyValueStore::ReadCopy(const
     sqlite3_stmt* stmt = nullptr;
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM kv", -1, &stmt, nullptr);
     auto copy = std::make_unique<Common::MemoryKeyValueStore>();
+    int damaged = 0;
+    std::string firstDamaged;
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        if (!key || !type) continue;
-        const std::string t = type;
-        if (t == "int") {
-            copy->SetInt(key, sqlite3_column_int(stmt, 2));
-        } else if (t == "float") {
-            copy->SetFloat(key, static_cast<float>(sqlite3_column_double(stmt, 2)));
-        } else if (t == "string") {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-            copy->SetString(key, std::string(text ? text : "", std::size_t(sqlite3_column_bytes(stmt, 2))));
-        }
         rc = SQLITE_OK;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (!key) continue;
+        auto value = Decode(stmt, 1, 2);
+        if (const Damage* damage = std::get_if<Damage>(&value)) {
+            if (damaged++ == 0) firstDamaged = fmt::format("\"{}\": {}", key, damage->why);
+        } else if (const int* i = std::get_if<int>(&std::get<Value>(value))) {
+            copy->SetInt(key, *i);
+        } else if (const float* f = std::get_if<float>(&std::get<Value>(value))) {
+            copy->SetFloat(key, *f);
+        } else {
+            copy->SetString(key, std::get<std::string>(std::get<Value>(value)));
+        }
     }
+    if (damaged > 0)
+        Common::Log::Warn("key-value store {}: {} damaged value(s) read as absent, the first {}", path,
+                          damaged, firstDamaged);
     const bool done = rc == SQLITE_DONE;
     if (!done) Common::Log::Error("key-value store {}: cannot read it: {}", path, Describe(db, rc));
     sqlite3_finalize(stmt);
@@ -171,7 +232,7 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::string path) : path_(std::move(pat
 SqliteKeyValueStore::~SqliteKeyValueStore() { Close(); }
 
 void SqliteKeyValueStore::Close() {
-    for (sqlite3_stmt** stmt : {&get_, &set_, &has_, &delete_}) {
+    for (sqlite3_stmt** stmt : {&get_, &set_, &delete_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
@@ -224,7 +285,6 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::OpenOnce(std::string& probl
         {&set_,
          "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
          "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-        {&has_, "SELECT 1 FROM kv WHERE key = ?1"},
         {&delete_, "DELETE FROM kv WHERE key = ?1"},
     };
     for (const auto& s : statements) {
@@ -328,7 +388,7 @@ void SqliteKeyValueStore::LogError(const char* what, const std::string& key) {
 }
 
 std::optional<SqliteKeyValueStore::Value> SqliteKeyValueStore::Read(const std::string& key) {
-    if (!db_) return std::nullopt;
+    if (!db_ || damaged_.count(key)) return std::nullopt;
     StatementUse use{get_};
     sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(get_);
@@ -337,16 +397,17 @@ std::optional<SqliteKeyValueStore::Value> SqliteKeyValueStore::Read(const std::s
         LogError("read", key);
         return std::nullopt;
     }
-    const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
-    const std::string type = typeText ? typeText : "";
-    if (type == "int") return sqlite3_column_int(get_, 1);
-    if (type == "float") return static_cast<float>(sqlite3_column_double(get_, 1));
-    if (type != "string") return std::nullopt;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 1));
-    return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(get_, 1)));
+    auto value = Decode(get_, 0, 1);
+    if (Value* v = std::get_if<Value>(&value)) return std::move(*v);
+    // Once per key: the game reads some keys every turn. A giant text is not loaded again either.
+    damaged_.insert(key);
+    Common::Log::Warn("key-value store {}: \"{}\" is damaged ({}); it reads as absent until written", path_,
+                      key, std::get<Damage>(value).why);
+    return std::nullopt;
 }
 
 void SqliteKeyValueStore::Write(const std::string& key, const Value& value) {
+    Forget(key);
     if (!db_) {
         LogError("write", key);
         return;
@@ -380,16 +441,11 @@ void SqliteKeyValueStore::SetInt(const std::string& key, int value) { Write(key,
 void SqliteKeyValueStore::SetFloat(const std::string& key, float value) { Write(key, value); }
 void SqliteKeyValueStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
 
-bool SqliteKeyValueStore::HasKey(const std::string& key) {
-    if (!db_) return false;
-    StatementUse use{has_};
-    sqlite3_bind_text(has_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    const int rc = sqlite3_step(has_);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogError("look up", key);
-    return rc == SQLITE_ROW;
-}
+// A damaged value is no value: the game would read its default anyway.
+bool SqliteKeyValueStore::HasKey(const std::string& key) { return Read(key).has_value(); }
 
 void SqliteKeyValueStore::DeleteKey(const std::string& key) {
+    Forget(key);
     if (!db_) {
         LogError("delete", key);
         return;

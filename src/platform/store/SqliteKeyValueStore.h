@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -17,12 +18,16 @@ namespace Ostrelle::Platform {
 class SqliteKeyValueStore : public Common::IKeyValueStore {
 public:
     static inline const std::string FILE_NAME = "tarvix.db";
+    // The longest text the store hands out, the saved game's own bound. A value that is longer, or is not
+    // of the type its row names (a "coins" of 1e300 or of text), is damaged: it reads as absent, said once.
+    static constexpr std::size_t MAX_TEXT_BYTES = 1 << 20;
 
     // The per-user data folder of the system (created if needed), ending in a separator;
     // the current folder if the system has none.
     static std::string DefaultDataDir();
     // Opens dir/FILE_NAME, creating the folder and the file as needed. nullptr (logged) when no database
-    // can be opened there at all; Services::Set<Ostrelle::Common::IKeyValueStore>(nullptr) then keeps the in-memory store.
+    // can be opened there at all; Services::Set<Ostrelle::Common::IKeyValueStore>(nullptr) then keeps the
+    // in-memory store.
     static std::unique_ptr<SqliteKeyValueStore> OpenInDir(const std::string& dir);
 
     // Whether dir exists but this process may not write there (the folder, or the store file in it).
@@ -66,6 +71,7 @@ private:
     void Close();
 
     std::optional<Value> Read(const std::string& key);
+    void Forget(const std::string& key) { damaged_.erase(key); }
     void Write(const std::string& key, const Value& value);
     void LogError(const char* what, const std::string& key);
 
@@ -74,9 +80,9 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
-    sqlite3_stmt* has_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     int unitDepth_ = 0;
+    std::set<std::string> damaged_;  // keys whose value was found damaged, not read again until written
 };
 
 }  // namespace Ostrelle::Platform
