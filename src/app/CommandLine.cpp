@@ -25,6 +25,9 @@
 namespace Ostrelle::Tarvix {
 
 namespace {
+// A hundred thousand games take some minutes on every core, and their figures some megabytes.
+constexpr int kMaxReportGames = 100000;
+
 // Digits only, up to max: unsigned targets would otherwise wrap "-1" around and huge values saturate.
 // No description, so --help stays one line per option.
 CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max) {
@@ -256,6 +259,9 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         err << "tarvix: --report needs --autoplay (see --help)\n";
         return 2;
     }
+    // A report keeps every game's figures: an int's worth of games would not fit in memory.
+    if (!o.report.empty() && o.games > kMaxReportGames)
+        return refuse(fmt::format("--report plays at most {} games per settings file", kMaxReportGames));
     if (o.settingsFiles.size() > 1 && o.report.empty()) {
         err << "tarvix: only --report compares several --settings files (see --help)\n";
         return 2;
@@ -263,16 +269,14 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
     // Every file is checked before anything starts, also those a report hands to its workers.
     for (const std::string& file : o.settingsFiles) {
         GameSettings settings;
-        if (const auto error = settings.LoadFile(file)) {
+        std::string text;
+        if (const auto error = settings.LoadFile(file, &text)) {
             err << "tarvix: " << *error << "\n";
             return 2;
         }
         if (o.settingsFiles.size() == 1) {
             o.settings = settings;
-            std::ifstream in(file, std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            o.settingsText = text.str();
+            o.settingsText = std::move(text);
         }
     }
     if (replayOpt->count()) {

@@ -325,7 +325,7 @@ std::optional<std::string> GameSettings::LoadText(const std::string& text, const
     return std::nullopt;
 }
 
-std::optional<std::string> GameSettings::LoadFile(const std::string& path) {
+std::optional<std::string> GameSettings::LoadFile(const std::string& path, std::string* textOut) {
     namespace fs = std::filesystem;
     auto fail = [&](std::string_view why) {
         return Common::TomlText::OneLine(fmt::format("{}: {}", path, why));
@@ -342,7 +342,12 @@ std::optional<std::string> GameSettings::LoadFile(const std::string& path) {
     std::ostringstream text;
     if (in) text << in.rdbuf();
     if (!in || in.bad()) return fail("cannot read the settings file");
-    return LoadText(text.str(), path);
+    // Read within the bound, whatever the file has become since its size was taken.
+    if (text.tellp() > std::streamoff(kMaxFileBytes))
+        return fail(fmt::format("the settings file is larger than {} bytes", kMaxFileBytes));
+    auto error = LoadText(text.str(), path);
+    if (!error && textOut) *textOut = text.str();
+    return error;
 }
 
 }  // namespace Ostrelle::Tarvix

@@ -43,7 +43,8 @@ struct GameSettings : GameManagerSettings, ScreenSettings {
     std::optional<BrickPalette::Kind> palette;
 
     // Reads path over the defaults. On a problem returns the error line and leaves the settings unchanged.
-    std::optional<std::string> LoadFile(const std::string& path);
+    // text (if given) receives what was read, so no one reads the file a second time.
+    std::optional<std::string> LoadFile(const std::string& path, std::string* text = nullptr);
     // Same, from text; `source` names it in errors.
     std::optional<std::string> LoadText(const std::string& text, const std::string& source);
 };
