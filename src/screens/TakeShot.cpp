@@ -31,6 +31,16 @@ Routine TakeShot::CRCaptureScreenshot(float delay) {
     co_await WaitForSeconds{delay};
     co_await EndOfFrame{};
     if (!screenshotRT_) co_return;
+    // A target of the start size would squeeze a resized window's view into the old shape.
+    const Camera& camera = GetScene().camera;
+    if (screenshotRT_->Width() != camera.pixelWidth || screenshotRT_->Height() != camera.pixelHeight) {
+        auto resized = Services::Get<IFrameCapture>().CreateTarget(camera.pixelWidth, camera.pixelHeight);
+        if (!resized) {
+            Log::Error("no off-screen target of the window's new size; the previous picture stays");
+            co_return;
+        }
+        screenshotRT_ = std::move(resized);
+    }
     screenshotRT_->Render(GetScene());
     co_await NextFrame{};
     co_await NextFrame{};

@@ -1,5 +1,6 @@
 // The end-of-game screenshot: when a game is lost the playfield is drawn once into an off-screen target of
-// the screen's size (measured at start) and kept as an RGB image, before the game-over panel opens.
+// the screen's size and kept as an RGB image, before the game-over panel opens. The target is made at start
+// and made again at a capture when the window has been resized since.
 #pragma once
 
 #include <memory>

@@ -110,15 +110,17 @@ TEST_F(Sharing, ShareImgBeforeAnyCaptureLogsOneLineAndSharesNothing) {
     EXPECT_EQ(log.Count("\n"), 1) << log.Text();
 }
 
-TEST_F(Sharing, TheTargetKeepsTheSizeMeasuredAtStart) {
+TEST_F(Sharing, ACaptureAfterAResizeTakesTheWindowsNewSize) {
     EXPECT_EQ(capture->sizes, (std::vector<std::pair<int, int>>{{300, 500}}));
+    Capture();  // same size: the start's target serves
     scene.camera.Resize(500, 300);
     Capture();
+    Capture();  // made once for the new size, then kept
     share->ShareImg();
     ASSERT_EQ(sheet->images.size(), 1u);
-    EXPECT_EQ(sheet->images[0].width, 300);
-    EXPECT_EQ(sheet->images[0].height, 500);
-    EXPECT_EQ(capture->sizes.size(), 1u);
+    EXPECT_EQ(sheet->images[0].width, 500);
+    EXPECT_EQ(sheet->images[0].height, 300);
+    EXPECT_EQ(capture->sizes, (std::vector<std::pair<int, int>>{{300, 500}, {500, 300}}));
 }
 
 TEST_F(Sharing, ACaptureTakesAFewFramesAndTheLatestOneIsShared) {
