@@ -12,7 +12,7 @@ FloatRect CameraTools::GetScreenRect() {
 }
 
 FloatRect CameraTools::PortraitPart(const FloatRect& visible) {
-    const float widest = visible.height * kWidestAspect;
+    const float widest = visible.height * kLayoutAspect;
     if (!(visible.width > widest)) return visible;
     return {visible.x + (visible.width - widest) / 2, visible.y, widest, visible.height};
 }

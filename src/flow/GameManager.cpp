@@ -34,7 +34,7 @@ void GameManager::Start() {
         return;
     }
     eventTimes = Services::Store().GetInt("Start", 0);
-    // A screen wider than a tablet gets a portrait playfield between bars, with room for the HUD above it;
+    // A screen wider than a phone gets a portrait playfield between bars, with room for the HUD above it;
     // the view then follows the window while the geometry stays as measured here (saved games rely on it).
     screenRect = CameraTools::PortraitPart(CameraTools::GetScreenRect());
     SetUpGrid();

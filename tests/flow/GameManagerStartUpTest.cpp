@@ -52,17 +52,18 @@ TEST(GameManagerStartUp, ReproducesThePortraitWorkedExample) {
     EXPECT_TRUE(f.player().TurnEnded.Contains<&GameManager::OnTurnEnded>(&gm));
 }
 
-// Up to 3:4 the playfield is laid out in the whole view; a wider screen lays it out in a centred 3:4
-// rectangle (7.5 x 10 world units here) and shows that between bars. Across, the view shows the playfield
-// from one side wall's outer face to the other: from 3:4 on they stand 1/15 inside the rectangle, narrower
-// they reach past it (by 0.0167 at 3:5).
+// Up to 9:16 the playfield is laid out in the whole view; a wider screen lays it out in a centred 9:16
+// rectangle (5.625 x 10 world units here) and shows that between bars. Across, the view shows the playfield
+// from one side wall's outer face to the other: they reach past the rectangle (by 0.0375 at 9:16, by 0.072
+// at 1:2).
 TEST(GameManagerStartUp, ScreensWiderThanATabletGetAPortraitPlayfield) {
     struct Case {
         int w, h;
         float visibleWidth, shownWidth;
     };
-    for (const Case c : {Case{768, 1024, 7.5f, 7.5f - 2 / 15.0f}, Case{800, 800, 7.5f, 7.5f - 2 / 15.0f},
-                         Case{1600, 900, 7.5f, 7.5f - 2 / 15.0f}, Case{600, 1000, 6.0f, 6.0f + 1 / 30.0f}}) {
+    for (const Case c : {Case{768, 1024, 5.625f, 5.7f}, Case{800, 800, 5.625f, 5.7f},
+                         Case{1600, 900, 5.625f, 5.7f}, Case{600, 1000, 5.625f, 5.7f},
+                         Case{450, 800, 5.625f, 5.7f}, Case{400, 800, 5.0f, 5.0f * 8 / 9 + 0.7f}}) {
         SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
         Testing::GameFixture f(c.w, c.h);
         const GameManager& gm = f.gm();

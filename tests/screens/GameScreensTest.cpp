@@ -36,7 +36,8 @@ struct Size {
     int w, h;
     bool wide;  // the HUD in one row
 };
-const Size kSizes[] = {{450, 800, false}, {1080, 2340, false}, {768, 1024, true}};
+// A 3:4 tablet lays out a phone's playfield between bars, with the room for the two-row HUD above it.
+const Size kSizes[] = {{450, 800, false}, {1080, 2340, false}, {768, 1024, false}};
 
 bool Inside(const FloatRect& inner, const FloatRect& outer) {
     return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.xMax() <= outer.xMax() + 0.5f &&

@@ -333,14 +333,15 @@ TEST(ScreenShapes, EveryShapeShowsTheWholePlayfieldAndHud) {
     }
 }
 
-// Wider than 3:4 the playfield is a portrait rectangle centred between bars; taller shapes fill the width
-// (losing at most a wall's breadth of height to thin bars above and below).
+// Wider than 9:16 the playfield is a portrait rectangle centred between bars (with its walls 0.57 of its
+// height across); taller shapes fill the width (losing at most a wall's breadth of height to thin bars above
+// and below).
 TEST(ScreenShapes, WideScreensShowAPortraitPlayfieldBetweenBars) {
     for (const Shape s : kShapes) {
         SCOPED_TRACE(Name(s));
         Playfield f = Start(s);
         const FloatRect framed = f.scene.camera.FramedPixels();
-        const float widest = std::min(float(s.w), 0.75f * float(s.h));
+        const float widest = std::min(float(s.w), 0.57f * float(s.h));
         EXPECT_TRUE(std::abs(framed.width - widest) <= 1 || std::abs(framed.height - float(s.h)) <= 1)
             << "fills the window one way: " << framed.width << " x " << framed.height;
         EXPECT_LE(framed.width, widest + 1);
@@ -359,16 +360,17 @@ void ExpectSameRect(const std::optional<FloatRect>& a, const std::optional<Float
     EXPECT_NEAR(a->height, b->height, 0.01f) << what;
 }
 
-// A resize re-fits the camera and the layout. Between shapes that lay out the same playfield the picture
-// equals a fresh start at the new size; between any two shapes the new view is whole.
+// A resize re-fits the camera and the layout. Between shapes that lay out the same playfield (any two at
+// least as wide as 9:16, or two of one shape) the picture equals a fresh start at the new size: the same
+// window shows the same playfield and HUD whichever way it was reached. Between any two shapes the new view
+// is whole.
 TEST(ScreenShapes, AResizedWindowLooksLikeAFreshStart) {
     struct Resize {
         Shape from, to;
     };
-    const Resize same[] = {{{1280, 720}, {800, 800}},
-                           {{800, 800}, {1280, 720}},
-                           {{450, 800}, {900, 1600}},
-                           {{768, 1024}, {1536, 2048}}};
+    const Resize same[] = {{{1280, 720}, {800, 800}},   {{800, 800}, {1280, 720}}, {{450, 800}, {900, 1600}},
+                           {{768, 1024}, {1536, 2048}}, {{450, 800}, {768, 1024}}, {{768, 1024}, {450, 800}},
+                           {{1280, 720}, {450, 800}},   {{700, 800}, {768, 1024}}, {{390, 844}, {780, 1688}}};
     for (const Resize r : same) {
         SCOPED_TRACE(Name(r.from) + " -> " + Name(r.to));
         Playfield fresh = Start(r.to);
