@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "common/Scene.h"
+#include "screens/GameOverUIManager.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -18,8 +19,14 @@ void QuitDialog::Back() {
     if (!GetScene().dialogs.Back()) UIShow();
 }
 
+bool QuitDialog::GameInProgress() {
+    const GameOverUIManager* over = GameOverUIManager::instance;
+    return !(over && over->UI && over->UI->ActiveSelf());
+}
+
 void QuitDialog::UIShow() {
     if (!UI) return;
+    if (Body) Body->SetActive(GameInProgress());
     UI->SetActive(true);
     GetScene().dialogs.Push(*UI, true, [this] { Stay(); });
 }

@@ -17,7 +17,8 @@ class QuitDialog : public Common::Component {
 public:
     static inline QuitDialog* instance = nullptr;
 
-    Common::SceneObject* UI = nullptr;  // the dialog, set by Build
+    Common::SceneObject* UI = nullptr;    // the dialog, set by Build
+    Common::SceneObject* Body = nullptr;  // "your game is saved": said only while a game is in progress
 
     // The dialog's controller on its own root object and its dialog (hidden) under ui (QuitDialogLayout.cpp).
     static QuitDialog* Build(Common::Scene& scene, Common::UiBuilder& ui);
@@ -34,6 +35,9 @@ public:
     // Buttons.
     void Stay();
     void Quit();
+
+    // A game is in progress unless the game-over screen is up (the lost game is no longer kept).
+    static bool GameInProgress();
 
     // The player chose to leave; the app ends its run after this frame.
     bool QuitChosen() const { return quitChosen_; }

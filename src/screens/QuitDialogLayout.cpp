@@ -3,6 +3,7 @@
 #include "common/Scene.h"
 #include "common/UiBuilder.h"
 #include "common/UiButton.h"
+#include "common/UiText.h"
 #include "screens/QuitDialog.h"
 #include "screens/ScreenLook.h"
 #include "screens/TextKeys.h"
@@ -18,8 +19,9 @@ QuitDialog* QuitDialog::Build(Scene& scene, UiBuilder& ui) {
     UiBuilder::DialogParts d = ui.Dialog("QuitUI", {860, 760}, TextKeys::TxtQuitTitle);
     dialog->UI = d.root;
     UiBuilder card = ui.Into(d.card);
-    card.KeyLabel("Text", At({0.5f, 1}, {0, -200}, {740, 140}), TextKeys::TxtQuitBody,
-                  {.size = 54, .color = ScreenLook::Muted, .wrap = true});
+    dialog->Body = &card.KeyLabel("Text", At({0.5f, 1}, {0, -200}, {740, 140}), TextKeys::TxtQuitBody,
+                                  {.size = 54, .color = ScreenLook::Muted, .wrap = true})
+                        ->Object();
     card.TextButton("Stay", At({0.5f, 0}, {0, 230}, {700, 160}), TextKeys::BtnStay,
                     [dialog] { dialog->Stay(); }, UiTheme::Positive, {.size = 66, .bold = true});
     card.TextButton("Quit", At({0.5f, 0}, {0, 60}, {700, 140}), TextKeys::BtnQuit,

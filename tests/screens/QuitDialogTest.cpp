@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/UiText.h"
+#include "screens/GameOverUIManager.h"
 #include "support/PlayfieldFixture.h"
 #include "support/UiTap.h"
 
@@ -67,6 +68,30 @@ TEST(QuitDialog, StayOrTheBackKeyAgainClosesItAndTheVolleyFliesOn) {
         o.f.Steps(5);
         EXPECT_NE(o.ball->Object().WorldPosition(), at);
         EXPECT_FALSE(o.dialog.QuitChosen());
+    }
+}
+
+// At the game-over screen the lost game is gone: the dialog asks without saying a game is saved, and says
+// it again over the next game.
+TEST(QuitDialog, OnlyAGameInProgressIsSaidToBeSaved) {
+    Playfield f;
+    QuitDialog& dialog = *QuitDialog::instance;
+    SceneObject* body = Testing::FindBelow(dialog.UI, "Text");
+    ASSERT_EQ(body, dialog.Body);
+    GameOverUIManager& over = *GameOverUIManager::instance;
+    for (const bool lost : {true, false, true}) {
+        SCOPED_TRACE(lost ? "game over" : "playing");
+        if (lost)
+            over.UIShow();
+        else
+            over.UIHide();
+        dialog.Back();
+        ASSERT_TRUE(dialog.IsOpen());
+        EXPECT_EQ(QuitDialog::GameInProgress(), !lost);
+        EXPECT_EQ(body->ActiveInHierarchy(), !lost);
+        EXPECT_TRUE(Testing::FindBelow(dialog.UI, "Title")->ActiveInHierarchy());
+        dialog.Back();
+        EXPECT_FALSE(dialog.IsOpen());
     }
 }
 
