@@ -19,6 +19,9 @@ public:
     bool interactable = true;
     float pressedShade = 0.8f;    // the face's colour is multiplied by this while held
     float disabledAlpha = 0.45f;  // and its alpha by this while not interactable
+    // Faded as if not interactable while taps still reach it: for a control whose owner refuses the action
+    // for now and says so itself.
+    bool looksShut = false;
 
     void AddListener(std::function<void()> onClick);
     void RemoveAllListeners() { listeners_.clear(); }
@@ -26,6 +29,7 @@ public:
     // Runs the listeners in the order added, as a tap does (whatever the button's state).
     void Click();
     bool CanTakeTaps() const { return interactable && ActiveAndEnabled(); }
+    bool LooksDisabled() const { return !interactable || looksShut; }
 
     // The button the pointer went down on and is still held over, if any (one pointer, so one button).
     static UiButton* Held() { return held_; }

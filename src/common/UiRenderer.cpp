@@ -96,7 +96,7 @@ bool WordsWhole(std::string_view text, float maxWidth, const Measurer& m) {
 // A button that cannot be used fades with everything on it (face, glyphs, caption); fade is that factor.
 float OwnFade(const SceneObject& obj) {
     const auto* b = obj.GetComponent<UiButton>();
-    return b && b->enabled && !b->interactable ? b->disabledAlpha : 1.0f;
+    return b && b->enabled && b->LooksDisabled() ? b->disabledAlpha : 1.0f;
 }
 
 Rgba FaceColor(const SceneObject& obj, Rgba c, float fade) {

@@ -48,6 +48,11 @@ void GameUIManager::ShowScoreNow(int score) {
 }
 
 void GameUIManager::Update() {
+    // The launcher and the turn flip the purchase switch; the buy button's look follows it.
+    if (const GameManager* gm = GameManager::instance; gm && gm->canBuyBall != shownCanBuy_) {
+        shownCanBuy_ = gm->canBuyBall;
+        RefreshBuyLook();
+    }
     if (shownScore_ >= targetScore_) return;
     tickElapsed_ += Time::deltaTime();
     const float t = scoreTickTime > 0 ? std::min(1.0f, tickElapsed_ / scoreTickTime) : 1.0f;
@@ -73,9 +78,13 @@ void GameUIManager::ResetCost(int num) {
 }
 
 void GameUIManager::RefreshBuyLook() {
-    // A purchase the diamonds cannot cover would be refused anyway; the button says so before the tap.
-    if (auto* button = AddBallBtn ? AddBallBtn->GetComponent<UiButton>() : nullptr)
-        button->interactable = shownDiamonds_ >= shownCost_;
+    // A purchase the diamonds cannot cover would be refused anyway; the button says so before the tap. While
+    // buying is shut (a swipe or a volley) it looks the same, though a tap still reaches AddBall, which
+    // refuses it as before.
+    auto* button = AddBallBtn ? AddBallBtn->GetComponent<UiButton>() : nullptr;
+    if (!button) return;
+    button->interactable = shownDiamonds_ >= shownCost_;
+    button->looksShut = !shownCanBuy_;
 }
 
 void GameUIManager::ResetGameUI() {

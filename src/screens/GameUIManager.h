@@ -61,10 +61,12 @@ private:
     int shownScore_ = 0;
     int targetScore_ = 0;
     float tickFrom_ = 0, tickElapsed_ = 0;
-    // The buy button looks (and is) out of use while the diamonds shown do not cover the price shown.
+    // The buy button looks (and is) out of use while the diamonds shown do not cover the price shown, and
+    // looks so while buying is shut.
     void RefreshBuyLook();
     int shownDiamonds_ = 0;
     int shownCost_ = 0;
+    bool shownCanBuy_ = false;
 };
 
 }  // namespace Ostrelle::Tarvix

@@ -126,6 +126,43 @@ TEST(GameUIManager, TheBuyButtonLooksDisabledWhileTheDiamondsDoNotCoverThePrice)
     EXPECT_TRUE(buy.interactable) << "a new game's price is 3 again";
 }
 
+// While buying is shut (a swipe held, the volley in flight) the button is faded although the diamonds cover
+// the price; it brightens with the next hand-over. A tap meanwhile is refused as before.
+TEST(GameUIManager, TheBuyButtonLooksShutWhileBuyingIsNotAllowed) {
+    Hud h(50);
+    const UiButton& buy = *h.hud.AddBallBtn->GetComponent<UiButton>();
+    ASSERT_TRUE(h.f.gm().canBuyBall);
+    h.f.Frame();  // the look follows within the frame
+    EXPECT_FALSE(buy.LooksDisabled()) << "bright at the hand-over";
+    EXPECT_TRUE(buy.interactable);
+
+    h.f.scene.input.PushDown({225, 400});
+    h.f.scene.RunFrame(1.0 / 60.0);
+    h.f.scene.input.PushMove({240, 250});
+    h.f.scene.RunFrame(1.0 / 60.0);
+    ASSERT_FALSE(h.f.gm().canBuyBall);
+    h.f.scene.RunFrame(1.0 / 60.0);
+    EXPECT_TRUE(buy.LooksDisabled()) << "faded while the swipe is held";
+    h.f.scene.input.PushUp({240, 250});
+    bool fadedInFlight = true;
+    for (int i = 0; i < 30; ++i) {
+        h.f.scene.RunFrame(1.0 / 60.0);
+        fadedInFlight = fadedInFlight && (h.f.gm().canBuyBall || buy.LooksDisabled());
+    }
+    EXPECT_TRUE(fadedInFlight) << "faded through the volley";
+    EXPECT_TRUE(buy.interactable) << "the diamonds still cover the price";
+    const std::size_t balls = h.f.player().balls.size();
+    if (!h.f.gm().canBuyBall) {
+        h.TapBuy();
+        EXPECT_EQ(h.f.player().balls.size(), balls) << "a tap while shut buys nothing";
+        EXPECT_EQ(Utils::GetCoins(), 50);
+    }
+
+    ASSERT_TRUE(h.f.RunUntil([&] { return h.f.gm().canBuyBall; }, 60 * 60)) << "the next hand-over";
+    h.f.scene.RunFrame(1.0 / 60.0);
+    EXPECT_FALSE(buy.LooksDisabled()) << "bright again";
+}
+
 TEST(GameUIManager, TheBestLineKeepsTheBestFromTheStartWhileTheScorePassesIt) {
     auto store = std::make_shared<MemoryKeyValueStore>();
     store->SetInt("BEST_SCORE", 3);
