@@ -74,7 +74,10 @@ void AdCard::Close() {
 }
 
 void AdCard::Download() {
-    if (shown_ < 0) return;
+    if (shown_ < 0) {
+        Log::Info("ad card: the ad shown has no store link to open");
+        return;
+    }
     const std::string& link = houseAds[std::size_t(shown_)].aaddres;
     if (AppInfo::IsOpenableLink(link))
         Services::Links().OpenURL(link);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Localization.h"
+#include "common/Log.h"
 #include "common/Services.h"
 
 namespace Ostrelle::Plus {
@@ -26,12 +27,20 @@ void BannerStrip::LanguageSwitched() {
 
 void BannerStrip::ShowBanner(std::uint32_t creative) {
     if (!strip) return;
-    if (!houseAds.empty()) {
-        const std::size_t i = creative % houseAds.size();
-        if (name) name->SetText(houseAds[i].name);
-        if (icon) icon->texture = houseIcons[i];
+    shown_ = houseAds.empty() ? -1 : int(creative % houseAds.size());
+    if (shown_ >= 0) {
+        if (name) name->SetText(houseAds[std::size_t(shown_)].name);
+        if (icon) icon->texture = houseIcons[std::size_t(shown_)];
     }
     strip->SetActive(true);
+}
+
+void BannerStrip::Open() {
+    const std::string link = shown_ >= 0 ? houseAds[std::size_t(shown_)].aaddres : std::string();
+    if (AppInfo::IsOpenableLink(link))
+        Services::Links().OpenURL(link);
+    else
+        Log::Info("banner: the ad shown has no store link to open");
 }
 
 namespace {

@@ -48,6 +48,8 @@ public:
     void Update() override;
 
     void ShowBanner(std::uint32_t creative) override;
+    // A tap on the strip: the shown game's store page, as a phone's banner opens it.
+    void Open();
 
     // The smallest the "AD" mark's text gets, in canvas units, however thin the band.
     static constexpr float kMarkMinFont = 30;
@@ -59,6 +61,7 @@ private:
     void LayOut(float bandHeight);
 
     float laidOutFor_ = -1;
+    int shown_ = -1;  // the house ad on the strip, or -1
 };
 
 }  // namespace Ostrelle::Plus

@@ -4,6 +4,7 @@
 #include "common/SceneObject.h"
 #include "common/Services.h"
 #include "common/UiBuilder.h"
+#include "common/UiButton.h"
 #include "common/UiImage.h"
 #include "common/UiRect.h"
 #include "common/UiText.h"
@@ -27,6 +28,7 @@ BannerStrip* BannerStrip::Build(UiBuilder& bandUi) {
 
     UiImage* strip = bandUi.Image("BannerAd", UiPlacement::Stretch(), kStrip);
     banner->strip = &strip->Object();
+    strip->Object().AddComponent<UiButton>([banner] { banner->Open(); });
     UiBuilder s = bandUi.Into(strip);
     const UiPlacement left = UiPlacement::Anchored({0, 0.5f}, {0, 0}, {0, 0});
     UiPlacement leftPivot = left;
