@@ -6,6 +6,7 @@
 #include "common/UiImage.h"
 #include "common/UiText.h"
 #include "screens/GameOverUIManager.h"
+#include "screens/RtlMirror.h"
 #include "screens/ScreenLook.h"
 #include "screens/ShareManager.h"
 #include "screens/TextKeys.h"
@@ -56,9 +57,11 @@ GameOverUIManager* GameOverUIManager::Build(Scene& scene, UiBuilder& ui, const S
         "RewardButton", below, UiTheme::Accent, [screen] { screen->ShowRewardVideo(); }, 70);
     screen->RewardButton = &reward->Object();
     UiBuilder r = card.Into(reward->Object());
-    r.KeyLabel("Text", At({0.5f, 0.5f}, {-50, 0}, {400, 90}), TextKeys::TxtFreeCoins,
+    // The text's box ends short of the gem, so a long word shrinks before it reaches it.
+    r.KeyLabel("Text", At({0.5f, 0.5f}, {-77, 0}, {306, 90}), TextKeys::TxtFreeCoins,
                {.size = 60, .color = UiTheme::Dark, .bold = true});
     Gem(r, At({0.5f, 0.5f}, {130, 0}, {66, 66}));
+    screen->Object().AddComponent<RtlMirror>()->rows = {&reward->Object()};
     reward->Object().SetActive(false);
 
     card.TextButton("Repaly", At({0.5f, 0}, {0, 250}, {740, 170}), TextKeys::BtnRestart,
@@ -72,21 +75,21 @@ GameOverUIManager* GameOverUIManager::Build(Scene& scene, UiBuilder& ui, const S
         if (Plus::ShareManager::instance) Plus::ShareManager::instance->ShareString();
     };
     UiButton* android =
-        card.TextButton("ShareBtnAndroid", At({0, 0}, {80, 70}, {300, 140}), TextKeys::BtnShare, shareImage,
+        card.TextButton("ShareBtnAndroid", At({0, 0}, {80, 70}, {360, 140}), TextKeys::BtnShare, shareImage,
                         UiTheme::Neutral, {.size = 56, .bold = true});
-    UiButton* ios = card.TextButton("ShareBtniOS", At({0, 0}, {80, 70}, {300, 140}), TextKeys::BtnShare,
+    UiButton* ios = card.TextButton("ShareBtniOS", At({0, 0}, {80, 70}, {360, 140}), TextKeys::BtnShare,
                                     shareText, UiTheme::Neutral, {.size = 56, .bold = true});
     screen->ShareBtnAndroid = &android->Object();
     screen->ShareBtniOS = &ios->Object();
     ios->Object().SetActive(false);
     // The store links as text, beside the picture's button: two links of a chain.
-    UiButton* link = card.Button("ShareLink", At({0, 0}, {400, 70}, {120, 140}), UiTheme::Neutral, shareText);
+    UiButton* link = card.Button("ShareLink", At({0, 0}, {460, 70}, {120, 140}), UiTheme::Neutral, shareText);
     UiBuilder l = card.Into(link->Object());
     for (float dx : {-16.0f, 16.0f})
         l.Image("Ring", UiPlacement::Center({dx, 0}, {54, 54}), UiTheme::Text, Shape::Ring)->raycastTarget =
             false;
 
-    UiButton* more = card.Button("More", At({1, 0}, {-80, 70}, {280, 140}), UiTheme::Neutral,
+    UiButton* more = card.Button("More", At({1, 0}, {-80, 70}, {220, 140}), UiTheme::Neutral,
                                  [screen] { screen->More(); });
     UiBuilder m = card.Into(more->Object());
     MoreGlyph(m);

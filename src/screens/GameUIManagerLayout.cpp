@@ -12,6 +12,7 @@
 #include "flow/Utils.h"
 #include "screens/GameUIManager.h"
 #include "screens/HudFit.h"
+#include "screens/RtlMirror.h"
 #include "screens/ScreenLook.h"
 #include "screens/TextKeys.h"
 
@@ -118,9 +119,11 @@ GameUIManager* GameUIManager::Build(Scene& scene, UiBuilder& ui) {
     // Shown when the rewarded-video controller reports a loaded video; until then there is nothing to offer.
     free->Object().SetActive(false);
     UiBuilder f = c.Into(free->Object());
-    f.KeyLabel("Text", UiPlacement::Stretch(28, 0, 100, 0), TextKeys::TxtFreeCoins,
+    // Most of the width for the word, which runs long in many languages; a gap before the gem.
+    f.KeyLabel("Text", UiPlacement::Stretch(18, 0, 86, 0), TextKeys::TxtFreeCoins,
                {.size = 56, .color = UiTheme::Dark, .bold = true, .align = TextAlign::MiddleLeft});
-    Gem(f, At({1, 0.5f}, {-28, 0}, {62, 62}));
+    Gem(f, At({1, 0.5f}, {-16, 0}, {52, 52}));
+    root->AddComponent<RtlMirror>()->rows = {&free->Object()};
 
     // What the HUD shows before the first game starts (under the resume prompt).
     const GameManager* gm = nullptr;

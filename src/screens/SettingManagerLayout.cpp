@@ -91,6 +91,9 @@ SettingManager* SettingManager::Build(Scene& scene, UiBuilder& ui, const Tarvix:
         55);
     UiBuilder x = card.Into(close->Object());
     Cross(x, 44, 13);
+    // The title's band ends before the close button (160 from the card's edge) on either side, so it stays
+    // centred.
+    if (d.title) d.title->Object().GetComponent<UiRect>()->Set(UiPlacement::TopBand(160, 40, 180));
 
     const Vec2 wide{740, kRow};
     UiButton* sound = card.Button("buttonSound", At({0.5f, 1}, {0, -220}, wide), UiTheme::Neutral,
