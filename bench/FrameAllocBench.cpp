@@ -89,6 +89,10 @@ void FrameAllocations(benchmark::State& state) {
     state.counters["text_lines_made"] = double(text.LinesMade() - linesBefore);
     // ...or rendered into a texture by SDL_ttf, which mallocs (shaped scripts, a glyph with no room).
     state.counters["text_lines_rendered"] = double(text.LinesRendered() - renderedBefore);
+    // What the atlas holds by the end: glyph pictures made since the start, and its pages (1 MiB each; the
+    // software renderer keeps a texture of a page per kind of colour drawn from it).
+    state.counters["atlas_glyphs"] = double(text.Atlas().GlyphsMade());
+    state.counters["atlas_pages"] = double(text.Atlas().Pages());
 }
 BENCHMARK(FrameAllocations)
     ->ArgName("rendered")

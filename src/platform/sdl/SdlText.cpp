@@ -91,6 +91,11 @@ bool AtlasDraws(Script script) {
     }
 }
 
+bool AtlasWanted() {
+    const char* env = std::getenv("TARVIX_TEXT_ATLAS");
+    return !env || std::string_view(env) != "0";
+}
+
 bool Provides(TTF_Font* font, const std::vector<char32_t>& cps, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i)
         if (!TTF_GlyphIsProvided32(font, cps[i])) return false;
@@ -103,7 +108,8 @@ bool NeedsNoGlyph(char32_t cp) {
 }
 }  // namespace
 
-SdlText::SdlText(SDL_Renderer* renderer) : renderer_(renderer), atlas_(renderer), fontDir_(DefaultFontDir()) {
+SdlText::SdlText(SDL_Renderer* renderer)
+    : renderer_(renderer), atlas_(renderer), atlasEnabled_(AtlasWanted()), fontDir_(DefaultFontDir()) {
     quads_.reserve(256);
     spareLines_.reserve(kMaxLines + 1);
     spareSizes_.reserve(kMaxSizes + 1);

@@ -82,7 +82,8 @@ public:
     // Lines laid out anew (not found in the cache), and of those the ones SDL_ttf rendered into a picture.
     std::size_t LinesMade() const { return linesMade_; }
     std::size_t LinesRendered() const { return linesRendered_; }
-    // Off: every line is rendered by SDL_ttf (for comparing the two). Drops every cached line.
+    // Off: every line is rendered by SDL_ttf (for comparing the two; TARVIX_TEXT_ATLAS=0 starts with it
+    // off). Drops every cached line.
     void SetAtlasEnabled(bool on);
     const SdlGlyphAtlas& Atlas() const { return atlas_; }
 
@@ -148,7 +149,7 @@ private:
 
     SDL_Renderer* renderer_;
     SdlGlyphAtlas atlas_;
-    bool atlasEnabled_ = true;
+    bool atlasEnabled_;
     std::vector<SdlGlyphAtlas::Quad> quads_;
     std::string fontDir_;
     Face faces_[2];
