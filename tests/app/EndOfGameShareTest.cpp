@@ -46,6 +46,21 @@ Pixel RgbaAt(const RgbaImage& img, int x, int y) {
 }
 bool Near(Pixel a, Pixel b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 12; }
 
+// One brick a row above the last: the next turn's move is the loss, and the game-over panel opens.
+void LoseNextTurn(Scene& scene) {
+    GameManager& gm = *GameManager::instance;
+    for (auto* o : gm.gameObjsList) Recover::Instance->SetInPool(o);
+    gm.gameObjsList.clear();
+    SceneObject* brick = gm.GetBlockFromPool(0);
+    brick->SetParent(gm.gridContainer);
+    brick->localScale = Vec3::Scale(brick->localScale, {gm.stepX, gm.stepX, gm.stepX});
+    brick->localPosition = gm.GetPositionFromModel(0, gm.numberOfRow - 1);
+    gm.gameObjsList.push_back(brick);
+    scene.RunFrame(1.0 / 60);
+    gm.OnTurnEnded();
+    for (int i = 0; i < 70; ++i) scene.RunFrame(1.0 / 60);
+}
+
 TEST(EndOfGameShare, TheLostPlayfieldIsCapturedWithoutTheGameOverPanelAndSavedAsPng) {
     const fs::path dataDir = fs::temp_directory_path() / ("tarvix-share-" + std::to_string(::getpid()));
     fs::remove_all(dataDir);
@@ -66,19 +81,7 @@ TEST(EndOfGameShare, TheLostPlayfieldIsCapturedWithoutTheGameOverPanelAndSavedAs
         SdlUiPainter painter(app->Renderer());
         app->Renderer().SetOverlay([&](SDL_Renderer*, int w, int h) { painter.Paint(scene, w, h); });
         for (int i = 0; i < 40; ++i) scene.RunFrame(1.0 / 60);  // the first turn is handed over
-        GameManager& gm = *GameManager::instance;
-
-        // One brick a row above the last: the next turn's move is the loss.
-        for (auto* o : gm.gameObjsList) Recover::Instance->SetInPool(o);
-        gm.gameObjsList.clear();
-        SceneObject* brick = gm.GetBlockFromPool(0);
-        brick->SetParent(gm.gridContainer);
-        brick->localScale = Vec3::Scale(brick->localScale, {gm.stepX, gm.stepX, gm.stepX});
-        brick->localPosition = gm.GetPositionFromModel(0, gm.numberOfRow - 1);
-        gm.gameObjsList.push_back(brick);
-        scene.RunFrame(1.0 / 60);
-        gm.OnTurnEnded();
-        for (int i = 0; i < 70; ++i) scene.RunFrame(1.0 / 60);
+        LoseNextTurn(scene);
 
         GameOverUIManager& over = *GameOverUIManager::instance;
         ASSERT_TRUE(over.UI->ActiveSelf());
@@ -132,6 +135,46 @@ TEST(EndOfGameShare, TheLostPlayfieldIsCapturedWithoutTheGameOverPanelAndSavedAs
     Services::Reset();
     app.reset();
     fs::remove_all(dataDir);
+}
+
+// A window resized after the start is captured at its new size, the playfield where the screen shows it
+// (not squeezed into the start's shape).
+TEST(EndOfGameShare, AfterAResizeThePictureHasTheWindowsNewShape) {
+    Services::Reset();
+    Random::Seed(7);
+    SdlAppConfig config;
+    config.headless = true;
+    std::unique_ptr<SdlApp> app = SdlApp::Open(config);
+    ASSERT_TRUE(app);
+    Services::Set<IFrameCapture>(std::make_shared<SdlFrameCapture>(app->Renderer()));
+    {
+        Scene scene;
+        scene.camera.Resize(app->Width(), app->Height());
+        BuildGameScene(scene);
+        SdlUiPainter painter(app->Renderer());
+        app->Renderer().SetOverlay([&](SDL_Renderer*, int w, int h) { painter.Paint(scene, w, h); });
+        for (int i = 0; i < 40; ++i) scene.RunFrame(1.0 / 60);
+        scene.camera.Resize(800, 800);
+        scene.RunFrame(1.0 / 60);
+        LoseNextTurn(scene);
+
+        const RgbImage& shot = Ostrelle::Plus::TakeShot::Instance()->capturedScreenshot();
+        ASSERT_FALSE(shot.Empty());
+        ASSERT_EQ(shot.width, 800);
+        ASSERT_EQ(shot.height, 800);
+        // The side walls' bars stand where the camera puts them on the square window.
+        const GameManager& gm = *GameManager::instance;
+        for (const BoxCollider2D* wall : {gm.leftWall, gm.rightWall}) {
+            SCOPED_TRACE(wall->Object().name);
+            const Vec2 at = scene.camera.WorldToScreenPoint(wall->Object().WorldPosition());
+            EXPECT_TRUE(Near(RgbAt(shot, int(at.x), shot.height / 2), {0x3A, 0x43, 0x66}));
+        }
+        EXPECT_TRUE(Near(RgbAt(shot, shot.width / 2, shot.height / 2), {0x1D, 0x22, 0x33}))
+            << "the playfield";
+        app->Renderer().SetOverlay(nullptr);
+    }
+    Services::Reset();
+    app.reset();
 }
 
 }  // namespace
