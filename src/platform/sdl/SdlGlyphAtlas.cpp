@@ -45,7 +45,9 @@ class SdlGlyphAtlas::Face {
 public:
     FT_Face face = nullptr;
     hb_font_t* font = nullptr;
-    std::unordered_map<unsigned, Glyph> glyphs;
+    // Glyphs in the order made, and their slots by glyph index (sorted): no allocation per glyph.
+    std::vector<Glyph> glyphs;
+    std::vector<std::pair<unsigned, std::uint32_t>> slots;
     ~Face() {
         if (font) hb_font_destroy(font);
         if (face) FT_Done_Face(face);
@@ -110,6 +112,7 @@ SdlGlyphAtlas::Face* SdlGlyphAtlas::Open(const std::string& path, long index, in
     face->font = hb_ft_font_create_referenced(face->face);
     hb_ft_font_set_load_flags(face->font, kLoadFlags);
     face->glyphs.reserve(256);
+    face->slots.reserve(256);
     Face* f = face.get();
     it->second = std::move(face);
     // Digits up front: the texts that change during play are mostly made of them. Other glyphs are measured
@@ -156,15 +159,22 @@ bool SdlGlyphAtlas::Place(int w, int h, std::uint16_t& page, SDL_Rect& at) {
     return false;
 }
 
-const SdlGlyphAtlas::Glyph* SdlGlyphAtlas::GlyphOf(Face& face, unsigned index, bool picture) {
-    auto [it, fresh] = face.glyphs.try_emplace(index);
-    Glyph& g = it->second;
-    if (!fresh && (g.failed || !picture || g.pictured)) return g.failed ? nullptr : &g;
+int SdlGlyphAtlas::GlyphOf(Face& face, unsigned index, bool picture) {
+    auto at = std::lower_bound(face.slots.begin(), face.slots.end(), index,
+                               [](const auto& s, unsigned i) { return s.first < i; });
+    const bool fresh = at == face.slots.end() || at->first != index;
+    if (fresh) {
+        at = face.slots.insert(at, {index, std::uint32_t(face.glyphs.size())});
+        face.glyphs.emplace_back();
+    }
+    const int slotIndex = int(at->second);
+    Glyph& g = face.glyphs[std::size_t(slotIndex)];
+    if (!fresh && (g.failed || !picture || g.pictured)) return g.failed ? -1 : slotIndex;
     g.failed = true;  // until it is made
     FT_Face f = face.face;
-    if (FT_Load_Glyph(f, index, kLoadFlags) != 0) return nullptr;
+    if (FT_Load_Glyph(f, index, kLoadFlags) != 0) return -1;
     FT_GlyphSlot slot = f->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return nullptr;  // bitmap and colour glyphs: SDL_ttf's
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return -1;  // bitmap and colour glyphs: SDL_ttf's
     if (fresh) {
         // The box SDL_ttf measures with: the slot's picture bounds when set, else the metrics, grid-fitted.
         g.szLeft = slot->bitmap_left;
@@ -182,15 +192,15 @@ const SdlGlyphAtlas::Glyph* SdlGlyphAtlas::GlyphOf(Face& face, unsigned index, b
         }
     }
     if (picture) {
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return nullptr;
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return -1;
         const FT_Bitmap& bm = slot->bitmap;
         g.left = slot->bitmap_left;
         g.top = slot->bitmap_top;
         const int w = int(bm.width), h = w == 0 ? 0 : int(bm.rows);
         if (w > 0 && h > 0) {
-            if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return nullptr;
+            if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return -1;
             SDL_Rect at;
-            if (!Place(w, h, g.page, at)) return nullptr;
+            if (!Place(w, h, g.page, at)) return -1;
             // White, the coverage in alpha: drawn with the line's colour as vertex colour, the pixels are
             // those of SDL_ttf's blended picture in that colour.
             Page& page = pages_[g.page];
@@ -203,14 +213,14 @@ const SdlGlyphAtlas::Glyph* SdlGlyphAtlas::GlyphOf(Face& face, unsigned index, b
             const std::uint32_t* first =
                 page.pixels.data() + std::size_t(at.y) * kPageSize + std::size_t(at.x);
             for (SDL_Texture* t : page.textures)
-                if (t && SDL_UpdateTexture(t, &at, first, kPageSize * 4) != 0) return nullptr;
+                if (t && SDL_UpdateTexture(t, &at, first, kPageSize * 4) != 0) return -1;
             g.src = {at.x + kPadding, at.y + kPadding, w, h};
         }
         g.pictured = true;
         ++glyphsMade_;
     }
     g.failed = false;
-    return &g;
+    return slotIndex;
 }
 
 bool SdlGlyphAtlas::Shape(Face& face, std::string_view utf8, const char* script, int ascent, int height,
@@ -229,12 +239,13 @@ bool SdlGlyphAtlas::Shape(Face& face, std::string_view utf8, const char* script,
     long x = 0, y = 0;
     int minx = 0, maxx = 0, miny = 0, maxy = height;
     for (unsigned i = 0; i < count; ++i) {
-        const Glyph* g = GlyphOf(face, info[i].codepoint, out != nullptr);
-        if (!g) return false;
+        const int slotIndex = GlyphOf(face, info[i].codepoint, out != nullptr);
+        if (slotIndex < 0) return false;
+        const Glyph* g = &face.glyphs[std::size_t(slotIndex)];
         const long px = x + pos[i].x_offset, py = y + long(ascent) * 64 - pos[i].y_offset;
         x += pos[i].x_advance;
         y += pos[i].y_advance;
-        pens_.push_back({g, int(px), int(py)});
+        pens_.push_back({slotIndex, int(px), int(py)});
         const int bx = Floor(px) + g->szLeft, by = Floor(py) - g->szTop;
         minx = std::min(minx, bx);
         maxx = std::max(maxx, bx + g->szWidth);
@@ -247,7 +258,7 @@ bool SdlGlyphAtlas::Shape(Face& face, std::string_view utf8, const char* script,
     const int xstart = minx < 0 ? -minx : 0, ystart = miny < 0 ? -miny : 0;
     // Render_Line's placement; a picture reaching out of the box is cut to it, as SDL_ttf clips.
     for (const Pen& p : pens_) {
-        const Glyph& g = *p.glyph;
+        const Glyph& g = face.glyphs[std::size_t(p.glyph)];
         if (g.src.w == 0) continue;
         SDL_Rect dst{xstart + Floor(p.x) + g.left, ystart + Floor(p.y) - g.top, g.src.w, g.src.h};
         SDL_Rect src = g.src;

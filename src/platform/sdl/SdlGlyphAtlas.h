@@ -18,7 +18,6 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 typedef struct FT_LibraryRec_* FT_Library;
@@ -87,8 +86,9 @@ private:
         std::vector<Shelf> shelves;
         int nextY = 0;
     };
-    // The glyph's metrics, and with picture its place in the atlas; nullptr if it cannot be had.
-    const Glyph* GlyphOf(Face& face, unsigned index, bool picture);
+    // The glyph's slot in face (its metrics, and with picture its place in the atlas); -1 if it cannot be
+    // had.
+    int GlyphOf(Face& face, unsigned index, bool picture);
     bool Place(int w, int h, std::uint16_t& page, SDL_Rect& at);
     SDL_Texture* TextureOf(std::uint16_t page, int kind);
     bool Flush(std::uint16_t page, int kind);
@@ -100,8 +100,8 @@ private:
     std::vector<Page> pages_;
     // Reused while shaping and drawing.
     struct Pen {
-        const Glyph* glyph;
-        int x, y;  // 26.6
+        int glyph;  // slot in the face: making a glyph may move the others
+        int x, y;   // 26.6
     };
     std::vector<Pen> pens_;
     std::vector<SDL_Vertex> vertices_;
