@@ -10,6 +10,12 @@
 // a new text line mallocs its picture (lines of shaped scripts: localised labels; the others come from the
 // glyph atlas). Every other frame is a plain one (aiming, dragging, balls in flight, HUD taps).
 //
+// A steady frame is any frame after the warm-up: none should call operator new. Bricks and pickups come
+// from copies made ahead at start-up (a grid's worth of each kind), balls from spares the launcher makes at
+// a hand-over in chunks that double its capacity (64 at start-up; this game stays within them). What may
+// still allocate is a session's first time for something: its first game-over screen writes new keys to
+// the in-memory store and lays out (and draws) that screen for the first time.
+//
 //   ./build-rel/tarvix_bench --benchmark_filter=FrameAllocations
 #include <benchmark/benchmark.h>
 

@@ -234,7 +234,8 @@ void AutoplayBot::Tick(Scene& scene) {
 
     if (stats_ && state_ != State::GameOver) WriteStats(GameOverShown());
     if (state_ != State::GameOver && GameOverShown()) {
-        out_ << GameStateCheck::GameLine(firstGame_ + finished_) << "\n";
+        GameStateCheck::WriteGameLine(out_, firstGame_ + finished_);
+        out_ << '\n';
         out_.flush();
         ++finished_;
         state_ = State::GameOver;

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <cstring>
+#include <iterator>
+#include <ostream>
 
 #include "flow/GameManager.h"
 #include "launcher/Ball.h"
@@ -46,6 +48,17 @@ ReplayCheck GameStateCheck::Take(std::uint64_t frame) {
     }
     c.hash = h;
     return c;
+}
+
+void GameStateCheck::WriteGameLine(std::ostream& out, int number) {
+    fmt::memory_buffer line;
+    const GameManager* gm = GameManager::instance;
+    if (!gm || !gm->player)
+        fmt::format_to(std::back_inserter(line), "game {}:", number);
+    else
+        fmt::format_to(std::back_inserter(line), "game {}: turns={} score={} balls={}", number, gm->nTurn,
+                       gm->nScore, gm->player->balls.size());
+    out.write(line.data(), std::streamsize(line.size()));
 }
 
 std::string GameStateCheck::GameLine(int number) {

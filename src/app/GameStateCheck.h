@@ -3,6 +3,7 @@
 // game-over screen to write the autoplay's game line.
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@ public:
     static ReplayCheck Take(std::uint64_t frame);
     // "game N: turns=... score=... balls=...", the line the bot writes for a finished game.
     static std::string GameLine(int number);
+    // The same line, written through a buffer on the stack rather than a string on the heap.
+    static void WriteGameLine(std::ostream& out, int number);
     static bool GameOverShown();
 };
 

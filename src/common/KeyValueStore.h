@@ -58,7 +58,15 @@ public:
         ++writes;
     }
     void SetString(const std::string& key, const std::string& v) override {
-        values_[key] = v;
+        // Rewritten in place with the writer's room: a saved game that grows is not copied to a new block
+        // each time it outgrows the last one.
+        auto& slot = values_[key];
+        if (auto* s = std::get_if<std::string>(&slot)) {
+            s->reserve(v.capacity());
+            s->assign(v);
+        } else {
+            slot = v;
+        }
         ++writes;
     }
     bool HasKey(const std::string& key) override { return values_.count(key) != 0; }

@@ -238,7 +238,7 @@ RaycastHit2D Physics2D::Cast(Vec2 origin, Vec2 direction, float distance, std::u
     return hit;
 }
 
-void Physics2D::ReserveBodies(std::size_t more) {
+void Physics2D::ReserveBodies(std::size_t more, std::uint32_t layers) {
     World& w = *world_;
     w.bodiesMade += more;
     w.spare.reserve(w.bodiesMade);
@@ -251,7 +251,7 @@ void Physics2D::ReserveBodies(std::size_t more) {
     w.colliders.reserve(w.bodiesMade);
     w.probes.reserve(w.bodiesMade);
     for (int layer = 0; layer < 32; ++layer)
-        if (w.trees[layer].stale.capacity() > 0 || (w.occupied & LayerBit(layer)))
+        if (w.trees[layer].stale.capacity() > 0 || ((w.occupied | layers) & LayerBit(layer)))
             w.trees[layer].stale.reserve(w.bodiesMade);
 }
 

@@ -102,7 +102,8 @@ public:
 
     // Makes records for this many more colliders ahead of need, with room for them in every list, so that
     // adding them later allocates nothing here.
-    void ReserveBodies(std::size_t more);
+    // layers: those the new colliders will be on.
+    void ReserveBodies(std::size_t more, std::uint32_t layers = 0);
     void Add(Collider2D* c);
     void Remove(Collider2D* c);
     void SetEnabled(Collider2D* c, bool enabled);

@@ -84,6 +84,7 @@ std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
 // ---- Scene ----------------------------------------------------------------------------------------------
 
 Scene::Scene() : physics_(std::make_unique<Physics2D>()) {
+    delayed_.reserve(16);  // a handful wait at once; room now rather than in the frame that adds one
     live_.push_back(this);
     current_ = this;
     Time::Reset();
@@ -411,6 +412,7 @@ void Scene::Invoke(Component* owner, std::function<void()> fn, float delay) {
 }
 
 void Scene::ComponentGone(Component* c) {
+    --componentCount_;
     TreeChanged();
     StopRoutines(c);
     for (auto& d : delayed_)

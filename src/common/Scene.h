@@ -58,6 +58,9 @@ public:
     void Destroy(SceneObject* obj);
     SceneObject* Find(std::string_view name) const;  // depth-first, first match
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
+    // Components in the tree, copies made ahead included: it grows only when objects are made, so a list
+    // sized to it (the renderer's) grows only then.
+    std::size_t ComponentCount() const { return componentCount_; }
 
     // One frame of dt seconds of real time.
     void RunFrame(double dt);
@@ -118,6 +121,7 @@ private:
     void StartWaiting();
     std::vector<SceneObject*> toDestroy_;
     SceneObject* makingAhead_ = nullptr;  // the copy MakeAhead is building
+    std::size_t componentCount_ = 0;
     std::vector<Component*> scratch_;
     // Started components with a FixedUpdate or an Update under active objects, enabled or not (that is
     // checked per step). Rebuilt after anything that changes which components those are or their order:

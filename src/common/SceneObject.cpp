@@ -116,6 +116,7 @@ Vec3 SceneObject::WorldScale() const {
 
 void SceneObject::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
+    ++scene_->componentCount_;
     if (SceneObject* ahead = scene_->makingAhead_) {
         c->pendingSlot_ = SIZE_MAX;
         ahead->ahead_.push_back(c.get());

@@ -1,17 +1,26 @@
 #include "common/Stock.h"
 
+#include <cstdint>
+
 #include "common/Physics2D.h"
 #include "common/Scene.h"
 
 namespace Ostrelle::Common {
 
 namespace {
-void Count(const SceneObject& obj, std::size_t& components, std::size_t& colliders) {
+struct Counts {
+    std::size_t components = 0, colliders = 0;
+    std::uint32_t layers = 0;  // of the colliders
+};
+void Count(const SceneObject& obj, Counts& n) {
     for (const auto& c : obj.Components()) {
-        ++components;
-        if (dynamic_cast<const Collider2D*>(c.get())) ++colliders;
+        ++n.components;
+        if (dynamic_cast<const Collider2D*>(c.get())) {
+            ++n.colliders;
+            n.layers |= LayerBit(obj.layer);
+        }
     }
-    for (const auto& child : obj.Children()) Count(*child, components, colliders);
+    for (const auto& child : obj.Children()) Count(*child, n);
 }
 }  // namespace
 
@@ -29,10 +38,10 @@ void Stock::Fill(std::size_t count) {
     }
     const std::size_t more = count - holder_->ChildCount();
     holder_->ReserveChildren(count);
-    std::size_t components = 0, colliders = 0;
-    for (std::size_t i = 0; i < more; ++i) Count(*scene_->MakeAhead(tmpl_, holder_), components, colliders);
-    scene_->MakeRoom(more, components);
-    scene_->Physics().ReserveBodies(colliders);
+    Counts n;
+    for (std::size_t i = 0; i < more; ++i) Count(*scene_->MakeAhead(tmpl_, holder_), n);
+    scene_->MakeRoom(more, n.components);
+    scene_->Physics().ReserveBodies(n.colliders, n.layers);
 }
 
 std::size_t Stock::Waiting() const { return holder_ ? holder_->ChildCount() : 0; }

@@ -42,8 +42,8 @@ public:
     // is empty when the text is missing, empty or not a usable format.
     template <class... Args>
     void SetFormat(std::string_view key, Args... args) {
-        Bind(std::string(key),
-             [key = std::string(key), args...] { return Localization::Get().Format(key, args...); });
+        // The key is the label's own (Key()): the call then fits in std::function without a heap block.
+        Bind(std::string(key), [this, args...] { return Localization::Get().Format(key_, args...); });
     }
     // The bound key, or empty.
     const std::string& Key() const { return key_; }

@@ -2,6 +2,7 @@
 // game in progress, stored as XML text under one key of the key-value store.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -85,6 +86,8 @@ public:
     std::string DocumentText() const;
     // Writes Text() under dataName. The store commits the write before returning.
     void Store();
+    // Room in the save buffer for a document of this many grid objects.
+    void MakeRoom(int objects) { storeText_.reserve(std::size_t(std::max(0, objects)) * 128 + 512); }
     // Replaces the document by the parse of text; loading uses this. Empty text, text over kMaxTextBytes
     // (not parsed at all) and text that is not well-formed leave a fresh document, and IsValidSave says why.
     void LoadText(const std::string& text);

@@ -1,4 +1,5 @@
 // Taking grid objects from their pools.
+#include "flow/GameDataManager.h"
 #include "flow/GameManager.h"
 #include "flow/Recover.h"
 
@@ -36,6 +37,7 @@ void GameManager::MakePoolsAhead() {
         stocks_[i].Fill(cells);
     }
     gameObjsList.reserve(cells);
+    if (GameDataManager* data = GameDataManager::instance) data->MakeRoom(int(cells));
     gridContainer->ReserveChildren(cells);
     if (Recover* r = Recover::Instance) {
         for (SceneObject* holder : {r->AddBallsPool, r->AddDiamondsPool, r->SquarePool, r->TrianglePool,

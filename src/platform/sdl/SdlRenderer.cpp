@@ -54,6 +54,10 @@ void SdlRenderer::Collect(const SceneObject& obj) {
 void SdlRenderer::DrawWorld(const Scene& scene, int width, int height) {
     sprites_.clear();
     labels_.clear();
+    if (sprites_.capacity() < scene.ComponentCount()) {
+        sprites_.reserve(scene.ComponentCount());
+        labels_.reserve(scene.ComponentCount());
+    }
     for (const auto& root : scene.Roots()) Collect(*root);
     // Tree order among equal orders. The sequence number does what a stable sort would, without the
     // stable sort's heap buffer.
