@@ -265,14 +265,14 @@ std::variant<ReplayFile, std::string> ReplayFile::Parse(std::string_view all, co
     std::size_t number = 0;
     bool ended = false;
     std::uint64_t last = 0;
-    // The first frame after the last check: a stretch of kCheckEvery frames without one is not a recording.
-    std::uint64_t unchecked = 0;
+    // A run is bounded by the checks its file holds: a minute, then kCheckEvery frames more per check.
+    std::uint64_t checks = 0;
     const auto checked = [&](std::uint64_t frame) {
-        if (frame >= unchecked && frame - unchecked >= kCheckEvery)
-            throw Bad{
-                fmt::format("no check of the state from frame {} to frame {} (a recording has one "
-                            "every {} frames)",
-                            unchecked, frame - 1, kCheckEvery)};
+        const std::uint64_t most = ReplayFile::kFreeFrames + ReplayFile::kCheckEvery * checks;
+        if (frame > most)
+            throw Bad{fmt::format(
+                "frame {} is further than the file's {} checks of the state let it run (to frame {})", frame,
+                checks, most)};
     };
     const json::parser_callback_t depth = [](int d, json::parse_event_t, json&) {
         if (d > kMaxDepth) throw Bad{fmt::format("nested more than {} deep", kMaxDepth)};
@@ -307,14 +307,14 @@ std::variant<ReplayFile, std::string> ReplayFile::Parse(std::string_view all, co
             const std::uint64_t frame = Count(o, "f");
             if (frame < last) throw Bad{fmt::format("frame {} comes after frame {}", frame, last)};
             last = frame;
+            checked(frame);
             if (o.contains("in")) {
                 ReadInput(o, frame, file);
             } else if (o.contains("store")) {
                 ReadStore(o, frame, file);
             } else if (o.contains("check")) {
-                checked(frame);
                 ReadCheck(o, frame, file);
-                unchecked = frame + 1;
+                ++checks;
             } else if (o.contains("line")) {
                 file.lines.push_back({frame, Text(o, "line")});
             } else {

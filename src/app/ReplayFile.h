@@ -68,9 +68,11 @@ struct ReplayFile {
     std::vector<ReplayLine> lines;
     std::uint64_t end = 0;  // frames the run ran
 
-    // A recording checks the state at least this often, so a file of a given size cannot make a playback
-    // run more than this many frames per check line in it.
+    // A recording checks the state at least this often. A file may run a minute of frames, then this many
+    // more per check line in it, so a file of a given size cannot make a playback run for ever, and a
+    // recording cut and given inputs of one's own still plays.
     static constexpr std::uint64_t kCheckEvery = 30;
+    static constexpr std::uint64_t kFreeFrames = 3600;
     // An hour of play records about 2 MiB; a larger file is refused before it is read.
     static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 

@@ -393,22 +393,22 @@ TEST(Replay, DamagedOrForeignFilesAreRefusedWithOneLine) {
              "\n"
              R"({"end":1000000000000})"
              "\n",
-         "no check of the state from frame 1 to frame 999999999999"},
+         "frame 1000000000000 is further than the file's 1 checks of the state let it run (to frame 3630)"},
         {"an input far in the future",
          head + "\n" +
              R"({"f":18446744073709551615,"in":"down","at":[1,2]})"
              "\n"
              R"({"end":18446744073709551615})"
              "\n",
-         "no check"},
-        {"checks too far apart",
+         "is further than the file's 0 checks"},
+        {"too few checks for its frames",
          head + "\n" +
              R"({"f":0,"check":{"turn":1,"score":0,"balls":1,"grid":0,"hash":"0000000000000000"}})"
              "\n"
-             R"({"f":31,"check":{"turn":1,"score":0,"balls":1,"grid":0,"hash":"0000000000000000"}})"
+             R"({"f":3631,"check":{"turn":1,"score":0,"balls":1,"grid":0,"hash":"0000000000000000"}})"
              "\n" +
              end + "\n",
-         "from frame 1 to frame 30"},
+         "frame 3631 is further than the file's 1 checks"},
         {"an input named across two lines",
          head + "\n" +
              R"({"f":1,"in":"kick\nme"})"

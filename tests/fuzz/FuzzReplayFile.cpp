@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const ReplayFile& file = std::get<ReplayFile>(parsed);
 
-    // What bounds a playback: every frame it runs lies within kCheckEvery of a check in the file.
-    REQUIRE(file.end <= ReplayFile::kCheckEvery * (file.checks.size() + 1));
+    // What bounds a playback: a minute, then kCheckEvery frames per check in the file.
+    REQUIRE(file.end <= ReplayFile::kFreeFrames + ReplayFile::kCheckEvery * file.checks.size());
     for (const ReplayCheck& c : file.checks) REQUIRE(c.frame <= file.end);
 
     GameSettings settings;
