@@ -125,6 +125,17 @@ void GameDataManager::ResetGameData() {
     MakeFresh();
     notSaved_ = "nothing is saved (a new game has started)";
     Services::Store().DeleteKey(dataName);
+    Services::Store().DeleteKey(kGridName);
+}
+
+void GameDataManager::StoreGridStep(float step) { Services::Store().SetFloat(kGridName, step); }
+
+std::optional<float> GameDataManager::StoredGridStep() {
+    IKeyValueStore& store = Services::Store();
+    if (!store.HasKey(kGridName)) return std::nullopt;
+    const float step = store.GetFloat(kGridName, 0);
+    if (!std::isfinite(step) || !(step > 0)) return std::nullopt;
+    return step;
 }
 
 GameDataManager::ObjElement GameDataManager::createObjElement(int Tran_ID, float Tran_x, float Tran_y,

@@ -40,6 +40,9 @@ public:
 
     // The store key of the saved game.
     static constexpr const char* kDataName = "Tarvix_GameData";
+    // The store key of the step of the grid the saved game was laid out on (the window's shape at start sets
+    // it). Kept beside the document, whose text keeps its form, and written in the same unit.
+    static constexpr const char* kGridName = "Tarvix_GameGrid";
 
     // One "Game_obj" element of the document, or none (false). A handle: it writes through to the element
     // and is valid while the element is in the document.
@@ -86,6 +89,11 @@ public:
     std::string DocumentText() const;
     // Writes Text() under dataName. The store commits the write before returning.
     void Store();
+    // The grid step under kGridName; the caller writes it in the unit that stores the document.
+    static void StoreGridStep(float step);
+    // The step stored beside the document; none when the save came from an earlier build (or the value is
+    // no step at all).
+    static std::optional<float> StoredGridStep();
     // Room in the save buffer for a document of this many grid objects.
     void MakeRoom(int objects) { storeText_.reserve(std::size_t(std::max(0, objects)) * 128 + 512); }
     // Replaces the document by the parse of text; loading uses this. Empty text, text over kMaxTextBytes

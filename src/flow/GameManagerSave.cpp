@@ -50,9 +50,10 @@ void GameManager::SaveData() {
     data->SetFixed(Fixed::MinCellCount, currentMinCellCount);
     data->SetFixed(Fixed::MaxCellCount, currentMaxCellCount);
     // The diamonds collected since the last save left the grid with this one: both are stored or neither.
-    Services::Store().Atomically([data] {
+    Services::Store().Atomically([this, data] {
         Utils::CommitCoins();
         data->Store();
+        GameDataManager::StoreGridStep(stepX);
     });
 }
 
@@ -82,7 +83,8 @@ void GameManager::ResetGameFromData() {
     }
 
     // A game saved at another window shape was laid out on another grid: its objects go to the same cells
-    // of this one.
+    // of this one. The step recorded beside the save names that grid; a save from an earlier build is read
+    // only when its positions name one grid, and otherwise stays where its text puts it.
     std::vector<Vec3> saved;
     for (int i = 0; i < objCount; ++i) {
         const GameDataManager::ObjElement e = data->FindObjElement(i);
@@ -90,10 +92,11 @@ void GameManager::ResetGameFromData() {
                          GameDataManager::ParseFloat(e.Attribute("Tran_y")).value_or(0), 0});
     }
     const SavedGrid grid(numberOfColumn, numberOfRow, screenRect.height, screenRect.yMax());
-    const std::optional<float> savedStep = grid.FindStep(saved, stepX);
-    if (!savedStep)
-        Log::Warn("the saved positions fit no grid of this layout; the objects stay where they were saved");
-    else if (*savedStep != stepX)
+    const std::optional<float> recorded = GameDataManager::StoredGridStep();
+    const std::optional<float> savedStep = grid.FindStep(saved, recorded);
+    if (!savedStep && !saved.empty())
+        Log::Warn("the saved positions name no one grid of this layout; the objects stay where they were saved");
+    else if (savedStep && *savedStep != stepX)
         Log::Info("saved on a grid of step {}, resumed on one of step {}", *savedStep, stepX);
 
     for (int i = 0; i < objCount; ++i) {

@@ -50,26 +50,42 @@ bool SavedGrid::Fits(const std::vector<Vec3>& positions, float step) const {
     return true;
 }
 
-std::optional<float> SavedGrid::FindStep(const std::vector<Vec3>& positions, float current) const {
-    if (Fits(positions, current)) return current;
+std::optional<float> SavedGrid::FindStep(const std::vector<Vec3>& positions,
+                                         std::optional<float> recorded) const {
+    if (positions.empty()) return std::nullopt;
+    if (recorded && Fits(positions, *recorded)) return recorded;
+    const std::vector<float> steps = FittingSteps(positions);
+    if (steps.size() != 1) return std::nullopt;
+    return steps.front();
+}
+
+bool SavedGrid::SameReading(const std::vector<Vec3>& positions, float a, float b) const {
+    for (const Vec3& p : positions)
+        if (CellAt(p, a) != CellAt(p, b)) return false;
+    return true;
+}
+
+std::vector<float> SavedGrid::FittingSteps(const std::vector<Vec3>& positions) const {
     const float widest = height_ * CameraTools::kWidestAspect / float(columns_ + 2);
     // A cell's centre is base + step * (k, k') for whole-cell coefficients, so each position and each column
     // or row it may stand in names one step; the right one fits them all. Several fit only when every object
-    // stands where two grids share a centre; then the one nearest the current grid is taken.
-    std::optional<float> best;
+    // stands where two grids share a centre.
+    std::vector<float> steps;
     auto consider = [&](float offset, float perStep) {
         if (std::fabs(perStep) < 1e-6f) return;
         const float step = offset / perStep;
         if (!(step >= widest * 0.5f - kTolerance && step <= widest + kTolerance)) return;
-        if (best && std::fabs(std::log(step / current)) >= std::fabs(std::log(*best / current))) return;
-        if (Fits(positions, step)) best = step;
+        if (!Fits(positions, step)) return;
+        for (float known : steps)
+            if (SameReading(positions, known, step)) return;
+        steps.push_back(step);
     };
     for (const Vec3& p : positions) {
         for (int column = 0; column < columns_; ++column)
             consider(p.x - base_.x, perStep_.x + float(column + 1));
         for (int row = 0; row <= rows_; ++row) consider(p.y - base_.y, perStep_.y - float(row));
     }
-    return best;
+    return steps;
 }
 
 }  // namespace Ostrelle::Tarvix

@@ -25,15 +25,18 @@ namespace {
 
 const std::string kKey = GameDataManager::kDataName;
 
-// The playfield with the saved-game holder, loaded from text (nothing stored when empty).
+// The playfield with the saved-game holder, loaded from text (nothing stored when empty) and the grid step
+// stored beside it (none: a save from an earlier build).
 struct SavedField {
     std::unique_ptr<Playfield> field;
     GameDataManager* data = nullptr;
 
     explicit SavedField(const std::string& stored = "",
-                        Ostrelle::Tarvix::Testing::PlayfieldOptions shape = {})
+                        Ostrelle::Tarvix::Testing::PlayfieldOptions shape = {},
+                        std::optional<float> gridStep = std::nullopt)
         : field(std::make_unique<Playfield>(shape)) {
         if (!stored.empty()) Services::Store().SetString(kKey, stored);
+        if (gridStep) Services::Store().SetFloat(GameDataManager::kGridName, *gridStep);
         data = field->scene.CreateObject("GameData")->AddComponent<GameDataManager>();
         field->scene.WakeAll();
     }
@@ -117,6 +120,8 @@ TEST(GameManagerSave, SaveWritesTheGridAndTheLauncherBallsBeyondTheFirst) {
 
     const std::string stored = Services::Store().GetString(kKey);
     EXPECT_EQ(stored, s.data->Text());
+    EXPECT_EQ(Services::Store().GetFloat(GameDataManager::kGridName, -1), s.gm().stepX)
+        << "the grid's step beside the text";
     EXPECT_EQ(s.gm().objCount, 5);
     EXPECT_EQ(s.gm().playerBallCount, 3) << "four balls on the launcher: three beyond the first";
     EXPECT_EQ(s.data->ReadFixed(Fixed::PlayerBallCount), 3);
@@ -413,6 +418,126 @@ TEST(GameManagerSave, TheGameSceneSavesAtItsFirstHandOver) {
         next.IsValidSave(&reason, int(gm.brickTemplates.size()), (gm.numberOfRow + 1) * gm.numberOfColumn))
         << reason;
     EXPECT_EQ(next.Text(), stored);
+}
+
+// One object saved at one window shape and resumed at another, for every pair of the phone and tablet shapes:
+// a lone object (or every object in the middle column, whose x is the same at every step) sits on a cell of
+// several grids, and only the step stored beside the save says which one it was saved on.
+struct Shape {
+    int w, h;
+};
+const Shape kResumeShapes[] = {{450, 800}, {450, 975}, {450, 1100}, {390, 844}, {1080, 2340}, {768, 1024}};
+
+struct OneBrickSave {
+    std::string text;
+    float step = 0;
+    Vec3 position;
+};
+
+Ostrelle::Tarvix::Testing::PlayfieldOptions At(Shape s) {
+    Ostrelle::Tarvix::Testing::PlayfieldOptions o;
+    o.width = s.w;
+    o.height = s.h;
+    return o;
+}
+
+OneBrickSave SaveOneBrick(Shape shape, GridCell cell) {
+    SavedField s("", At(shape));
+    s.field->PlaceBrick(cell.column, cell.row, 40);
+    s.gm().SaveData();
+    return {Services::Store().GetString(kKey), Services::Store().GetFloat(GameDataManager::kGridName, -1),
+            s.gm().gameObjsList.at(0)->WorldPosition()};
+}
+
+// Continue at this shape: where the brick comes back, whether the launcher is handed over (not lost), and,
+// when it is, whether the next volley fires and comes back.
+struct Continued {
+    std::optional<GridCell> cell;
+    Vec3 position;
+    bool handedOver = false, volleyPlayed = false;
+};
+Continued Continue(Shape shape, const OneBrickSave& save, bool withStep, bool volley) {
+    SavedField r(save.text, At(shape), withStep ? std::optional(save.step) : std::nullopt);
+    GameManager& gm = r.gm();
+    gm.ResetGameFromData();
+    Continued c;
+    if (gm.gameObjsList.size() != 1) return c;
+    c.cell = CellOf(gm, *gm.gameObjsList[0]);
+    c.position = gm.gameObjsList[0]->WorldPosition();
+    r.field->RunFor(0.55);
+    c.handedOver = r.field->Listening();
+    if (!c.handedOver || !volley) return c;
+    const int turn = gm.nTurn;
+    r.field->player->EndFiring({0.35f, 1, 0});
+    if (!r.field->Fired()) return c;
+    if (!r.field->StepUntil([&] { return r.field->player->AllBallsStoped(); }, 4000)) return c;
+    r.field->RunFor(0.1);
+    c.volleyPlayed = gm.nTurn == turn + 1;
+    return c;
+}
+
+std::string Name(Shape s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+
+TEST(GameManagerSave, ALoneBrickResumedAtAnyShapeComesBackOnItsCellAndPlaysOnWithTheStoredStep) {
+    int leftWithout = 0;
+    for (Shape from : kResumeShapes)
+        for (int column : {0, 3})
+            for (int row = 0; row <= 7; ++row) {
+                const GridCell cell{column, row};
+                const OneBrickSave save = SaveOneBrick(from, cell);
+                ASSERT_GT(save.step, 0) << "the step is stored with the game";
+                const Continued home = Continue(from, save, true, false);
+                ASSERT_EQ(home.cell, std::optional(cell));
+                ASSERT_TRUE(home.handedOver) << "rows 0 to 7 play on where they were saved";
+                for (Shape to : kResumeShapes) {
+                    if (to.w == from.w && to.h == from.h) continue;
+                    SCOPED_TRACE(Name(from) + " -> " + Name(to) + ", column " + std::to_string(column) +
+                                 " row " + std::to_string(row));
+                    const Continued with = Continue(to, save, true, true);
+                    EXPECT_EQ(with.cell, std::optional(cell));
+                    EXPECT_TRUE(with.handedOver) << "Continue does not lose it";
+                    EXPECT_TRUE(with.volleyPlayed);
+                    const Continued without = Continue(to, save, false, false);
+                    const bool left = std::fabs(without.position.x - save.position.x) < 1e-5f &&
+                                      std::fabs(without.position.y - save.position.y) < 1e-5f;
+                    EXPECT_TRUE(without.cell == std::optional(cell) || left)
+                        << "an earlier build's save is read as its cell or left where saved";
+                    leftWithout += without.cell != std::optional(cell) ? 1 : 0;
+                }
+            }
+    EXPECT_GT(leftWithout, 0) << "the table holds saves that only the stored step can read";
+}
+
+// Saved at 450 x 800 in column 3 row 7 (x -0.3, y -1.875), resumed taller, the brick came back a row lower and
+// Continue lost the game; saved at 450 x 1100 in column 0 row 7, resumed at 450 x 800, it came back a column
+// right and a row up. Saved by this build, each comes back on its cell, and its next volley plays.
+TEST(GameManagerSave, TheResumesThatMisplacedABrickPlayOn) {
+    const OneBrickSave middle = SaveOneBrick({450, 800}, {3, 7});
+    EXPECT_NEAR(middle.position.x, -0.3f, 1e-4f);
+    EXPECT_NEAR(middle.position.y, -1.875f, 1e-4f);
+    for (Shape to : {Shape{450, 975}, Shape{1080, 2340}}) {
+        SCOPED_TRACE(Name(to));
+        const Continued c = Continue(to, middle, true, true);
+        EXPECT_EQ(c.cell, std::optional(GridCell{3, 7}));
+        EXPECT_TRUE(c.handedOver);
+        EXPECT_TRUE(c.volleyPlayed);
+    }
+    const Continued c = Continue({450, 800}, SaveOneBrick({450, 1100}, {0, 7}), true, true);
+    EXPECT_EQ(c.cell, std::optional(GridCell{0, 7}));
+    EXPECT_TRUE(c.handedOver);
+    EXPECT_TRUE(c.volleyPlayed);
+}
+
+// A save whose stored step no longer fits it (an earlier build saved over a later one's game) is read as a
+// save without one.
+TEST(GameManagerSave, AStoredStepTheSaveDoesNotFitIsPassedOver) {
+    OneBrickSave save = SaveOneBrick({450, 800}, {0, 3});
+    save.step *= 1.37f;
+    const Continued c = Continue({450, 975}, save, true, false);
+    const Continued without = Continue({450, 975}, save, false, false);
+    EXPECT_EQ(c.cell, without.cell);
+    EXPECT_FLOAT_EQ(c.position.x, without.position.x);
+    EXPECT_FLOAT_EQ(c.position.y, without.position.y);
 }
 
 }  // namespace

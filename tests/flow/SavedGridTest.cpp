@@ -55,14 +55,13 @@ TEST(SavedGrid, PositionsSavedAtAnyShapeAreReadAsTheirCellsAtAnyOther) {
             SCOPED_TRACE(Name(kShapes[from]) + " -> " + Name(kShapes[to]));
             const Laid& saved = laid[from];
             const Laid& now = laid[to];
-            const std::optional<float> step = now.grid.FindStep(saved.centres, now.step);
-            ASSERT_TRUE(step);
-            EXPECT_NEAR(*step, saved.step, 1e-5);
-            if (from == to) {
-                EXPECT_EQ(*step, now.step) << "the grid in use is kept as it is";
-            }
+            // Five objects in different columns and rows name one grid, with or without the stored step.
+            const std::optional<float> found = now.grid.FindStep(saved.centres, std::nullopt);
+            ASSERT_TRUE(found);
+            EXPECT_NEAR(*found, saved.step, 1e-5);
+            EXPECT_EQ(now.grid.FindStep(saved.centres, saved.step), std::optional(saved.step));
             for (std::size_t i = 0; i < saved.cells.size(); ++i)
-                EXPECT_EQ(now.grid.CellAt(saved.centres[i], *step), std::optional(saved.cells[i])) << i;
+                EXPECT_EQ(now.grid.CellAt(saved.centres[i], *found), std::optional(saved.cells[i])) << i;
         }
 }
 
@@ -77,7 +76,6 @@ TEST(SavedGrid, PositionsOffEveryGridFitNone) {
         bool fits;
     };
     const Case cases[] = {
-        {"nothing saved", {}, true},
         {"on cells", {a, b}, true},
         {"half a step aside", {a + Vec3{half, 0, 0}, b + Vec3{half, 0, 0}}, false},
         {"a third of a step up", {a + Vec3{0, laid.step / 3, 0}, b}, false},
@@ -86,10 +84,44 @@ TEST(SavedGrid, PositionsOffEveryGridFitNone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(grid.FindStep(c.positions, laid.step).has_value(), c.fits);
+        EXPECT_EQ(grid.FindStep(c.positions, std::nullopt).has_value(), c.fits);
+        EXPECT_EQ(grid.Fits(c.positions, laid.step), c.fits);
     }
+    EXPECT_EQ(grid.FindStep({}, laid.step), std::nullopt) << "nothing saved, nothing to move";
     EXPECT_EQ(grid.CellAt(a + Vec3{half, 0, 0}, laid.step), std::nullopt);
     EXPECT_EQ(grid.CellAt(laid.centres[2], laid.step), std::optional(GridCell{3, 4}));
+}
+
+// The edges of the grid: the last column and row are cells, one step past either is not.
+TEST(SavedGrid, APositionOneStepPastTheLastColumnOrRowIsNoCell) {
+    const Laid laid = LayOut({450, 800});
+    const SavedGrid& grid = laid.grid;
+    const float s = laid.step;
+    const int last = 6, lastRow = 8;
+    const Vec3 corner = grid.Centre({last, lastRow}, s);
+    EXPECT_EQ(grid.CellAt(corner, s), std::optional(GridCell{last, lastRow}));
+    EXPECT_EQ(grid.CellAt(grid.Centre({last, 2}, s) + Vec3{s, 0, 0}, s), std::nullopt) << "right of the last column";
+    EXPECT_EQ(grid.CellAt(grid.Centre({0, 2}, s) - Vec3{s, 0, 0}, s), std::nullopt) << "left of the first";
+    EXPECT_EQ(grid.CellAt(corner - Vec3{0, s, 0}, s), std::nullopt) << "below the last row";
+    EXPECT_EQ(grid.CellAt(grid.Centre({2, 0}, s) + Vec3{0, s, 0}, s), std::nullopt) << "above the first";
+}
+
+// A lone object in the middle column, saved at 450 x 800 in row 7, sits on a cell of several grids: only the
+// stored step reads it, and without one nothing is guessed.
+TEST(SavedGrid, ALoneObjectThatSeveralGridsFitIsReadOnlyByTheStoredStep) {
+    const Laid saved = LayOut({450, 800});
+    const Laid now = LayOut({450, 975});
+    const std::vector<Vec3> lone = {saved.grid.Centre({3, 7}, saved.step)};
+    EXPECT_GT(now.grid.FittingSteps(lone).size(), 1u);
+    EXPECT_EQ(now.grid.FindStep(lone, std::nullopt), std::nullopt);
+    const std::optional<float> step = now.grid.FindStep(lone, saved.step);
+    ASSERT_EQ(step, std::optional(saved.step));
+    EXPECT_EQ(now.grid.CellAt(lone[0], *step), std::optional(GridCell{3, 7}));
+    // A stored step the positions do not fit (written for another save) is passed over.
+    const std::vector<Vec3> five = saved.centres;
+    const std::optional<float> found = now.grid.FindStep(five, saved.step * 1.2f);
+    ASSERT_TRUE(found);
+    EXPECT_NEAR(*found, saved.step, 1e-5);
 }
 
 }  // namespace
