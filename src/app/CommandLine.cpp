@@ -13,11 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string_view>
-#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "common/Language.h"
 #include "common/TomlText.h"
@@ -101,6 +102,349 @@ std::string CannotBeFolder(const std::string& path, bool written) {
     return "cannot be made";
 }
 
+// What the rows read into: the options themselves, and the values that are checked or converted once every
+// option has been read.
+struct Reading {
+    Reading(CLI::App& a, AppOptions& options) : app(a), o(options) {}
+    CLI::App& app;
+    AppOptions& o;
+    std::uint64_t seed = 0, frames = 0;
+    std::string size;        // "WxH", turned into width and height once it is known to be allowed
+    std::string replayFile;  // loaded only after every cheaper check
+    bool Given(const char* name) const { return app.count(name) > 0; }
+};
+
+// When a rule runs: first how the options combine, then the files and folders they name (without making
+// any), then what those files hold. Within a stage the rules run in the table's order, and the first that
+// refuses ends the parse, so a typo is told before any file is opened.
+enum class Stage { Combination, Files, Contents };
+
+// A rule returns the line to write after "tarvix: " when it refuses the command line, else nothing; a rule
+// of the last stage may also move a checked value into the options.
+using RuleCheck = std::optional<std::string> (*)(Reading&);
+struct Rule {
+    Stage stage;
+    RuleCheck check;
+};
+
+// One option: how it is declared (its name, value, help line and the check of its value on its own) and
+// what it needs of the others. Adding an option is adding a row.
+struct OptionRow {
+    void (*declare)(Reading&);
+    std::vector<Rule> rules;
+};
+
+std::optional<std::string> SeeHelp(const std::string& why) { return why + " (see --help)"; }
+
+template <bool AppOptions::*flag>
+std::optional<std::string> NeedsFlag(const Reading& r, const char* name, const char* flagName) {
+    if (r.Given(name) && !(r.o.*flag)) return SeeHelp(fmt::format("{} needs {}", name, flagName));
+    return std::nullopt;
+}
+
+// Refused now, before a window opens, rather than after a whole run whose output has nowhere to go.
+std::optional<std::string> Unusable(const char* name, const std::string& value, const std::string& why) {
+    return fmt::format("{} {}", name,
+                       Common::TomlText::OneLine(value.empty() ? "needs a name" : value + ": " + why));
+}
+template <std::string AppOptions::*file>
+std::optional<std::string> WritableFile(const Reading& r, const char* name) {
+    if (!r.Given(name)) return std::nullopt;
+    const std::string& path = r.o.*file;
+    if (const std::string why = path.empty() ? "" : CannotWrite(path); path.empty() || !why.empty())
+        return Unusable(name, path, why);
+    return std::nullopt;
+}
+template <std::string AppOptions::*dir>
+std::optional<std::string> UsableFolder(const Reading& r, const char* name, bool written) {
+    if (!r.Given(name)) return std::nullopt;
+    const std::string& path = r.o.*dir;
+    if (const std::string why = path.empty() ? "" : CannotBeFolder(path, written);
+        path.empty() || !why.empty())
+        return Unusable(name, path, why);
+    return std::nullopt;
+}
+
+const std::vector<std::string> kLogLevels{"trace", "debug", "info", "warn", "error", "off"};
+const std::vector<std::string> kDialogs{"settings", "language", "rate", "review", "link"};
+
+std::optional<std::string> LoadSettingsFiles(Reading& r) {
+    AppOptions& o = r.o;
+    // Every file is checked before anything starts, also those a report hands to its workers.
+    for (const std::string& file : o.settingsFiles) {
+        GameSettings settings;
+        std::string text;
+        if (const auto error = settings.LoadFile(file, &text)) return *error;
+        if (o.settingsFiles.size() == 1) {
+            o.settings = settings;
+            o.settingsText = std::move(text);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> LoadReplay(Reading& r) {
+    AppOptions& o = r.o;
+    if (!r.Given("--replay")) return std::nullopt;
+    auto loaded = ReplayFile::Load(r.replayFile);
+    if (const std::string* error = std::get_if<std::string>(&loaded)) return *error;
+    auto file = std::make_shared<ReplayFile>(std::move(std::get<ReplayFile>(loaded)));
+    const std::string& recorded = file->header.settings;
+    if (o.settingsFiles.size() > 1) return SeeHelp("--replay takes one --settings file at most");
+    if (!o.settingsFiles.empty() && o.settingsText != recorded)
+        return fmt::format("{}: recorded with other settings than {}", r.replayFile, o.settingsFiles[0]);
+    if (o.settingsFiles.empty() && !recorded.empty()) {
+        if (const auto error = o.settings.LoadText(recorded, r.replayFile + " (its settings)")) return *error;
+        o.settingsText = recorded;
+    }
+    o.replay = std::move(file);
+    return std::nullopt;
+}
+
+// The bot's games and any recording must not depend on how fast this machine draws frames.
+std::optional<std::string> FixesTheStep(Reading& r) {
+    r.o.fixedStep = true;
+    return std::nullopt;
+}
+
+// The options in the order --help lists them.
+const std::vector<OptionRow>& OptionTable() {
+    static const std::vector<OptionRow> rows{
+        {[](Reading& r) {
+             r.app.add_flag("--headless", r.o.headless,
+                            "Run without a window: software rendering, no display needed");
+         },
+         {}},
+        {[](Reading& r) {
+             r.app.add_option("--seed", r.seed, "Seed of the game's random source (default: from the clock)")
+                 ->type_name("N")
+                 ->check(WholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
+         },
+         {{Stage::Contents,
+           [](Reading& r) -> std::optional<std::string> {
+               if (r.Given("--seed")) r.o.seed = r.seed;
+               return std::nullopt;
+           }}}},
+        {[](Reading& r) {
+             r.app.add_option("--frames", r.frames, "Run N frames, then exit")
+                 ->type_name("N")
+                 ->check(WholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
+         },
+         {{Stage::Contents,
+           [](Reading& r) -> std::optional<std::string> {
+               if (r.Given("--frames")) r.o.frames = r.frames;
+               return std::nullopt;
+           }}}},
+        {[](Reading& r) {
+             r.app.add_flag("--fixed-step", r.o.fixedStep,
+                            "Advance every frame by exactly 1/60 s instead of the real time");
+         },
+         {}},
+        {[](Reading& r) {
+             r.app
+                 .add_option("--data-dir", r.o.dataDir,
+                             "Folder for the saved data (default: the per-user app folder)")
+                 ->type_name("DIR");
+         },
+         {{Stage::Files,
+           [](Reading& r) { return UsableFolder<&AppOptions::dataDir>(r, "--data-dir", false); }}}},
+        {[](Reading& r) {
+             r.app
+                 .add_option("--log-level", r.o.logLevel,
+                             "Log detail: trace|debug|info|warn|error|off (default info)")
+                 ->type_name("L")
+                 ->check(CLI::IsMember(kLogLevels).description(""));
+         },
+         {{Stage::Contents,
+           [](Reading& r) -> std::optional<std::string> {
+               r.o.logLevelGiven = r.Given("--log-level");
+               return std::nullopt;
+           }}}},
+        {[](Reading& r) {
+             r.app
+                 .add_option("--screenshot", r.o.screenshot,
+                             "Save the last frame as a PNG file when the run ends")
+                 ->type_name("FILE");
+         },
+         {{Stage::Files,
+           [](Reading& r) { return WritableFile<&AppOptions::screenshot>(r, "--screenshot"); }}}},
+        {[](Reading& r) {
+             r.app
+                 .add_option("--size", r.size, "Window or headless picture size in pixels (default 450x800)")
+                 ->type_name("WxH")
+                 ->check(CLI::Validator(
+                     [](std::string& text) -> std::string {
+                         int w = 0, h = 0;
+                         return ParseSize(text, w, h) ? std::string()
+                                                      : text + " is not WxH with sides from 64 to 8192";
+                     },
+                     ""));
+         },
+         {{Stage::Contents,
+           [](Reading& r) -> std::optional<std::string> {
+               if (!r.size.empty()) ParseSize(r.size, r.o.width, r.o.height);
+               return std::nullopt;
+           }}}},
+        {[](Reading& r) {
+             r.app
+                 .add_option("--language", r.o.language,
+                             "Show the texts in language L for this run only, without storing it (e.g. "
+                             "French, ChineseTW, arabic)")
+                 ->type_name("L")
+                 ->check(CLI::Validator(
+                     [](std::string& text) -> std::string {
+                         if (Common::ParseLanguage(text)) return {};
+                         std::string names;
+                         for (Common::Language l : Common::AllLanguages())
+                             names += (names.empty() ? "" : ", ") + std::string(Common::LanguageName(l));
+                         return text + " is not a language of the game; one of " + names;
+                     },
+                     ""));
+         },
+         {}},
+        {[](Reading& r) {
+             r.app
+                 .add_option("--settings", r.o.settingsFiles,
+                             "A TOML file that overrides the game's tunables and links (with --report: "
+                             "several, compared side by side)")
+                 ->type_name("FILE")
+                 ->take_all();
+         },
+         {{Stage::Combination,
+           [](Reading& r) -> std::optional<std::string> {
+               if (r.o.settingsFiles.size() > 1 && r.o.report.empty())
+                   return SeeHelp("only --report compares several --settings files");
+               return std::nullopt;
+           }},
+          {Stage::Contents, LoadSettingsFiles}}},
+        {[](Reading& r) {
+             r.app.add_flag("--dump-scene", r.o.dumpScene,
+                            "Print the scene tree as JSON on stdout when the run ends");
+         },
+         {}},
+        {[](Reading& r) {
+             r.app
+                 .add_option("--open", r.o.open,
+                             "Open a dialog after the first frame: settings|language|rate|review|link")
+                 ->type_name("NAME")
+                 ->check(CLI::IsMember(kDialogs).description(""));
+         },
+         {}},
+        {[](Reading& r) {
+             r.app.add_flag("--reminders", r.o.reminders,
+                            "Print the reminders scheduled in the data folder, then exit");
+         },
+         {}},
+        {[](Reading& r) {
+             r.app.add_flag("--autoplay", r.o.autoplay,
+                            "Let the bot play through the real input path (frames are then exactly 1/60 s)");
+         },
+         {{Stage::Contents, [](Reading& r) { return r.o.autoplay ? FixesTheStep(r) : std::nullopt; }}}},
+        {[](Reading& r) {
+             r.app.add_option("--games", r.o.games, "With --autoplay: play N games, then exit (default 1)")
+                 ->type_name("N")
+                 ->check(WholeNumber(1, std::uint64_t(std::numeric_limits<int>::max())));
+         },
+         {{Stage::Combination,
+           [](Reading& r) { return NeedsFlag<&AppOptions::autoplay>(r, "--games", "--autoplay"); }}}},
+        {[](Reading& r) {
+             r.app
+                 .add_option("--autoplay-speed", r.o.autoplaySpeed,
+                             "With --autoplay: speed long volleys up to 1, 2 or 3 times (default 1)")
+                 ->type_name("N")
+                 ->check(CLI::Range(1, 3));
+         },
+         {{Stage::Combination,
+           [](Reading& r) {
+               return NeedsFlag<&AppOptions::autoplay>(r, "--autoplay-speed", "--autoplay");
+           }}}},
+        {[](Reading& r) {
+             r.app
+                 .add_option("--record", r.o.recordFile,
+                             "Write a replay of this run to FILE (frames are then exactly 1/60 s)")
+                 ->type_name("FILE");
+         },
+         {{Stage::Combination,
+           [](Reading& r) -> std::optional<std::string> {
+               if (!r.Given("--record")) return std::nullopt;
+               if (r.Given("--record-dir")) return SeeHelp("--record and --record-dir exclude each other");
+               if (r.o.autoplay && r.o.games > 1)
+                   return SeeHelp("--record keeps one game; use --record-dir for several");
+               return std::nullopt;
+           }},
+          {Stage::Files, [](Reading& r) { return WritableFile<&AppOptions::recordFile>(r, "--record"); }},
+          {Stage::Contents,
+           [](Reading& r) { return r.Given("--record") ? FixesTheStep(r) : std::nullopt; }}}},
+        {[](Reading& r) {
+             r.app
+                 .add_option("--record-dir", r.o.recordDir,
+                             "With --autoplay: one replay per game, DIR/game-N.jsonl")
+                 ->type_name("DIR");
+         },
+         {{Stage::Combination,
+           [](Reading& r) { return NeedsFlag<&AppOptions::autoplay>(r, "--record-dir", "--autoplay"); }},
+          {Stage::Files,
+           [](Reading& r) { return UsableFolder<&AppOptions::recordDir>(r, "--record-dir", true); }},
+          {Stage::Contents,
+           [](Reading& r) { return r.Given("--record-dir") ? FixesTheStep(r) : std::nullopt; }}}},
+        {[](Reading& r) {
+             r.app.add_option("--replay", r.replayFile, "Play a replay back, headless or in a window")
+                 ->type_name("FILE");
+         },
+         {{Stage::Combination,
+           [](Reading& r) -> std::optional<std::string> {
+               if (!r.Given("--replay")) return std::nullopt;
+               // The replay brings its own seed, size, store and settings.
+               for (const char* clash : {"--seed", "--record", "--record-dir", "--games"})
+                   if (r.Given(clash)) return SeeHelp(fmt::format("--replay takes no {}", clash));
+               if (r.o.autoplay) return SeeHelp("--replay takes no --autoplay");
+               if (!r.size.empty()) return SeeHelp("--replay takes no --size");
+               if (!r.o.dataDir.empty()) return SeeHelp("--replay takes no --data-dir");
+               return std::nullopt;
+           }},
+          {Stage::Contents, LoadReplay},
+          {Stage::Contents,
+           [](Reading& r) { return r.Given("--replay") ? FixesTheStep(r) : std::nullopt; }}}},
+        {[](Reading& r) {
+             r.app
+                 .add_option("--replay-speed", r.o.replaySpeed,
+                             "With --replay: game frames per frame shown, 1 to 3 (default 1)")
+                 ->type_name("N")
+                 ->check(WholeNumber(1, 3));
+         },
+         {{Stage::Combination,
+           [](Reading& r) -> std::optional<std::string> {
+               if (r.Given("--replay-speed") && !r.Given("--replay"))
+                   return SeeHelp("--replay-speed needs --replay");
+               return std::nullopt;
+           }}}},
+        {[](Reading& r) {
+             r.app
+                 .add_option("--report", r.o.report,
+                             "With --autoplay: play --games N games (seeds 1..N, or from --seed) on every "
+                             "core and write a balance report as HTML, with its figures as CSV beside it")
+                 ->type_name("FILE.html");
+         },
+         {{Stage::Combination,
+           [](Reading& r) -> std::optional<std::string> {
+               if (r.o.report.empty()) return std::nullopt;
+               if (!r.o.autoplay) return SeeHelp("--report needs --autoplay");
+               // A report keeps every game's figures: an int's worth of games would not fit in memory.
+               if (r.o.games > kMaxReportGames)
+                   return SeeHelp(
+                       fmt::format("--report plays at most {} games per settings file", kMaxReportGames));
+               return std::nullopt;
+           }}}},
+        {[](Reading& r) {
+             r.app.add_flag("--turn-stats", r.o.turnStats,
+                            "With --autoplay: also print a line per turn (score) and "
+                            "the diamonds gained per game");
+         },
+         {}},
+    };
+    return rows;
+}
+
 }  // namespace
 
 int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, std::ostream& err) {
@@ -108,97 +452,8 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         "Tarvix: aim, fire a volley of balls, break the numbered bricks before they reach the bottom.",
         "tarvix"};
     app.set_help_flag("-h,--help", "Show this help and exit");
-
-    std::uint64_t seed = 0, frames = 0;
-    app.add_flag("--headless", o.headless, "Run without a window: software rendering, no display needed");
-    auto* seedOpt =
-        app.add_option("--seed", seed, "Seed of the game's random source (default: from the clock)")
-            ->type_name("N");
-    auto* framesOpt = app.add_option("--frames", frames, "Run N frames, then exit")->type_name("N");
-    seedOpt->check(WholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
-    framesOpt->check(WholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
-    app.add_flag("--fixed-step", o.fixedStep,
-                 "Advance every frame by exactly 1/60 s instead of the real time");
-    auto* dataDirOpt = app.add_option("--data-dir", o.dataDir,
-                                      "Folder for the saved data (default: the per-user app folder)")
-                           ->type_name("DIR");
-    auto* levelOpt =
-        app.add_option("--log-level", o.logLevel,
-                       "Log detail: trace|debug|info|warn|error|off (default info)")
-            ->type_name("L")
-            ->check(CLI::IsMember(std::vector<std::string>{"trace", "debug", "info", "warn", "error", "off"})
-                        .description(""));
-    auto* screenshotOpt =
-        app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG file when the run ends")
-            ->type_name("FILE");
-    std::string size;
-    app.add_option("--size", size, "Window or headless picture size in pixels (default 450x800)")
-        ->type_name("WxH")
-        ->check(CLI::Validator(
-            [](std::string& text) -> std::string {
-                int w = 0, h = 0;
-                return ParseSize(text, w, h) ? std::string()
-                                             : text + " is not WxH with sides from 64 to 8192";
-            },
-            ""));
-    app.add_option("--language", o.language,
-                   "Show the texts in language L for this run only, without storing it (e.g. French, "
-                   "ChineseTW, arabic)")
-        ->type_name("L")
-        ->check(CLI::Validator(
-            [](std::string& text) -> std::string {
-                if (Common::ParseLanguage(text)) return {};
-                std::string names;
-                for (Common::Language l : Common::AllLanguages())
-                    names += (names.empty() ? "" : ", ") + std::string(Common::LanguageName(l));
-                return text + " is not a language of the game; one of " + names;
-            },
-            ""));
-    app.add_option("--settings", o.settingsFiles,
-                   "A TOML file that overrides the game's tunables and links (with --report: several, "
-                   "compared side by side)")
-        ->type_name("FILE")
-        ->take_all();
-    app.add_flag("--dump-scene", o.dumpScene, "Print the scene tree as JSON on stdout when the run ends");
-    app.add_option("--open", o.open,
-                   "Open a dialog after the first frame: settings|language|rate|review|link")
-        ->type_name("NAME")
-        ->check(CLI::IsMember(std::vector<std::string>{"settings", "language", "rate", "review", "link"})
-                    .description(""));
-    app.add_flag("--reminders", o.reminders, "Print the reminders scheduled in the data folder, then exit");
-    app.add_flag("--autoplay", o.autoplay,
-                 "Let the bot play through the real input path (frames are then exactly 1/60 s)");
-    auto* gamesOpt =
-        app.add_option("--games", o.games, "With --autoplay: play N games, then exit (default 1)")
-            ->type_name("N")
-            ->check(WholeNumber(1, std::uint64_t(std::numeric_limits<int>::max())));
-    auto* autoplaySpeedOpt =
-        app.add_option("--autoplay-speed", o.autoplaySpeed,
-                       "With --autoplay: speed long volleys up to 1, 2 or 3 times (default 1)")
-            ->type_name("N")
-            ->check(CLI::Range(1, 3));
-    auto* recordOpt = app.add_option("--record", o.recordFile,
-                                     "Write a replay of this run to FILE (frames are then exactly 1/60 s)")
-                          ->type_name("FILE");
-    auto* recordDirOpt =
-        app.add_option("--record-dir", o.recordDir, "With --autoplay: one replay per game, DIR/game-N.jsonl")
-            ->type_name("DIR");
-    std::string replayFile;
-    auto* replayOpt = app.add_option("--replay", replayFile, "Play a replay back, headless or in a window")
-                          ->type_name("FILE");
-    auto* replaySpeedOpt = app.add_option("--replay-speed", o.replaySpeed,
-                                          "With --replay: game frames per frame shown, 1 to 3 (default 1)")
-                               ->type_name("N")
-                               ->check(WholeNumber(1, 3));
-
-    app.add_option("--report", o.report,
-                   "With --autoplay: play --games N games (seeds 1..N, or from --seed) on every core and "
-                   "write a balance report as HTML, with its figures as CSV beside it")
-        ->type_name("FILE.html");
-    app.add_flag("--turn-stats", o.turnStats,
-                 "With --autoplay: also print a line per turn (score) and "
-                 "the diamonds gained per game");
-
+    Reading reading{app, o};
+    for (const OptionRow& row : OptionTable()) row.declare(reading);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -210,103 +465,14 @@ int CommandLine::Parse(int argc, char** argv, AppOptions& o, std::ostream& out, 
         err << "tarvix: " << Common::TomlText::OneLine(msg) << " (see --help)\n";
         return 2;
     }
-    if (autoplaySpeedOpt->count() && !o.autoplay) {
-        err << "tarvix: --autoplay-speed needs --autoplay (see --help)\n";
-        return 2;
-    }
-    if (gamesOpt->count() && !o.autoplay) {
-        err << "tarvix: --games needs --autoplay (see --help)\n";
-        return 2;
-    }
-    const auto refuse = [&](const std::string& why) {
-        err << "tarvix: " << why << " (see --help)\n";
-        return 2;
-    };
-    if (recordDirOpt->count() && !o.autoplay) return refuse("--record-dir needs --autoplay");
-    if (recordOpt->count() && recordDirOpt->count())
-        return refuse("--record and --record-dir exclude each other");
-    if (recordOpt->count() && o.autoplay && o.games > 1)
-        return refuse("--record keeps one game; use --record-dir for several");
-    if (replaySpeedOpt->count() && !replayOpt->count()) return refuse("--replay-speed needs --replay");
-    if (replayOpt->count()) {
-        // The replay brings its own seed, size, store and settings.
-        for (const CLI::Option* clash : {seedOpt, recordOpt, recordDirOpt, gamesOpt})
-            if (clash->count()) return refuse("--replay takes no " + clash->get_name());
-        if (o.autoplay) return refuse("--replay takes no --autoplay");
-        if (!size.empty()) return refuse("--replay takes no --size");
-        if (!o.dataDir.empty()) return refuse("--replay takes no --data-dir");
-    }
-    if (!size.empty()) ParseSize(size, o.width, o.height);
-    // Refused now, before a window opens, rather than after a whole run whose output has nowhere to go.
-    const auto unusable = [&](const CLI::Option* opt, const std::string& value, const std::string& why) {
-        err << "tarvix: " << opt->get_name() << " "
-            << Common::TomlText::OneLine(value.empty() ? "needs a name" : value + ": " + why) << "\n";
-        return 2;
-    };
-    for (const auto& [opt, file] : {std::pair{screenshotOpt, &o.screenshot}, {recordOpt, &o.recordFile}}) {
-        if (!opt->count()) continue;
-        if (const std::string why = file->empty() ? "" : CannotWrite(*file); file->empty() || !why.empty())
-            return unusable(opt, *file, why);
-    }
-    for (const auto& [opt, dir, written] :
-         {std::tuple{recordDirOpt, &o.recordDir, true}, {dataDirOpt, &o.dataDir, false}}) {
-        if (!opt->count()) continue;
-        if (const std::string why = dir->empty() ? "" : CannotBeFolder(*dir, written);
-            dir->empty() || !why.empty())
-            return unusable(opt, *dir, why);
-    }
-    if (!o.report.empty() && !o.autoplay) {
-        err << "tarvix: --report needs --autoplay (see --help)\n";
-        return 2;
-    }
-    // A report keeps every game's figures: an int's worth of games would not fit in memory.
-    if (!o.report.empty() && o.games > kMaxReportGames)
-        return refuse(fmt::format("--report plays at most {} games per settings file", kMaxReportGames));
-    if (o.settingsFiles.size() > 1 && o.report.empty()) {
-        err << "tarvix: only --report compares several --settings files (see --help)\n";
-        return 2;
-    }
-    // Every file is checked before anything starts, also those a report hands to its workers.
-    for (const std::string& file : o.settingsFiles) {
-        GameSettings settings;
-        std::string text;
-        if (const auto error = settings.LoadFile(file, &text)) {
-            err << "tarvix: " << *error << "\n";
-            return 2;
-        }
-        if (o.settingsFiles.size() == 1) {
-            o.settings = settings;
-            o.settingsText = std::move(text);
-        }
-    }
-    if (replayOpt->count()) {
-        auto loaded = ReplayFile::Load(replayFile);
-        if (const std::string* error = std::get_if<std::string>(&loaded)) {
-            err << "tarvix: " << *error << "\n";
-            return 2;
-        }
-        auto file = std::make_shared<ReplayFile>(std::move(std::get<ReplayFile>(loaded)));
-        const std::string& recorded = file->header.settings;
-        if (o.settingsFiles.size() > 1) return refuse("--replay takes one --settings file at most");
-        if (!o.settingsFiles.empty() && o.settingsText != recorded) {
-            err << "tarvix: " << replayFile << ": recorded with other settings than " << o.settingsFiles[0]
-                << "\n";
-            return 2;
-        }
-        if (o.settingsFiles.empty() && !recorded.empty()) {
-            if (const auto error = o.settings.LoadText(recorded, replayFile + " (its settings)")) {
-                err << "tarvix: " << *error << "\n";
-                return 2;
-            }
-            o.settingsText = recorded;
-        }
-        o.replay = std::move(file);
-    }
-    // The bot's games and any recording must not depend on how fast this machine draws frames.
-    if (o.autoplay || recordOpt->count() || recordDirOpt->count() || replayOpt->count()) o.fixedStep = true;
-    if (seedOpt->count()) o.seed = seed;
-    if (framesOpt->count()) o.frames = frames;
-    o.logLevelGiven = levelOpt->count() > 0;
+    for (const Stage stage : {Stage::Combination, Stage::Files, Stage::Contents})
+        for (const OptionRow& row : OptionTable())
+            for (const Rule& rule : row.rules)
+                if (rule.stage == stage)
+                    if (const std::optional<std::string> refused = rule.check(reading)) {
+                        err << "tarvix: " << *refused << "\n";
+                        return 2;
+                    }
     return -1;
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "JsonCheck.h"
@@ -144,6 +145,41 @@ TEST(AppRunner_Run, HeadlessScreenshotHoldsTheLastFrame) {
     o.frames = 1;
     o.screenshot = (dir / "missing" / "x.png").string();
     EXPECT_EQ(RunWithOptions(o), 1);
+    fs::remove_all(dir);
+}
+
+// The browser calls Frame() once per page frame: several bot games must run in that one loop, each its own
+// session, exactly as the native loop plays them, and the run must stay over once it has said so.
+TEST(AppRunner_Run, AFrameByFrameRunPlaysEveryBotGameAsTheNativeLoopDoes) {
+    const fs::path dir = TempDir("framebyframe");
+    AppOptions o = Headless(dir);
+    o.autoplay = true;
+    o.games = 3;
+    o.seed = 7;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunWithOptions(o), 0);
+    const std::string looped = ::testing::internal::GetCapturedStdout();
+    fs::remove_all(dir);
+
+    ::testing::internal::CaptureStdout();
+    AppRun run(o);
+    std::uint64_t frames = 0;
+    std::vector<std::uint64_t> sessionFrames;  // Time::frameCount() restarts with each game's scene
+    while (run.Frame()) {
+        ++frames;
+        if (sessionFrames.empty() || Time::frameCount() < sessionFrames.back()) sessionFrames.push_back(0);
+        sessionFrames.back() = Time::frameCount();
+    }
+    EXPECT_FALSE(run.Frame()) << "an ended run stays ended";
+    EXPECT_EQ(run.End(), 0);
+    const std::string stepped = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(stepped, looped);
+    std::istringstream lines(stepped);
+    int games = 0;
+    for (std::string line; std::getline(lines, line);) games += line.rfind("game ", 0) == 0;
+    EXPECT_EQ(games, 3) << stepped;
+    EXPECT_EQ(sessionFrames.size(), 3u) << "each game is a scene of its own";
+    EXPECT_GT(frames, 100u);
     fs::remove_all(dir);
 }
 
