@@ -1,0 +1,123 @@
+# The layer rule, checked by the build before the runtime and the game compile: which folders under src/
+# may include which, and the libraries only a few files may name. Some of those libraries' headers sit in
+# the compiler's default include folder, where a missing include path cannot stop them, so every file of
+# every layer is read here. Run with -DTARVIX_SOURCE_DIR=<tree> [-DTARVIX_STAMP=<file written when clean>].
+cmake_minimum_required(VERSION 3.25)
+
+# The table below is made of these two; patterns are split at spaces.
+macro(layer name folders includes)
+  list(APPEND layers "${name}")
+  set("folders_of_${name}" ${folders})
+  set("includes_of_${name}" ${includes})
+endmacro()
+macro(library name headers only_in)
+  list(APPEND libraries "${name}")
+  set("headers_of_${name}" ${headers})
+  set("only_in_${name}" ${only_in})
+endmacro()
+
+# ---- The rules ----------------------------------------------------------------------------------------
+# Patterns are paths under src/ (or as an include names a library): "dir/" is everything below dir, and *
+# stands for any part of a name.
+
+#     layer         its folders                             may include (besides libraries)
+layer("the runtime" "common/"                               "common/")
+layer("platform"    "platform/"                             "common/ platform/")
+layer("the game"    "flow/ launcher/ screens/ services/"    "common/ flow/ launcher/ screens/ services/")
+layer("the app"     "app/"                                  "common/ platform/ flow/ launcher/ screens/ services/ app/")
+
+#       library                  its headers                      included only in
+library("SDL"                   "SDL*.h SDL2/"                     "platform/ app/")
+library("SQLite"                "sqlite3*.h"                       "platform/ app/")
+library("the browser toolchain" "emscripten.h emscripten/"         "platform/ app/")
+# The physics wrapper may grow files beside Physics2D.cpp (a grid query, say); nothing else sees Box2D.
+library("Box2D"                 "box2d/"                           "common/Physics2D*.cpp")
+# The saved-game holder alone reads and writes the XML document.
+library("pugixml"               "pugixml.hpp pugiconfig.hpp"       "flow/GameDataManager.cpp")
+
+# ---- The check ----------------------------------------------------------------------------------------
+
+# One regular expression for a list of patterns as the table writes them.
+function(patterns_regex out patterns)
+  separate_arguments(patterns)
+  set(alternatives "")
+  foreach(p IN LISTS patterns)
+    string(REGEX REPLACE "([.+?^$()|\\[\\]{}])" "\\\\\\1" p "${p}")
+    string(REPLACE "*" "[^/]*" p "${p}")
+    if(p MATCHES "/$")
+      string(APPEND p ".*")
+    endif()
+    list(APPEND alternatives "${p}")
+  endforeach()
+  list(JOIN alternatives "|" joined)
+  set(${out} "^(${joined})$" PARENT_SCOPE)
+endfunction()
+
+foreach(layer IN LISTS layers)
+  patterns_regex("folders_re_${layer}" "${folders_of_${layer}}")
+  patterns_regex("includes_re_${layer}" "${includes_of_${layer}}")
+  set(all_folders "${all_folders} ${folders_of_${layer}}")
+endforeach()
+patterns_regex(project_re "${all_folders}")
+foreach(library IN LISTS libraries)
+  patterns_regex("headers_re_${library}" "${headers_of_${library}}")
+  patterns_regex("only_in_re_${library}" "${only_in_${library}}")
+endforeach()
+
+set(src "${TARVIX_SOURCE_DIR}/src")
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${src}" "${src}/*")
+set(refused 0)
+foreach(file IN LISTS files)
+  set(file_layer "")
+  foreach(layer IN LISTS layers)
+    if(file MATCHES "${folders_re_${layer}}")
+      set(file_layer "${layer}")
+      break()
+    endif()
+  endforeach()
+  if(NOT file_layer)
+    message(NOTICE "src/${file}: in no layer of the rules in scripts/check-layers.cmake")
+    math(EXPR refused "${refused} + 1")
+    continue()
+  endif()
+  get_filename_component(dir "${file}" DIRECTORY)
+  file(STRINGS "${src}/${file}" lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "#[ \t]*include[ \t]*([<\"])([^>\"]+)([>\"])")
+      continue()
+    endif()
+    set(header "${CMAKE_MATCH_2}")
+    set(written "${CMAKE_MATCH_1}${CMAKE_MATCH_2}${CMAKE_MATCH_3}")
+    # A quoted include is looked for beside the file first, as the compiler does.
+    if(CMAKE_MATCH_1 STREQUAL "\"" AND EXISTS "${src}/${dir}/${header}")
+      cmake_path(SET beside NORMALIZE "${dir}/${header}")
+      set(header "${beside}")
+      if(NOT header STREQUAL CMAKE_MATCH_2)
+        set(written "${written} (${header})")
+      endif()
+    endif()
+    set(why "")
+    foreach(library IN LISTS libraries)
+      if(header MATCHES "${headers_re_${library}}")
+        if(NOT file MATCHES "${only_in_re_${library}}")
+          set(why "${library} only in ${only_in_${library}}")
+        endif()
+        break()
+      endif()
+    endforeach()
+    if(NOT why AND header MATCHES "${project_re}" AND NOT header MATCHES "${includes_re_${file_layer}}")
+      set(why "${file_layer} (${folders_of_${file_layer}}) includes only ${includes_of_${file_layer}}")
+    endif()
+    if(why)
+      message(NOTICE "src/${file}: #include ${written} refused: ${why}")
+      math(EXPR refused "${refused} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+if(refused GREATER 0)
+  message(FATAL_ERROR "${refused} refused by the layer rules in scripts/check-layers.cmake")
+endif()
+if(TARVIX_STAMP)
+  file(TOUCH "${TARVIX_STAMP}")
+endif()
