@@ -69,12 +69,19 @@ void BuildBrick(SceneObject& root, BrickShape shape) {
     auto* sprite = spriteObj->AddComponent<SpriteRenderer>();
     sprite->order = 1;
 
+    // The hit's flash: the sprite's own shape in white, see-through until a hit lights it.
+    auto* flash = Child(*spriteObj, "Flash", {}, {1, 1, 1})->AddComponent<SpriteRenderer>();
+    flash->color = {1, 1, 1, 0};
+    flash->order = 2;
+
     // Static, not kinematic: balls meet bricks through rays, and Box2D's solver walks every non-static body
     // each step (a grid of kinematic bricks cost more than the balls themselves).
     TextLabel* label;
     if (shape == BrickShape::Square) {
         sprite->shape = Shape::RoundedRect;
         sprite->cornerRadius = 0.14f;
+        flash->shape = Shape::RoundedRect;
+        flash->cornerRadius = sprite->cornerRadius;
         label = NumberLabel(root, {0, 0}, 0.42f);
         auto* box = root.AddComponent<BoxCollider2D>();
         box->size = {1, 1};
@@ -84,6 +91,7 @@ void BuildBrick(SceneObject& root, BrickShape shape) {
         // The base triangle has its right angle bottom-left; each further shape turns it a quarter more.
         const float degrees = 90.0f * float(type - 1);
         sprite->shape = Shape::RightTriangle;
+        flash->shape = Shape::RightTriangle;
         spriteObj->localRotation = degrees;
         // The number sits in the filled corner, where the triangle is widest.
         label = NumberLabel(root, Rotate({-0.2f, -0.2f}, degrees), 0.3f);
@@ -97,6 +105,7 @@ void BuildBrick(SceneObject& root, BrickShape shape) {
     auto* block = root.AddComponent<Block>();
     block->spriteRenderer = sprite;
     block->number = label;
+    block->flash = flash;
     block->Type = type;
     block->numberHeight = label->height;
     block->numberInCorner = shape != BrickShape::Square;

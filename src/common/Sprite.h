@@ -35,6 +35,10 @@ public:
     float height = 0.4f;
     bool bold = true;
     int order = 10;
+    // A rim in this colour round the letters (none while see-through), this share of the height wide; it
+    // fades with the text.
+    Rgba outline{0, 0, 0, 0};
+    float outlineWidth = 0.07f;
 };
 
 }  // namespace Ostrelle::Common

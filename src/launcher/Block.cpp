@@ -22,6 +22,17 @@ void Block::Awake() {
 // A brick broken in the middle of its punch stops the punch with it; one taken from the pool must look new.
 void Block::OnDisable() {
     if (spriteRenderer) spriteRenderer->Object().localScale = startScale;
+    if (flash) flash->color.a = 0;
+}
+
+float Block::FlashAlpha(double sinceHit, float punchTime) {
+    if (sinceHit < 0 || sinceHit + Time::kEpsilon >= punchTime) return 0;
+    const float left = 1 - float(sinceHit) / punchTime;
+    return kFlashAlpha * left * left;  // bright at once, most of it gone by the punch's middle
+}
+
+void Block::ShowFlash(float punchTime) {
+    if (flash) flash->color.a = FlashAlpha(Time::time() - lastHit_, punchTime);
 }
 
 void Block::SetCountProperty(int value) {
@@ -101,15 +112,18 @@ Routine Block::DOPunchScaleCoroutine(float amplitude, float time) {
     while (e < h) {
         e += Time::deltaTime();
         sprite.localScale = startScale + (small - startScale) * std::clamp(e / h, 0.0f, 1.0f);
+        ShowFlash(time);
         co_await NextFrame{};
     }
     e = 0;
     while (e < h) {
         e += Time::deltaTime();
         sprite.localScale = small + (startScale - small) * std::clamp(e / h, 0.0f, 1.0f);
+        ShowFlash(time);
         co_await NextFrame{};
     }
     sprite.localScale = startScale;
+    ShowFlash(time);
 }
 
 void Block::AddOnDestroyedByBall(void* target, OnDestroyedEventHandler::Thunk listener) {
@@ -125,6 +139,7 @@ void Block::BallHit(Ball& /*ball*/) {
     if (GameManager::instance) GameManager::instance->AddScore();
     SetCount(_count);
     SetColor(GetColorFromCount(_count));
+    lastHit_ = Time::time();
     if (spriteRenderer) StartRoutine(DOPunchScaleCoroutine(0.1f, 0.1f));
     if (_count > 0) return;
 

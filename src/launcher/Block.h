@@ -16,6 +16,10 @@ public:
     Common::SpriteRenderer* spriteRenderer =
         nullptr;  // on a child object, so the punch leaves the number alone
     Common::TextLabel* number = nullptr;
+    // A white copy of the sprite's shape over it (a child of the sprite, so it punches with it): lit at a hit,
+    // faded out by the end of the punch. A look only.
+    Common::SpriteRenderer* flash = nullptr;
+    static constexpr float kFlashAlpha = 0.7f;
     int Type = 0;
     Common::Vec3 startScale;
     OnDestroyedEventHandler OnDestroyedByBall;
@@ -54,10 +58,16 @@ public:
     Common::Rgba GetColorFromCount(int count) const;
     void ReSet();
     Common::Routine DOPunchScaleCoroutine(float amplitude, float time);
+    // The flash's strength t seconds after the latest hit, for a punch of this length.
+    static float FlashAlpha(double sinceHit, float punchTime);
 
     void AddOnDestroyedByBall(void* target, OnDestroyedEventHandler::Thunk listener) override;
     void RemoveOnDestroyedByBall(void* target, OnDestroyedEventHandler::Thunk listener) override;
     void BallHit(Ball& ball) override;
+
+private:
+    void ShowFlash(float punchTime);
+    double lastHit_ = -1;  // game time of the latest hit: overlapping punches all fade the same flash
 };
 
 }  // namespace Ostrelle::Tarvix

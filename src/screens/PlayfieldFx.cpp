@@ -10,6 +10,16 @@ namespace Ostrelle::Tarvix {
 
 using namespace Common;
 
+namespace {
+// The playfield's dark, so the "+1" reads on a brick's colour and on the empty field alike.
+constexpr Rgba kFloatRim = Rgba::Hex(0x10131C);
+// The "+1"'s height, and how far its centre rises, in grid steps: its top reaches the cell's top edge and no
+// further, where the next brick's number would begin.
+constexpr float kFloatHeight = 0.46f;
+constexpr float kFloatStart = -0.06f;
+constexpr float kFloatTop = 0.5f - kFloatHeight / 2;
+}  // namespace
+
 PlayfieldFx::~PlayfieldFx() {
     if (instance == this) instance = nullptr;
 }
@@ -37,7 +47,8 @@ void PlayfieldFx::MakePool() {
         f.label = o->AddComponent<TextLabel>();
         f.label->text = "+1";
         f.label->bold = true;
-        f.label->order = 21;
+        f.label->order = 21;  // after every brick's number
+        f.label->outline = kFloatRim;
         o->SetActive(false);
     }
 }
@@ -51,11 +62,12 @@ void PlayfieldFx::Burst(Vec3 at, Rgba color, float size) {
         Piece& p = pieces_[nextPiece_];
         nextPiece_ = (nextPiece_ + 1) % pieces_.size();
         const float a = turn + 2 * kPi * float(k) / float(piecesPerBurst);
-        const float speed = size * (1.6f + 0.9f * float((k * 5) % 3) / 2);
+        const float speed = size * (1.5f + 0.8f * float((k * 5) % 3) / 2);
         p.velocity = {std::cos(a) * speed, std::sin(a) * speed + size * 1.2f, 0};
-        p.startScale = Vec3{0.26f, 0.26f, 1} * (size * (1 - 0.25f * float(k % 2)));
-        // Lighter than the brick: the deep palette would vanish against the playfield as it fades.
-        p.color = Rgba::Lerp(color, {1, 1, 1, color.a}, 0.45f);
+        // Three sizes, the largest a quarter of the brick, so the break reads as the brick coming apart.
+        p.startScale = Vec3{0.26f, 0.26f, 1} * (size * (1 - 0.22f * float(k % 3)));
+        // The brick's own colour; every third piece a shade lighter, so the burst keeps an edge on the field.
+        p.color = k % 3 == 2 ? Rgba::Lerp(color, {1, 1, 1, color.a}, 0.3f) : color;
         p.maxLife = p.life = pieceLife * (0.8f + 0.2f * float(k % 3));
         SceneObject& o = p.sprite->Object();
         o.SetWorldPosition({at.x + std::cos(a) * size * 0.2f, at.y + std::sin(a) * size * 0.2f, 0});
@@ -72,11 +84,12 @@ void PlayfieldFx::FloatUp(Vec3 at, Rgba color, float size) {
     nextFloat_ = (nextFloat_ + 1) % floats_.size();
     f.color = color;
     f.maxLife = f.life = floatLife;
-    f.rise = size * 1.2f;
-    f.label->height = size * 0.5f;
+    f.rise = size * (kFloatTop - kFloatStart);
+    f.startY = at.y + size * kFloatStart;
+    f.label->height = size * kFloatHeight;
     f.label->color = color;
     SceneObject& o = f.label->Object();
-    o.SetWorldPosition({at.x, at.y + size * 0.3f, 0});
+    o.SetWorldPosition({at.x, f.startY, 0});
     o.SetActive(true);
 }
 
@@ -94,7 +107,8 @@ void PlayfieldFx::Update() {
         p.velocity.y -= 9.0f * p.startScale.x * dt * 4;  // a little weight: the pieces arc down as they fade
         o.SetWorldPosition(o.WorldPosition() + p.velocity * dt);
         o.localScale = p.startScale * (0.4f + 0.6f * left);
-        p.sprite->color = {p.color.r, p.color.g, p.color.b, p.color.a * left};
+        // Whole for the first half of its life, so the burst shows the brick's colour, then fading out.
+        p.sprite->color = {p.color.r, p.color.g, p.color.b, p.color.a * std::min(1.0f, 2 * left)};
     }
     for (Float& f : floats_) {
         if (f.life <= 0) continue;
@@ -105,7 +119,10 @@ void PlayfieldFx::Update() {
             continue;
         }
         const float left = f.life / f.maxLife;
-        o.SetWorldPosition(o.WorldPosition() + Vec3{0, f.rise / f.maxLife * dt, 0});
+        // Quickly up, then slowing into the cell's top edge.
+        const float done = 1 - left;
+        const Vec3 p = o.WorldPosition();
+        o.SetWorldPosition({p.x, f.startY + f.rise * (1 - (1 - done) * (1 - done)), p.z});
         // Full strength for the first half, then fading.
         f.label->color = {f.color.r, f.color.g, f.color.b, f.color.a * std::min(1.0f, left * 2)};
     }

@@ -1,5 +1,6 @@
-// The playfield's answers to the player's actions: a brick that breaks bursts into a few fading pieces, a
-// pickup that is collected floats a "+1". Every piece and label is made once at the start and reused, so a
+// The playfield's answers to the player's actions: a brick that breaks bursts into fading pieces of its own
+// colour, a pickup that is collected floats an outlined "+1" inside its own cell, so no brick's number
+// under it is covered. Every piece and label is made once at the start and reused, so a
 // busy volley allocates nothing. Purely a look: it draws no random numbers and touches no game state.
 #pragma once
 
@@ -16,8 +17,8 @@ class PlayfieldFx : public Common::Component {
 public:
     static inline PlayfieldFx* instance = nullptr;
 
-    int piecesPerBurst = 8;
-    int pieceCount = 96;  // twelve bursts at once; a thirteenth takes the oldest pieces
+    int piecesPerBurst = 14;
+    int pieceCount = 168;  // twelve bursts at once; a thirteenth takes the oldest pieces
     int floatCount = 12;
     float pieceLife = 0.45f;
     float floatLife = 0.7f;
@@ -29,7 +30,7 @@ public:
 
     // A burst of pieces of this colour from a brick's centre; size is the grid step.
     void Burst(Common::Vec3 at, Common::Rgba color, float size);
-    // "+1" rising from a collected pickup.
+    // "+1" rising from a collected pickup's cell centre to the top of that cell; size is the grid step.
     void FloatUp(Common::Vec3 at, Common::Rgba color, float size);
 
     int LivePieces() const;
@@ -47,7 +48,7 @@ private:
     struct Float {
         Common::TextLabel* label = nullptr;
         Common::Rgba color;
-        float life = 0, maxLife = 1, rise = 0;
+        float life = 0, maxLife = 1, rise = 0, startY = 0;
     };
     void MakePool();
 

@@ -1,5 +1,6 @@
-// A broken brick bursts into pieces that fade and are gone after their life, a collected pickup floats a
-// "+1" that rises and goes, both from pools that never grow; and none of it touches the game.
+// A broken brick bursts into pieces of its own colour that fade and are gone after their life, a collected
+// pickup floats an outlined "+1" that rises inside its own cell and goes, both from pools that never grow; a
+// hit flashes the brick white for the length of its punch; and none of it touches the game.
 #include "screens/PlayfieldFx.h"
 
 #include <gtest/gtest.h>
@@ -49,25 +50,32 @@ TEST(PlayfieldFx, ABrokenBrickBurstsIntoPiecesThatFadeAndAreGoneAfterTheirLife) 
     ASSERT_EQ(int(burst.size()), fx.piecesPerBurst);
     EXPECT_EQ(fx.LivePieces(), fx.piecesPerBurst);
     std::vector<float> alpha, distance;
+    int ownColour = 0;
     for (SceneObject* piece : burst) {
         EXPECT_LT(Vec3::Distance(piece->WorldPosition(), at), f.Step()) << "starts at the brick";
         EXPECT_GT(Alpha(piece), 0.9f * brick->Color().a);
+        const Rgba c = piece->GetComponent<SpriteRenderer>()->color, b = brick->Color();
+        ownColour += c.r == b.r && c.g == b.g && c.b == b.b;
         alpha.push_back(Alpha(piece));
         distance.push_back(Vec3::Distance(piece->WorldPosition(), at));
     }
+    EXPECT_GE(2 * ownColour, int(burst.size())) << "most pieces in the brick's own colour";
 
-    // Flying apart and fading. Every piece lives between 0.8 and 1.2 of the burst's life.
+    // Flying apart, shrinking, then fading. Every piece lives between 0.8 and 1.2 of the burst's life.
     const double life = fx.pieceLife;
+    std::vector<float> scale;
+    for (SceneObject* piece : burst) scale.push_back(piece->localScale.x);
     f.RunFor(0.5 * life);
     for (std::size_t i = 0; i < burst.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(burst[i]->ActiveSelf());
-        EXPECT_LT(Alpha(burst[i]), alpha[i]);
+        EXPECT_LT(burst[i]->localScale.x, scale[i]);
         EXPECT_GT(Alpha(burst[i]), 0);
         EXPECT_GT(Vec3::Distance(burst[i]->WorldPosition(), at), distance[i] + 0.2f * f.Step());
     }
     f.RunFor(0.25 * life);
     EXPECT_EQ(fx.LivePieces(), fx.piecesPerBurst) << "none goes before 0.8 of its life";
+    for (std::size_t i = 0; i < burst.size(); ++i) EXPECT_LT(Alpha(burst[i]), alpha[i]) << "fading, " << i;
     f.RunFor(0.5 * life);
     EXPECT_EQ(fx.LivePieces(), 0);
     EXPECT_TRUE(ActiveChildren(fx.Object(), "Piece").empty()) << "a spent piece is hidden";
@@ -114,21 +122,62 @@ TEST(PlayfieldFx, ACollectedPickupFloatsAPlusOneThatRisesAndGoes) {
         const TextLabel& label = *shown[0]->GetComponent<TextLabel>();
         EXPECT_EQ(label.text, "+1");
         EXPECT_NEAR(shown[0]->WorldPosition().x, at.x, 1e-4);
-        EXPECT_GT(shown[0]->WorldPosition().y, at.y);
+        EXPECT_NEAR(shown[0]->WorldPosition().y, at.y, 0.1f * f.Step()) << "from the pickup's cell";
         EXPECT_GT(label.height, 0.3f * f.Step()) << "readable beside the pickup";
+        EXPECT_GT(label.outline.a, 0.9f) << "outlined, so it reads on a brick's colour too";
+        const Block* neighbour = f.PlaceBrick(2, 5, 9);  // the cell above the pickup's
+        EXPECT_GT(label.order, neighbour->number->order) << "drawn after every brick and its number";
+        // Its top never passes the cell's top edge, where the number above would begin.
+        auto top = [&] { return shown[0]->WorldPosition().y + label.height / 2; };
+        const float cellTop = at.y + f.Step() / 2 + 1e-4f;
 
         float y = shown[0]->WorldPosition().y;
         f.RunFor(0.4 * fx.floatLife);
-        EXPECT_GT(shown[0]->WorldPosition().y, y + 0.3f * f.Step());
+        EXPECT_GT(shown[0]->WorldPosition().y, y + 0.1f * f.Step());
+        EXPECT_LE(top(), cellTop);
         EXPECT_FLOAT_EQ(label.color.a, 1) << "full strength for the first half";
         y = shown[0]->WorldPosition().y;
         f.RunFor(0.4 * fx.floatLife);
         EXPECT_GT(shown[0]->WorldPosition().y, y);
+        EXPECT_LE(top(), cellTop);
         EXPECT_LT(label.color.a, 1) << "fading";
         f.RunFor(0.2 * fx.floatLife + 0.05);
         EXPECT_EQ(fx.LiveFloats(), 0);
         EXPECT_FALSE(shown[0]->ActiveSelf());
     }
+}
+
+// The flash is the brick's shape in white over its sprite: lit by the hit, out by the end of the punch (six
+// frames), and gone at once when the brick breaks; the brick's colour underneath changes as without it.
+TEST(PlayfieldFx, AHitFlashesTheBrickWhiteUntilItsPunchEnds) {
+    Playfield f;
+    Block* brick = f.PlaceBrick(3, 4, 4);
+    ASSERT_NE(brick->flash, nullptr);
+    EXPECT_EQ(brick->flash->shape, brick->spriteRenderer->shape);
+    EXPECT_EQ(brick->flash->Object().Parent(), &brick->spriteRenderer->Object()) << "punched with the sprite";
+    EXPECT_GT(brick->flash->order, brick->spriteRenderer->order);
+    EXPECT_EQ(brick->flash->color.a, 0) << "unlit before a hit";
+    brick->BallHit(*f.player->balls[0]);
+    EXPECT_EQ(brick->Color(), brick->GetColorFromCount(3)) << "the colour change stands underneath";
+    std::vector<float> alpha{brick->flash->color.a};
+    for (int frame = 0; frame < 6; ++frame) {
+        f.Frames(1);
+        alpha.push_back(brick->flash->color.a);
+    }
+    EXPECT_GE(alpha.front(), 0.5f) << "bright at the hit";
+    for (std::size_t i = 1; i < alpha.size(); ++i) EXPECT_LT(alpha[i], alpha[i - 1]) << "frame " << i;
+    EXPECT_EQ(alpha.back(), 0) << "out when the punch ends";
+    EXPECT_EQ(f.scene.RunningRoutineCount(brick), 0u);
+
+    // A second hit mid-punch lights it again; a breaking hit leaves nothing lit for the pool.
+    brick->BallHit(*f.player->balls[0]);
+    f.Frames(3);
+    brick->BallHit(*f.player->balls[0]);
+    EXPECT_GE(brick->flash->color.a, 0.5f);
+    f.Frames(1);
+    brick->BallHit(*f.player->balls[0]);
+    ASSERT_FALSE(brick->Object().ActiveSelf());
+    EXPECT_EQ(brick->flash->color.a, 0);
 }
 
 struct Outcome {

@@ -194,7 +194,19 @@ void SdlRenderer::DrawLabel(const TextLabel& label) {
     const Vec3 w = obj.WorldPosition();
     const SDL_FPoint centre{(w.x - view_.x) * sx_, (view_.y + view_.height - w.y) * sy_};
     // World angles turn counter-clockwise (y up); SDL's turn clockwise (y down).
-    text_.DrawCentred(label.text, size, label.bold, color, centre, -double(obj.WorldRotation()));
+    const double angle = -double(obj.WorldRotation());
+    if (label.outline.a > 0) {
+        // The rim: the line in the rim's colour pushed out in eight directions beneath the line itself.
+        SDL_Color rim = ToSdlColor(label.outline);
+        rim.a = Uint8(std::lround(float(rim.a) * float(color.a) / 255.0f));
+        const float d = std::max(1.0f, pixels * label.outlineWidth);
+        for (int k = 0; k < 8; ++k) {
+            const float a = float(k) * kPi / 4;
+            const SDL_FPoint at{centre.x + std::round(std::cos(a) * d), centre.y + std::round(std::sin(a) * d)};
+            text_.DrawCentred(label.text, size, label.bold, rim, at, angle);
+        }
+    }
+    text_.DrawCentred(label.text, size, label.bold, color, centre, angle);
 }
 
 }  // namespace Ostrelle::Platform
