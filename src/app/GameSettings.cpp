@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "app/Templates.h"
+#include "common/BoundedFile.h"
 #include "common/TomlText.h"
 #include "services/RateUsMangaer.h"
 
@@ -326,27 +327,24 @@ std::optional<std::string> GameSettings::LoadText(const std::string& text, const
 }
 
 std::optional<std::string> GameSettings::LoadFile(const std::string& path, std::string* textOut) {
-    namespace fs = std::filesystem;
     auto fail = [&](std::string_view why) {
         return Common::TomlText::OneLine(fmt::format("{}: {}", path, why));
     };
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec) return fail("cannot read the settings file: " + ec.message());
-    // A folder, a pipe or a device would read as nothing, block, or never end.
-    if (!fs::is_regular_file(status)) return fail("the settings file is not a regular file");
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kMaxFileBytes)
-        return fail(fmt::format("the settings file is larger than {} bytes", kMaxFileBytes));
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) return fail("cannot read the settings file");
-    // Read within the bound, whatever the file has become since its size was taken.
-    if (text.tellp() > std::streamoff(kMaxFileBytes))
-        return fail(fmt::format("the settings file is larger than {} bytes", kMaxFileBytes));
-    auto error = LoadText(text.str(), path);
-    if (!error && textOut) *textOut = text.str();
+    const Common::BoundedFile file = Common::BoundedFile::Read(path, kMaxFileBytes);
+    using Status = Common::BoundedFile::Status;
+    switch (file.status) {
+        case Status::Ok:
+            break;
+        case Status::TooLarge:
+            return fail(fmt::format("the settings file is larger than {} bytes", kMaxFileBytes));
+        case Status::NotRegular:
+            return fail("the settings file is not a regular file");
+        case Status::Missing:
+        case Status::Unreadable:
+            return fail("cannot read the settings file: " + file.why.substr(file.why.find(':') + 2));
+    }
+    auto error = LoadText(file.text, path);
+    if (!error && textOut) *textOut = file.text;
     return error;
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "common/BoundedFile.h"
 #include "common/TomlText.h"
 
 namespace Ostrelle::Tarvix {
@@ -231,29 +232,23 @@ std::uint64_t Fnv1a(const void* data, std::size_t size, std::uint64_t hash) {
 std::string HashText(std::uint64_t hash) { return fmt::format("{:016x}", hash); }
 
 std::variant<ReplayFile, std::string> ReplayFile::Load(const std::string& path) {
-    namespace fs = std::filesystem;
     // Errors name the file as given, which may hold any character.
     const auto fail = [&](const std::string& why) { return Common::TomlText::OneLine(path + ": " + why); };
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) return fail("cannot read the replay file");
-    // A pipe would block until someone writes to it, a device like /dev/zero would never end.
-    if (!fs::is_regular_file(status)) return fail("the replay file is not a regular file");
-    const auto tooLarge = [&] {
-        return fail(fmt::format("the replay file is larger than {} MiB", kMaxFileBytes >> 20));
-    };
-    if (fs::file_size(path, ec) > kMaxFileBytes || ec) return tooLarge();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot read the replay file");
-    // Read with a bound of its own: the file may have grown since its size was taken.
-    std::string text;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, std::size_t(in.gcount()));
-        if (text.size() > kMaxFileBytes) return tooLarge();
+    using Status = Common::BoundedFile::Status;
+    const Common::BoundedFile file = Common::BoundedFile::Read(path, kMaxFileBytes);
+    switch (file.status) {
+        case Status::Ok:
+            break;
+        // A pipe would block until someone writes to it, a device like /dev/zero would never end.
+        case Status::NotRegular:
+            return fail("the replay file is not a regular file");
+        case Status::TooLarge:
+            return fail(fmt::format("the replay file is larger than {} MiB", kMaxFileBytes >> 20));
+        case Status::Missing:
+        case Status::Unreadable:
+            return fail("cannot read the replay file");
     }
-    if (in.bad()) return fail("cannot read the replay file");
-    return Parse(text, path);
+    return Parse(file.text, path);
 }
 
 std::variant<ReplayFile, std::string> ReplayFile::Parse(std::string_view all, const std::string& source) {

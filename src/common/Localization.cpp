@@ -1,11 +1,10 @@
 #include "common/Localization.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "common/Assets.h"
+#include "common/BoundedFile.h"
 #include "common/Log.h"
 #include "common/TomlText.h"
 
@@ -94,14 +93,14 @@ bool Localization::LoadDirectory(const std::filesystem::path& dir) {
             Log::Warn("{}: not the name of a language; skipped", file.string());
             continue;
         }
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            Log::Error("{}: cannot be read; the {} table is skipped", file.string(), LanguageName(*language));
+        const BoundedFile text = BoundedFile::Read(file, kMaxTableBytes);
+        if (!text.Ok()) {
+            if (BoundedFile::FirstReport(text.Line(file)))
+                Log::Error("{}; the {} table is skipped{}", text.Line(file), LanguageName(*language),
+                           *language == Language::English ? "" : " and English is shown instead");
             continue;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        LoadTable(*language, text.str(), file.string());
+        LoadTable(*language, text.text, file.string());
     }
     if (!Holds(Language::English))
         Log::Error("the English language table did not load from {}; texts stay empty", dir.string());

@@ -23,6 +23,8 @@ namespace Ostrelle::Common {
 class Localization {
 public:
     using Table = std::map<std::string, std::string, std::less<>>;
+    // A table is a few kilobytes (the largest, Tamil, under 4 KB); a file past this is not one of ours.
+    static constexpr std::size_t kMaxTableBytes = 64 * 1024;
 
     // The app-wide framework. Lives for the whole run; Reset puts it back to not ready (tests).
     static Localization& Get();

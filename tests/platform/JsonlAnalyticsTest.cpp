@@ -57,6 +57,16 @@ TEST(JsonlAnalytics, PastTheLimitANewFileBegins) {
     EXPECT_EQ(nlohmann::json::parse(now.back())["name"], "Event7");
 }
 
+TEST(JsonlAnalytics, TheCapHoldsWhenTheOlderFileCannotBeReplaced) {
+    const fs::path dir = Ostrelle::Tarvix::Testing::TempDir("jsonl-rotate-blocked");
+    fs::create_directories(dir / "analytics.1.jsonl" / "someone's");
+    JsonlAnalytics analytics(std::make_shared<MainLoopQueue>(), dir, 300);
+    for (int i = 0; i < 200; ++i) analytics.LogEvent("Event" + std::to_string(i), "p", 1.0);
+    EXPECT_LT(fs::file_size(dir / "analytics.jsonl"), 300u + 120u);
+    EXPECT_EQ(nlohmann::json::parse(Lines(dir / "analytics.jsonl").back())["name"], "Event199");
+    EXPECT_TRUE(fs::exists(dir / "analytics.1.jsonl" / "someone's")) << "what is in the way is left alone";
+}
+
 TEST(JsonlAnalytics, TheCheckAnswersOnTheNextTickAndCollectionCanBeSwitchedOff) {
     const fs::path dir = Ostrelle::Tarvix::Testing::TempDir("jsonl-check");
     auto queue = std::make_shared<MainLoopQueue>();

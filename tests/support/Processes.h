@@ -2,6 +2,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,38 @@ inline ShellResult Shell(const std::string& command) {
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
     const int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct MeasuredRun {
+    int code = -1;     // the exit code; -1 when killed by a signal
+    std::string out;   // standard output and error together
+    long peakKiB = 0;  // the largest resident size of the command or any process it ran
+};
+
+// Runs command with /bin/sh, both outputs collected, and takes its peak memory from the kernel's count.
+inline MeasuredRun ShellMeasured(const std::string& command) {
+    MeasuredRun r;
+    int fds[2];
+    if (pipe(fds) != 0) return r;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) r.out.append(buf, std::size_t(n));
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    if (child > 0 && wait4(child, &status, 0, &usage) == child) {
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.peakKiB = usage.ru_maxrss;
+    }
     return r;
 }
 

@@ -2,8 +2,12 @@
 
 #include <png.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
+
+#include "common/BoundedFile.h"
 
 namespace Ostrelle::Platform {
 
@@ -24,7 +28,12 @@ void OnWarning(png_structp, png_const_charp) {}
 bool PngFile::Read(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba,
                    std::string* error) {
     std::string why = "cannot be opened";
-    File file(std::fopen(path.c_str(), "rb"));
+    // Icons are a few kilobytes; a pipe or a device in the asset folder must not stall the start.
+    constexpr std::size_t kMaxBytes = 4u << 20;
+    Common::BoundedFile::Status status;
+    const int fd = Common::BoundedFile::OpenToRead(path, kMaxBytes, status, why);
+    File file(fd >= 0 ? fdopen(fd, "rb") : nullptr);
+    if (fd >= 0 && !file) ::close(fd);
     png_structp png =
         file ? png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, OnError, OnWarning) : nullptr;
     png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -7,7 +7,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "common/BoundedFile.h"
 #include "common/CanvasScaler.h"
 #include "common/Localization.h"
 #include "common/Log.h"
@@ -92,7 +94,13 @@ std::string FromUserDirs() {
         config = fs::path(home) / ".config";
     else
         return {};
-    std::ifstream in(config / "user-dirs.dirs");
+    // A list of a dozen folders; past this it is not the file xdg-user-dirs writes.
+    constexpr std::size_t kMaxUserDirsBytes = 64 * 1024;
+    const fs::path path = config / "user-dirs.dirs";
+    const BoundedFile file = BoundedFile::Read(path, kMaxUserDirsBytes);
+    if (file.Refused() && BoundedFile::FirstReport(file.Line(path)))
+        Log::Warn("{}; pictures go to the usual Pictures folder", file.Line(path));
+    std::istringstream in(file.text);
     std::string line;
     const std::string key = "XDG_PICTURES_DIR=";
     while (std::getline(in, line)) {

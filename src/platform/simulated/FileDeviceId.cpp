@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include "common/BoundedFile.h"
 #include "common/Log.h"
 
 namespace Ostrelle::Platform {
@@ -37,13 +38,21 @@ std::string FileDeviceId::MakeId() {
 std::optional<std::string> FileDeviceId::DeviceUniqueIdentifier() {
     if (!id_.empty()) return id_;
     const std::filesystem::path file = dir_ / "device_id";
-    if (!dir_.empty()) {
-        std::ifstream in(file);
-        std::string kept;
-        if (in >> kept && LooksLikeId(kept)) return id_ = kept;
+    bool keep = !dir_.empty();
+    if (keep) {
+        BoundedFile kept = BoundedFile::Read(file, kMaxFileBytes);
+        std::string& text = kept.text;
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+        if (kept.Ok() && LooksLikeId(text)) return id_ = text;
+        // Not ours to replace: this run reports a device of its own.
+        if (kept.Refused()) {
+            if (BoundedFile::FirstReport(kept.Line(file)))
+                Log::Warn("{}; this run uses a new device id and keeps it nowhere", kept.Line(file));
+            keep = false;
+        }
     }
     id_ = MakeId();
-    if (!dir_.empty()) {
+    if (keep) {
         std::ofstream out(file, std::ios::trunc);
         out << id_ << '\n';
         if (!out) Log::Warn("the device id could not be kept in {}", file.string());

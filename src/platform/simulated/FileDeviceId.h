@@ -12,6 +12,9 @@ namespace Ostrelle::Platform {
 
 class FileDeviceId final : public Common::IDeviceUniqueId {
 public:
+    // The kept id and its line break; a longer file is not one the game wrote.
+    static constexpr std::size_t kMaxFileBytes = 64;
+
     explicit FileDeviceId(std::filesystem::path dataDir) : dir_(std::move(dataDir)) {}
     std::optional<std::string> DeviceUniqueIdentifier() override;
 

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
+#include "common/BoundedFile.h"
 #include "common/Log.h"
+#include "common/TomlText.h"
 
 namespace Ostrelle::Platform {
 
@@ -62,9 +65,16 @@ void FileNotificationScheduler::SendNotification(const LocalNotification& n) {
     const std::int64_t due = now_() + std::int64_t(std::llround(n.delaySeconds));
     Log::Debug("reminder due {} UTC: {}", Utc(due), n.message);
     if (path_.empty()) return;
-    std::ofstream out(path_, std::ios::app);
-    out << due << '\t' << Flat(n.title) << '\t' << Flat(n.message) << '\t' << Hex(n.smallIconColor) << '\n';
-    if (!out) Log::Error("could not keep the reminder in {}", path_);
+    const std::string line =
+        fmt::format("{}\t{}\t{}\t{}\n", due, Flat(n.title), Flat(n.message), Hex(n.smallIconColor));
+    std::string why;
+    BoundedFile::Status status;
+    const int fd = BoundedFile::OpenToAppend(path_, status, why);
+    bool kept = fd >= 0 && ::write(fd, line.data(), line.size()) == ssize_t(line.size());
+    if (fd >= 0 && ::close(fd) != 0) kept = false;
+    if (!kept)
+        Log::Error("could not keep the reminder in {}",
+                   TomlText::OneLine(path_ + (why.empty() ? "" : ": " + why)));
 }
 
 void FileNotificationScheduler::CancelAllNotifications() {
@@ -76,7 +86,11 @@ void FileNotificationScheduler::CancelAllNotifications() {
 
 std::vector<PendingReminder> FileNotificationScheduler::Read(const std::string& dataDir) {
     std::vector<PendingReminder> all;
-    std::ifstream in(std::filesystem::path(dataDir) / kFileName);
+    const std::filesystem::path path = std::filesystem::path(dataDir) / kFileName;
+    const BoundedFile file = BoundedFile::Read(path, kMaxFileBytes);
+    if (file.Refused() && BoundedFile::FirstReport(file.Line(path)))
+        Log::Error("{}; no reminders are shown from it", file.Line(path));
+    std::istringstream in(file.text);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);

@@ -22,6 +22,8 @@ class FileNotificationScheduler final : public Common::INotificationScheduler {
 public:
     using Clock = std::function<std::int64_t()>;  // seconds since the epoch
     static constexpr const char* kFileName = "reminders.tsv";
+    // A few reminders of a line each; a larger file is not one the game wrote.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
     // dataDir empty: nothing is kept (a run without a data folder).
     explicit FileNotificationScheduler(std::string dataDir, Clock now = {});

@@ -7,7 +7,12 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/BoundedFile.h"
 #include "common/Log.h"
+#include "common/TomlText.h"
 
 namespace Ostrelle::Platform {
 
@@ -35,34 +40,66 @@ void JsonlAnalytics::SetUserProperty(std::string_view name, std::string_view val
     if (name == UserPropertySignUpMethod) signUpMethod_ = value;
 }
 
+JsonlAnalytics::~JsonlAnalytics() { Close(); }
+
+void JsonlAnalytics::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
 void JsonlAnalytics::Rotate() {
-    out_.close();
     std::error_code ec;
     std::filesystem::rename(File(), dir_ / "analytics.1.jsonl", ec);
-    if (ec) Log::Warn("analytics: {} could not be moved aside: {}", File().string(), ec.message());
+    if (!ec) {
+        Close();
+        return;
+    }
+    // Whatever is in the way of the older file (a folder of that name, a read-only folder), the cap holds:
+    // this file starts again instead.
+    Log::Warn("analytics: {} could not be moved aside ({}); it starts again empty",
+              TomlText::OneLine(File().string()), ec.message());
+    if (::ftruncate(fd_, 0) != 0) {
+        Log::Error("analytics: {} cannot be emptied either; no more events are kept this run",
+                   TomlText::OneLine(File().string()));
+        Close();
+        refused_ = true;
+    }
 }
 
 void JsonlAnalytics::LogEvent(std::string_view name, std::string_view parameterName, double value) {
-    if (!collecting_) return;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(File(), ec);
-    if (!ec && size >= maxBytes_) Rotate();
-    if (!out_.is_open()) out_.open(File(), std::ios::app | std::ios::binary);
-    if (!out_) {
-        out_.close();
-        throw AnalyticsError(fmt::format("{} cannot be written", File().string()));
+    if (!collecting_ || refused_) return;
+    const auto cannotWrite = [&] {
+        Close();
+        return AnalyticsError(fmt::format("{} cannot be written", File().string()));
+    };
+    if (fd_ < 0) {
+        std::string why;
+        BoundedFile::Status status;
+        fd_ = BoundedFile::OpenToAppend(File(), status, why);
+        if (status == BoundedFile::Status::NotRegular) {
+            // Someone else's pipe, device or folder: leave it alone and say so once.
+            const std::string line = TomlText::OneLine(File().string() + ": " + why);
+            if (BoundedFile::FirstReport(line))
+                Log::Error("analytics: {}; no events are kept this run", line);
+            refused_ = true;
+            return;
+        }
+        if (fd_ < 0) throw cannotWrite();
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) throw cannotWrite();
+    if (std::uintmax_t(st.st_size) >= maxBytes_) {
+        Rotate();
+        if (refused_) return;
+        if (fd_ < 0) return LogEvent(name, parameterName, value);
     }
     const nlohmann::json line = {{"time", UtcNow()},
                                  {"name", std::string(name)},
                                  {"parameter", std::string(parameterName)},
                                  {"value", value}};
     // Invalid UTF-8 in a name is replaced rather than refused: the line stays valid JSON.
-    out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    out_.flush();
-    if (!out_) {
-        out_.close();
-        throw AnalyticsError(fmt::format("{} cannot be written", File().string()));
-    }
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    if (::write(fd_, text.data(), text.size()) != ssize_t(text.size())) throw cannotWrite();
 }
 
 }  // namespace Ostrelle::Platform

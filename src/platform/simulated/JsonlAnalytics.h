@@ -1,12 +1,12 @@
 // The analytics stand-in: every event is one JSON line {"time", "name", "parameter", "value"} appended to
 // analytics.jsonl in the data folder and flushed at once. Past maxBytes the file is moved aside to
-// analytics.1.jsonl (replacing an older one) and a new file begins. The dependency check reports available
-// on the next tick of the main-loop queue.
+// analytics.1.jsonl (replacing an older one) and a new file begins; when it cannot be moved, the file starts
+// again empty, so the cap holds. A pipe, a device or a folder in its place is refused once and left alone.
+// The dependency check reports available on the next tick of the main-loop queue.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -21,6 +21,9 @@ public:
 
     JsonlAnalytics(std::shared_ptr<MainLoopQueue> queue, std::filesystem::path dataDir,
                    std::uintmax_t maxBytes = kMaxBytes);
+    ~JsonlAnalytics() override;
+    JsonlAnalytics(const JsonlAnalytics&) = delete;
+    JsonlAnalytics& operator=(const JsonlAnalytics&) = delete;
 
     void CheckAndFixDependenciesAsync(std::function<void(Common::DependencyStatus)> done) override;
     void SetAnalyticsCollectionEnabled(bool enabled) override { collecting_ = enabled; }
@@ -34,12 +37,14 @@ public:
 
 private:
     void Rotate();
+    void Close();
 
     std::shared_ptr<MainLoopQueue> queue_;
     std::filesystem::path dir_;
     std::uintmax_t maxBytes_;
-    std::ofstream out_;
+    int fd_ = -1;
     bool collecting_ = true;
+    bool refused_ = false;
     std::string userId_;
     std::string signUpMethod_;
 };
