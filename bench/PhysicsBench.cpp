@@ -1,8 +1,9 @@
 // The physics step with many balls in flight over a full grid: 7 columns x 8 rows of bricks whose counts
 // never run out. Reports the time per ball per step and the heap allocations per step once the flight has
 // settled. The floor is retagged as a plain wall here, so balls bounce off it and the flight never ends.
-// BallsOverFloor runs the same flight side by side with bare Box2D ray casts over the same shapes
-// (FloorFlight.h) and reports the game's cost per ball per step as a multiple of that floor.
+// BallsOverFloor runs the same flight side by side with bare Box2D ray casts over the same shapes and with
+// a bare grid cast of the same segments (FloorFlight.h), and reports the game's cost per ball per step as a
+// multiple of each floor: ratio over Box2D's, grid_ratio over the grid's.
 //
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release && ninja -C build-rel tarvix_bench
 //   ./build-rel/tarvix_bench --benchmark_filter='BallsInFlight|BallsOverFloor'
@@ -156,25 +157,37 @@ void BallsOverFloor(benchmark::State& state) {
     const int balls = int(state.range(0));
     Field field(balls);
     Ostrelle::Bench::FloorFlight floor(*field.scene, field.player->balls, float(kStep));
-    for (int i = 0; i < 200; ++i) floor.Step();
-    Clock::duration game{}, bare{};
+    Ostrelle::Bench::GridFloorFlight gridFloor(*field.scene, field.player->balls, float(kStep));
+    for (int i = 0; i < 200; ++i) {
+        floor.Step();
+        gridFloor.Step();
+    }
+    Clock::duration game{}, bare{}, grid{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
         field.scene->RunFrame(kStep);
         const auto t1 = Clock::now();
         floor.Step();
         const auto t2 = Clock::now();
+        gridFloor.Step();
+        const auto t3 = Clock::now();
         game += t1 - t0;
         bare += t2 - t1;
+        grid += t3 - t2;
     }
     const double perBallStep = double(state.iterations()) * balls;
-    const double gameNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(game).count());
-    const double bareNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(bare).count());
+    auto ns = [](Clock::duration d) {
+        return double(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
+    };
+    const double gameNs = ns(game), bareNs = ns(bare), gridNs = ns(grid);
     state.counters["game_ns"] = gameNs / perBallStep;
     state.counters["floor_ns"] = bareNs / perBallStep;
+    state.counters["grid_floor_ns"] = gridNs / perBallStep;
     state.counters["ratio"] = bareNs > 0 ? gameNs / bareNs : 0;
+    state.counters["grid_ratio"] = gridNs > 0 ? gameNs / gridNs : 0;
     state.counters["in_flight"] = field.InFlight();
     state.counters["floor_bodies"] = double(floor.Bodies());
+    state.counters["grid_shapes"] = double(gridFloor.Shapes());
 }
 BENCHMARK(BallsOverFloor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

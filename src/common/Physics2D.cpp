@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
+#include "common/Physics2DGrid.h"
 #include "common/Scene.h"
 #include "common/SceneObject.h"
 
@@ -31,7 +33,10 @@ struct Collider2D::Body {
     std::vector<Collider2D*> touching;  // a probe's trigger contacts as of the last step
     int treeProxy = b2_nullNode;        // in the ray-cast tree of treeLayer
     int treeLayer = -1;
-    int staleLayer = -1;  // queued for a refresh of that layer's tree
+    GridEntry entry;  // in the grid instead of a tree, for a shape on gridLayer
+    int gridLayer = -1;
+    std::uint64_t serial = 0;  // order of adding to the world: of equal hits, the lowest is reported
+    int staleLayer = -1;       // queued for a refresh of that layer's tree
 };
 
 namespace {
@@ -41,6 +46,7 @@ namespace {
 struct LayerTree {
     b2DynamicTree tree;
     int proxies = 0;
+    int listed = 0;  // shapes of the layer in the grid
     std::vector<Collider2D*> stale;
 };
 
@@ -64,6 +70,10 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
     // nothing changed, another finds nothing, so it is skipped (with its timers and its walk of every body).
     bool changed = true;
     bool changedBefore = true;
+    // The brick grid: shapes on these layers that take no part in trigger contacts are cast through it.
+    Physics2DGrid grid;
+    std::uint32_t gridLayers = 0;
+    std::uint64_t added = 0;
 
     World() {
         std::fill(std::begin(layerMask), std::end(layerMask), kAllLayers);
@@ -100,9 +110,16 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
         b.treeProxy = b2_nullNode;
         b.treeLayer = -1;
     }
+    void Unlist(Collider2D::Body& b) {
+        if (b.gridLayer < 0) return;
+        grid.Remove(b.entry);
+        trees[b.gridLayer].listed--;
+        b.gridLayer = -1;
+    }
     void Forget(Collider2D* c) {
         Collider2D::Body& b = *c->body();
         DropProxy(b);
+        Unlist(b);
         if (b.staleLayer >= 0) std::erase(trees[b.staleLayer].stale, c);
         b.staleLayer = -1;
     }
@@ -114,15 +131,30 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
             b.staleLayer = -1;
             if (!b.enabled || !b.fixture || !b.synced) {
                 DropProxy(b);
+                Unlist(b);
                 continue;
             }
             if (c->Object().layer != layer) {  // changed layer since it was queued: on to the new one
                 DropProxy(b);
+                Unlist(b);
                 MarkStale(c);
                 continue;
             }
             b2AABB box;
             b.fixture->GetShape()->ComputeAABB(&box, b.body->GetTransform(), 0);
+            if ((gridLayers & LayerBit(layer)) && !c->triggers && !c->probe) {
+                if (b.gridLayer >= 0) t.listed--;
+                b.gridLayer = -1;
+                if (grid.Insert(b.entry,
+                                {box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y})) {
+                    b.gridLayer = layer;
+                    t.listed++;
+                    DropProxy(b);
+                    continue;
+                }
+            } else {
+                Unlist(b);
+            }
             if (b.treeProxy != b2_nullNode && b.treeLayer == layer) {
                 t.tree.MoveProxy(b.treeProxy, box, b2Vec2_zero);
             } else {
@@ -133,7 +165,7 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
             }
         }
         t.stale.clear();
-        if (t.proxies == 0) occupied &= ~LayerBit(layer);
+        if (t.proxies == 0 && t.listed == 0) occupied &= ~LayerBit(layer);
     }
 };
 
@@ -153,22 +185,38 @@ b2BodyType ToB2(BodyType t) {
 
 Physics2D* CurrentPhysics() { return Scene::Current() ? &Scene::Current()->Physics() : nullptr; }
 
+// The closest hit over trees and grid. Of hits at the same fraction the collider added first wins, whatever
+// order the trees and the grid offer them in.
 struct ClosestHit {
     const b2DynamicTree* tree = nullptr;
     std::uint32_t mask;
     Collider2D* collider = nullptr;
+    std::uint64_t serial = 0;
     b2Vec2 normal;
     float fraction = 1;
 
-    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-        auto* c = static_cast<Collider2D*>(tree->GetUserData(proxyId));
-        if ((LayerBit(c->Object().layer) & mask) == 0) return input.maxFraction;  // moved layer since: go on
+    // The shape's exact test is Box2D's own, over the whole segment whichever path offers it and whatever
+    // was met before: with a shorter clip Box2D may refuse a hit grazing a corner at the clip, so the answer
+    // would hang on the order the shapes come in.
+    void Consider(Collider2D* c, const b2RayCastInput& input) {
+        if ((LayerBit(c->Object().layer) & mask) == 0) return;  // moved layer since: go on
         b2RayCastOutput out;
-        if (!c->body()->fixture->RayCast(&out, input, 0)) return input.maxFraction;
+        const b2RayCastInput whole{input.p1, input.p2, 1};
+        if (!c->body()->fixture->RayCast(&out, whole, 0)) return;
+        const std::uint64_t s = c->body()->serial;
+        if (collider && (out.fraction > fraction || (out.fraction == fraction && s > serial))) return;
         collider = c;
+        serial = s;
         normal = out.normal;
         fraction = out.fraction;
-        return out.fraction;  // clip: the tree reports in no order
+    }
+    // The clip for what is still to be tested: up to the best fraction, kept above zero so that a tie at
+    // the origin is still offered (the tree stops at a clip of zero).
+    float Clip() const { return collider ? std::max(fraction, std::numeric_limits<float>::min()) : 1.0f; }
+
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+        Consider(static_cast<Collider2D*>(tree->GetUserData(proxyId)), input);
+        return std::min(input.maxFraction, Clip());  // the tree reports in no order
     }
 };
 
@@ -217,14 +265,24 @@ RaycastHit2D Physics2D::Cast(Vec2 origin, Vec2 direction, float distance, std::u
     if (!((input.p2 - input.p1).LengthSquared() > 0))
         return {};  // lost in float rounding far from the origin
     World& w = *world_;
-    for (std::uint32_t m = layerMask & w.occupied; m != 0 && input.maxFraction > 0; m &= m - 1) {
+    bool gridded = false;
+    for (std::uint32_t m = layerMask & w.occupied; m != 0; m &= m - 1) {
         const int layer = std::countr_zero(m);
         LayerTree& t = w.trees[layer];
         w.Refresh(layer);
+        gridded |= t.listed > 0;
         if (t.proxies == 0) continue;
         cb.tree = &t.tree;
+        input.maxFraction = cb.Clip();
         t.tree.RayCast(&cb, input);
-        if (cb.collider) input.maxFraction = cb.fraction;
+    }
+    if (gridded) {
+        input.maxFraction = cb.Clip();
+        const b2Vec2 end = input.p1 + input.maxFraction * (input.p2 - input.p1);
+        w.grid.Walk(input.p1.x, input.p1.y, end.x, end.y, [&](Collider2D* c) {
+            cb.Consider(c, input);
+            input.maxFraction = cb.Clip();
+        });
     }
     if (!cb.collider) return {};
     RaycastHit2D hit;
@@ -237,6 +295,22 @@ RaycastHit2D Physics2D::Cast(Vec2 origin, Vec2 direction, float distance, std::u
     hit.distance = cb.fraction * distance;
     return hit;
 }
+
+void Physics2D::SetGrid(Vec2 origin, float cell, int columns, int rows, std::uint32_t layers) {
+    World& w = *world_;
+    const Vec2 at = origin * kB2PerUnit;
+    w.grid.SetCells(at.x, at.y, cell * kB2PerUnit, columns, rows);
+    const std::uint32_t touched = w.gridLayers | layers;
+    w.gridLayers = layers;
+    for (LayerTree& t : w.trees) t.listed = 0;
+    for (Collider2D* c : w.colliders) {
+        Collider2D::Body& b = *c->body_;
+        b.gridLayer = -1;  // the new cells listed nothing
+        if (b.enabled && b.synced && (touched & LayerBit(c->Object().layer))) w.MarkStale(c);
+    }
+}
+
+std::size_t Physics2D::GridShapes() const { return world_->grid.Listed(); }
 
 void Physics2D::ReserveBodies(std::size_t more, std::uint32_t layers) {
     World& w = *world_;
@@ -273,6 +347,8 @@ void Physics2D::Add(Collider2D* c) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(c);
     b->body = world_->world.CreateBody(&def);
     b->index = world_->colliders.size();
+    b->serial = ++world_->added;
+    b->entry.collider = c;
     world_->colliders.push_back(c);
     if (c->probe) {
         b->probeIndex = world_->probes.size();
@@ -326,6 +402,7 @@ void Physics2D::SetEnabled(Collider2D* c, bool enabled) {
     if (c->body_->body->IsEnabled()) world_->changed = true;
     c->body_->body->SetEnabled(false);
     world_->DropProxy(*c->body_);
+    world_->Unlist(*c->body_);
 }
 
 namespace {

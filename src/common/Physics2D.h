@@ -87,7 +87,8 @@ public:
 
     // Closest collider on the segment origin + direction * [0, distance] whose layer is in layerMask.
     // Sensors count. A shape that contains the origin is not reported. A zero direction or distance hits
-    // nothing. Uses the current scene's world.
+    // nothing. Of colliders hit at the same distance, the one added to the world first (Awake) is reported.
+    // Uses the current scene's world.
     static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance,
                                 std::uint32_t layerMask = kAllLayers);
     // Objects on these two layers never touch (contacts only; ray casts are filtered by their mask).
@@ -95,6 +96,14 @@ public:
 
     RaycastHit2D Cast(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask) const;
     void SetIgnoreLayerCollision(int layerA, int layerB, bool ignore);
+    // Casts over colliders on these layers that have no trigger contacts go through a uniform grid of
+    // columns x rows cells of side cell, origin at its lower left corner, instead of a tree: for shapes of
+    // about a cell laid out on cells (bricks), a short cast meets only the few in the cells it crosses.
+    // Shapes off the grid or much larger than a cell stay in their layer's tree. The answers are the same.
+    // layers 0: no grid.
+    void SetGrid(Vec2 origin, float cell, int columns, int rows, std::uint32_t layers);
+    // Shapes the grid holds as of the last cast.
+    std::size_t GridShapes() const;
 
     // One physics step, called by the scene: sync every enabled collider to its transform, step the
     // world, then deliver the trigger contacts that began (OnTriggerEnter on both objects' components).

@@ -5,9 +5,11 @@
 
 #include "common/Assert.h"
 #include "common/Log.h"
+#include "common/Scene.h"
 #include "common/Services.h"
 #include "common/Time.h"
 #include "flow/CameraTools.h"
+#include "flow/Constants.h"
 #include "flow/GameDataManager.h"
 #include "flow/Utils.h"
 #include "launcher/Player.h"
@@ -87,6 +89,14 @@ void GameManager::SetUpLevelBounds() {
     rightWall->Object().SetWorldPosition({bx / 2 - c, 0, 0});
 
     gridContainer->SetWorldPosition({c - bx / 2, screenRect.yMax() - c - m, 0});
+
+    // Cells on the bricks' own, a spare column each side and spare rows above and below: balls cast mostly
+    // over the bricks, and a cast meets only the one or two of them in the cells it crosses. The side and
+    // top walls (the default layer) go with them, tested only when a ball comes near.
+    const Vec3 g = gridContainer->WorldPosition();
+    const int rows = numberOfRow + 4;
+    GetScene().Physics().SetGrid({g.x - c, g.y + 3 * c - s * float(rows)}, s, numberOfColumn + 2, rows,
+                                 LayerBit(BRICK_LAYER) | LayerBit(0));
 }
 
 void GameManager::SetUpPlayer() {

@@ -1,0 +1,95 @@
+#include "common/Physics2DGrid.h"
+
+#include <algorithm>
+
+namespace Ostrelle::Common {
+
+void Physics2DGrid::SetCells(float originX, float originY, float cell, int columns, int rows) {
+    auto drop = [](GridEntry* e) {
+        while (e) {
+            GridEntry* next = e->next;
+            *e = GridEntry{e->collider};
+            e = next;
+        }
+    };
+    for (GridEntry* head : heads_) drop(head);
+    drop(wide_);
+    wide_ = nullptr;
+    wideCount_ = 0;
+    const bool usable = cell > 0 && columns > 0 && rows > 0;
+    ox_ = originX;
+    oy_ = originY;
+    cell_ = usable ? cell : 1;
+    inv_ = 1 / cell_;
+    columns_ = usable ? columns : 0;
+    rows_ = usable ? rows : 0;
+    heads_.assign(std::size_t(columns_) * std::size_t(rows_), nullptr);
+    listed_ = 0;
+    reach_ = 0;
+    reachStale_ = false;
+}
+
+bool Physics2DGrid::Insert(GridEntry& e, const GridBox& box) {
+    if (e.Listed()) Remove(e);
+    if (columns_ == 0) return false;
+    const float cx = std::floor(((box.minX + box.maxX) * 0.5f - ox_) * inv_);
+    const float cy = std::floor(((box.minY + box.maxY) * 0.5f - oy_) * inv_);
+    float over = 0;
+    e.cell = GridEntry::kWide;
+    if (cx >= 0 && cx < float(columns_) && cy >= 0 && cy < float(rows_)) {
+        const int col = int(cx), row = int(cy);
+        const float left = ox_ + cell_ * float(col), bottom = oy_ + cell_ * float(row);
+        over = std::max({left - box.minX, box.maxX - (left + cell_), bottom - box.minY,
+                         box.maxY - (bottom + cell_), 0.0f});
+        if (over <= cell_) e.cell = row * columns_ + col;
+    }
+    if (e.cell == GridEntry::kWide) {
+        if (wideCount_ == kMaxWide) {
+            e.cell = -1;
+            return false;
+        }
+        ++wideCount_;
+        over = 0;
+        e.box[0] = box.minX;
+        e.box[1] = box.minY;
+        e.box[2] = box.maxX;
+        e.box[3] = box.maxY;
+    }
+    e.overhang = over;
+    e.prev = nullptr;
+    GridEntry*& head = Head(e);
+    e.next = head;
+    if (e.next) e.next->prev = &e;
+    head = &e;
+    ++listed_;
+    if (!reachStale_) reach_ = std::max(reach_, over);
+    return true;
+}
+
+void Physics2DGrid::Remove(GridEntry& e) {
+    if (!e.Listed()) return;
+    if (e.prev)
+        e.prev->next = e.next;
+    else
+        Head(e) = e.next;
+    if (e.next) e.next->prev = e.prev;
+    if (e.cell == GridEntry::kWide)
+        --wideCount_;
+    else if (e.overhang >= reach_)
+        reachStale_ = true;
+    e.prev = e.next = nullptr;
+    e.cell = -1;
+    --listed_;
+}
+
+float Physics2DGrid::Reach() {
+    if (reachStale_) {
+        reach_ = 0;
+        for (GridEntry* head : heads_)
+            for (GridEntry* e = head; e; e = e->next) reach_ = std::max(reach_, e->overhang);
+        reachStale_ = false;
+    }
+    return reach_;
+}
+
+}  // namespace Ostrelle::Common

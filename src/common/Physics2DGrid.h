@@ -1,0 +1,107 @@
+// A uniform grid of cells for ray casts over many small shapes laid out in rows and columns (the brick
+// grid). Each shape is listed in the one cell holding its box's centre; the grid remembers how far any
+// listed box reaches past its cell, so a walk along a segment visits every cell whose listed shapes the
+// segment can meet. A few shapes much larger than a cell (the walls around the bricks) are listed apart and
+// offered when the segment's box meets theirs. Physics2D keeps the shapes themselves and runs the exact
+// test on those the walk offers.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace Ostrelle::Common {
+
+class Collider2D;
+
+// A shape's place in the grid, kept by the shape's record so that listing allocates nothing.
+struct GridEntry {
+    Collider2D* collider = nullptr;
+    GridEntry* prev = nullptr;
+    GridEntry* next = nullptr;
+    int cell = -1;  // -1: not listed, kWide: among the large shapes
+    float overhang = 0;
+    float box[4] = {0, 0, 0, 0};  // a large shape's box: min x, min y, max x, max y
+    static constexpr int kWide = 1 << 30;
+    bool Listed() const { return cell >= 0; }
+};
+
+struct GridBox {
+    float minX, minY, maxX, maxY;
+};
+
+class Physics2DGrid {
+public:
+    // No cells: every Insert is refused.
+    Physics2DGrid() = default;
+    // Cells of side cell from origin (their lower left corner) rightwards and upwards. Drops every entry.
+    void SetCells(float originX, float originY, float cell, int columns, int rows);
+    std::size_t Listed() const { return listed_; }
+
+    // Lists the entry in the cell of the box's centre, or among the large shapes when the box reaches more
+    // than a cell past that cell or the cell is off the grid. False, leaving it unlisted, when the large
+    // shapes are already kMaxWide: those belong in a tree.
+    bool Insert(GridEntry& e, const GridBox& box);
+    void Remove(GridEntry& e);
+
+    // Calls visit(Collider2D*) for every listed shape whose box may touch the segment p..q: the cells the
+    // segment crosses, column by column, widened by the farthest reach of any box past its cell.
+    template <class Visit>
+    void Walk(float px, float py, float qx, float qy, Visit&& visit);
+
+    static constexpr std::size_t kMaxWide = 8;
+
+private:
+    float Reach();
+    GridEntry*& Head(const GridEntry& e) {
+        return e.cell == GridEntry::kWide ? wide_ : heads_[std::size_t(e.cell)];
+    }
+
+    float ox_ = 0, oy_ = 0, cell_ = 1, inv_ = 1;
+    int columns_ = 0, rows_ = 0;
+    std::vector<GridEntry*> heads_;
+    GridEntry* wide_ = nullptr;
+    std::size_t wideCount_ = 0;
+    std::size_t listed_ = 0;  // entries in all cells and the large ones
+    float reach_ = 0;
+    bool reachStale_ = false;  // an entry as far out as reach_ left: it may be less now
+};
+
+template <class Visit>
+void Physics2DGrid::Walk(float px, float py, float qx, float qy, Visit&& visit) {
+    if (listed_ == 0) return;
+    // Slack for the rounding of the walk itself: a thousandth of a cell keeps a segment along a shared edge
+    // or through a shared corner in the cells on both sides.
+    const float r = Reach() + cell_ * 1e-3f;
+    const float dx = qx - px, dy = qy - py;
+    auto clampCol = [this](float v) { return v < 0 ? 0 : v >= float(columns_) ? columns_ - 1 : int(v); };
+    auto clampRow = [this](float v) { return v < 0 ? 0 : v >= float(rows_) ? rows_ - 1 : int(v); };
+    const float x0 = (px < qx ? px : qx) - r, x1 = (px < qx ? qx : px) + r;
+    const float y0 = (py < qy ? py : qy) - r, y1 = (py < qy ? qy : py) + r;
+    for (GridEntry* e = wide_; e; e = e->next)
+        if (x0 <= e->box[2] && e->box[0] <= x1 && y0 <= e->box[3] && e->box[1] <= y1) visit(e->collider);
+    if (x1 < ox_ || y1 < oy_ || x0 > ox_ + cell_ * float(columns_) || y0 > oy_ + cell_ * float(rows_)) return;
+    const int c0 = clampCol(std::floor((x0 - ox_) * inv_)), c1 = clampCol(std::floor((x1 - ox_) * inv_));
+    for (int c = c0; c <= c1; ++c) {
+        // The part of the segment over this column, widened by r on both sides.
+        float ta = 0, tb = 1;
+        if (dx != 0) {
+            const float sx0 = ox_ + cell_ * float(c) - r, sx1 = ox_ + cell_ * float(c + 1) + r;
+            ta = (sx0 - px) / dx;
+            tb = (sx1 - px) / dx;
+            if (ta > tb) std::swap(ta, tb);
+            ta = ta < 0 ? 0 : ta;
+            tb = tb > 1 ? 1 : tb;
+            if (ta > tb) continue;
+        }
+        const float ya = py + dy * ta, yb = py + dy * tb;
+        const float lo = (ya < yb ? ya : yb) - r, hi = (ya < yb ? yb : ya) + r;
+        if (hi < oy_ || lo > oy_ + cell_ * float(rows_)) continue;
+        const int r0 = clampRow(std::floor((lo - oy_) * inv_)), r1 = clampRow(std::floor((hi - oy_) * inv_));
+        for (int row = r0; row <= r1; ++row)
+            for (GridEntry* e = heads_[std::size_t(row * columns_ + c)]; e; e = e->next) visit(e->collider);
+    }
+}
+
+}  // namespace Ostrelle::Common
