@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/Random.h"
 #include "common/Services.h"
+#include "services/AdSettings.h"
 #include "services/RandomAppsManager.h"
 
 namespace Ostrelle::Plus {
@@ -32,7 +33,7 @@ void IAD::Unsubscribe(InterstitialAd& ad) {
 }
 
 void IAD::ShowInterstitialAd() {
-    if (Random::Range(0, 2) == 1) return;
+    if (Random::Range(0, kInterstitialOneGameOverIn) != 0) return;
     if (Loaded(AdToShow)) {
         AdToShow->Show();
         if (RandomAppsManager::Instance) RandomAppsManager::Instance->RandomAppsHide();

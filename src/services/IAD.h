@@ -1,5 +1,6 @@
 // The interstitial controller: keeps an interstitial loaded through the waterfall it shares with the
-// rewarded controller and, at a game over, shows it in one case out of two.
+// rewarded controller and, at a game over, shows it at one game over in kInterstitialOneGameOverIn
+// (AdSettings.h).
 #pragma once
 
 #include <memory>
@@ -19,7 +20,8 @@ public:
 
     void IADStart();
     std::shared_ptr<Common::InterstitialAd> LoadAd(const std::string& IDToLoad);
-    // At a game over, once the ads have started: a coin toss, then the ad if one is loaded.
+    // At a game over, once the ads have started: a draw of one in kInterstitialOneGameOverIn, then the ad if
+    // one is loaded.
     void ShowInterstitialAd();
     void HandleOnAdLoaded(Common::FullScreenAd& sender);
     void HandleAdPaidEvent(Common::FullScreenAd& sender, const Common::AdValue& args);

@@ -47,17 +47,17 @@ void RAD::ShowRewardBasedVideo() {
 }
 
 void RAD::PlayMode0Video() {
-    mode = 0;
+    mode = RewardMode::HudDiamonds;
     ShowRewardBasedVideo();
 }
 
 void RAD::PlayMode1Video() {
-    mode = 1;
+    mode = RewardMode::GameOverDiamonds;
     ShowRewardBasedVideo();
 }
 
 void RAD::PlayMode2Video() {
-    mode = 2;
+    mode = RewardMode::NoReward;
     ShowRewardBasedVideo();
 }
 
@@ -77,9 +77,9 @@ void RAD::HandleRewardedAdLoaded(FullScreenAd& sender) {
 void RAD::HandleUserEarnedReward(FullScreenAd&, const Reward&) {
     Log::Debug("========HandleRewardBasedVideoRewarded========");
     GameUIManager* hud = GameUIManager::instance;
-    if (mode == 0 && hud) hud->FreeDiamonds(10);
-    if (mode == 1 && hud) hud->FreeDiamonds(20);
-    mode = 5;
+    if (mode == RewardMode::HudDiamonds && hud) hud->FreeDiamonds(kRewardDiamondsFromHud);
+    if (mode == RewardMode::GameOverDiamonds && hud) hud->FreeDiamonds(kRewardDiamondsFromGameOver);
+    mode = RewardMode::Paid;
     NewEvent();
     RequestAds();
 }

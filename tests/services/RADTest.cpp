@@ -134,7 +134,7 @@ TEST(RADRewards, EachModePaysItsDiamondsOnceAndEveryRewardIsReported) {
         f.High()[0]->Earn();
         EXPECT_EQ(Utils::GetCoins(), before + c.diamonds);
         EXPECT_EQ(GameUIManager::instance->DiamondsNum->Text(), std::to_string(before + c.diamonds));
-        EXPECT_EQ(f.rad().mode, 5);
+        EXPECT_EQ(f.rad().mode, RAD::RewardMode::Paid);
         // A second reward event for the same video pays nothing but is still reported.
         f.High()[0]->Earn();
         EXPECT_EQ(Utils::GetCoins(), before + c.diamonds);
@@ -150,7 +150,7 @@ TEST(RADRewards, AVideoAskedForBeforeAnyHasLoadedLogsAndRequestsAgain) {
     f.rad().PlayMode0Video();
     EXPECT_TRUE(log.Contains("Reward based video ad is not ready yet"));
     EXPECT_EQ(f.High().size(), high + 1) << "a request pass replaces the high ad that has not loaded";
-    EXPECT_EQ(f.rad().mode, 0);
+    EXPECT_EQ(f.rad().mode, RAD::RewardMode::HudDiamonds);
     EXPECT_TRUE(f.net->shown.empty());
 }
 
