@@ -23,6 +23,7 @@
 #include "screens/GameUIManager.h"
 #include "screens/Music.h"
 #include "screens/PlayfieldFx.h"
+#include "screens/ScreenFx.h"
 #include "screens/QuitDialog.h"
 #include "screens/RecallManager.h"
 #include "screens/SettingManager.h"
@@ -147,6 +148,7 @@ void BuildScreens(Scene& scene, const GameSettings& settings) {
     const ScreenSettings checked = CheckedScreenSettings(settings);
     GameOverUIManager::Build(scene, ui, checked);
     RecallManager::Build(scene, ui);
+    ScreenFx::Build(scene, ui);  // over the HUD and the game-over card, under the dialogs
     Plus::LinkManager::Build(scene, ui);
     // Dialogs opened over the game-over screen (rate us) come after it, so they paint on top.
     Plus::SettingManager::Build(scene, ui, checked);

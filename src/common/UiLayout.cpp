@@ -94,7 +94,10 @@ std::vector<UiNode> UiLayout::Compute(const Canvas& canvas, Vec2 screen) {
 std::optional<FloatRect> UiLayout::ScreenRect(const SceneObject& object, Vec2 screen) {
     const Canvas* canvas = RootCanvasOf(object);
     if (!canvas || !object.ActiveInHierarchy() || !canvas->enabled) return std::nullopt;
-    std::vector<const SceneObject*> chain;
+    // Kept between calls, as ButtonAt's lists: an effect asks where a control is without allocating.
+    thread_local std::vector<const SceneObject*> chain;
+    if (chain.capacity() == 0) chain.reserve(64);  // deeper than any screen's tree
+    chain.clear();
     for (const SceneObject* o = &object; o != &canvas->Object(); o = o->Parent()) chain.push_back(o);
     const float k = canvas->ScaleFactor(screen);
     FloatRect rect{0, 0, screen.x / k, screen.y / k};

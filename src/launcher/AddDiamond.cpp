@@ -8,6 +8,7 @@
 #include "flow/Utils.h"
 #include "screens/GameUIManager.h"
 #include "screens/PlayfieldFx.h"
+#include "screens/ScreenFx.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -22,6 +23,7 @@ void AddDiamond::OnTriggerEnter(Collider2D& other) {
                         std::fabs(Object().WorldScale().x));
         Recover::TakeOutOfGrid(&Object());
         Utils::CollectCoin();
+        if (ScreenFx* fx = ScreenFx::instance) fx->FlyDiamondsFromWorld(Object().WorldPosition(), 1);
         if (GameUIManager::instance) GameUIManager::instance->SetGameUIDiamonds(Utils::GetCoins());
     }
     if (tag == Constants::FLOOR_TAG) {

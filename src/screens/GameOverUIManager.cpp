@@ -1,10 +1,16 @@
 #include "screens/GameOverUIManager.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "common/Log.h"
 #include "common/Services.h"
+#include "common/Time.h"
+#include "common/UiBuilder.h"
+#include "common/UiLayout.h"
 #include "flow/GameManager.h"
+#include "screens/ScreenFx.h"
 #include "screens/TextKeys.h"
 #include "services/BAD.h"
 #include "services/RAD.h"
@@ -30,12 +36,33 @@ void GameOverUIManager::SetBestScore(int score) {
 }
 
 void GameOverUIManager::SetCurrentScore(int score) {
+    score_ = score;
+    celebrateLeft_ = 0;
+    ShowScore(score);
+}
+
+void GameOverUIManager::ShowScore(int score) {
     if (CurrentScoreTxt) CurrentScoreTxt->SetText(std::to_string(score));
 }
 
 void GameOverUIManager::SetNewBest(bool beaten) {
+    newBest_ = beaten;
     SetShown(NewBestBadge, beaten);
     SetShown(ScoreTitle, !beaten);
+}
+
+void GameOverUIManager::Update() {
+    if (celebrateLeft_ <= 0) return;
+    celebrateLeft_ = std::max(0.0f, celebrateLeft_ - Time::unscaledDeltaTime());
+    const float t = 1 - celebrateLeft_ / std::max(0.01f, celebrationTime);
+    // Fast at first, easing into the final number.
+    const float eased = 1 - (1 - t) * (1 - t) * (1 - t);
+    ShowScore(celebrateLeft_ > 0 ? int(float(score_) * eased) : score_);
+    // The number keeps its size: every text size drawn for the first time opens its fonts.
+    if (!CurrentScoreTxt || celebrateLeft_ > 0) return;
+    ScreenFx* fx = ScreenFx::instance;
+    if (const std::optional<FloatRect> r = UiLayout::ScreenRect(CurrentScoreTxt->Object()); fx && r)
+        fx->Burst({r->x + r->width / 2, r->y + r->height / 2}, UiTheme::Accent, UiTheme::Text, r->height * 1.5f);
 }
 
 void GameOverUIManager::UIShow() {
@@ -46,15 +73,26 @@ void GameOverUIManager::UIShow() {
     GameTime = GameTime + 1;
     Services::Store().SetInt("GameTime", GameTime);
     SetShown(UI, true);
+    if (!newBest_) return;
+    // The record's moment: the score counts up, sparks fly from the badge.
+    celebrateLeft_ = celebrationTime;
+    ShowScore(0);
+    ScreenFx* fx = ScreenFx::instance;
+    if (const std::optional<FloatRect> r = NewBestBadge ? UiLayout::ScreenRect(*NewBestBadge) : std::nullopt;
+        fx && r)
+        fx->Burst({r->x + r->width / 2, r->y + r->height / 2}, UiTheme::Accent, UiTheme::Text, r->width * 0.75f);
 }
 
 void GameOverUIManager::UIHide() {
     SetShown(UI, false);
+    celebrateLeft_ = 0;
+    ShowScore(score_);
     SetNewBest(false);  // the next game over says again whether it beat the best
 }
 
 void GameOverUIManager::ShowRewardVideo() {
     // The rewarded-video controller credits 20 diamonds through the HUD once the video has been watched.
+    if (ScreenFx* fx = ScreenFx::instance; fx && RewardButton) fx->NoteRewardSource(*RewardButton);
     if (Plus::RAD::RADs) Plus::RAD::RADs->PlayMode1Video();
     SetShown(RewardButton, false);
 }
@@ -73,3 +111,4 @@ void GameOverUIManager::More() {
 }
 
 }  // namespace Ostrelle::Tarvix
+

@@ -48,6 +48,11 @@ public:
     void SetNewBest(bool beaten);
     void UIShow();
     void UIHide();
+    void Update() override;
+    // A game over that beat the best counts its score up from zero in this long, with a burst of sparks
+    // at the badge as it opens and at the score as it lands; once for each such game over.
+    float celebrationTime = 0.9f;
+    bool Celebrating() const { return celebrateLeft_ > 0; }
 
     // Buttons.
     void ShowRewardVideo();
@@ -55,7 +60,11 @@ public:
     void More();
 
 private:
-    int GameTime = 0;  // game-over screens shown since the app started; never loaded from the store
+    void ShowScore(int score);
+    int GameTime = 0;
+    int score_ = 0;
+    bool newBest_ = false;
+    float celebrateLeft_ = 0;  // game-over screens shown since the app started; never loaded from the store
 };
 
 }  // namespace Ostrelle::Tarvix

@@ -8,6 +8,7 @@
 #include "common/UiButton.h"
 #include "flow/GameManager.h"
 #include "flow/Utils.h"
+#include "screens/ScreenFx.h"
 #include "screens/SettingManager.h"
 #include "screens/TextKeys.h"
 #include "services/RAD.h"
@@ -48,6 +49,11 @@ void GameUIManager::ShowScoreNow(int score) {
 }
 
 void GameUIManager::Update() {
+    if (landPop_ > 0 && DiamondsGem) {
+        landPop_ = std::max(0.0f, landPop_ - Time::unscaledDeltaTime());
+        const float swell = 1 + 0.3f * landPop_ / landPopTime;
+        DiamondsGem->localScale = {swell, swell, 1};
+    }
     // The launcher and the turn flip the purchase switch; the buy button's look follows it.
     if (const GameManager* gm = GameManager::instance; gm && gm->canBuyBall != shownCanBuy_) {
         shownCanBuy_ = gm->canBuyBall;
@@ -66,9 +72,22 @@ void GameUIManager::SetGameUIBestScore(int score) {
 }
 
 void GameUIManager::SetGameUIDiamonds(int diamonds) {
-    Show(DiamondsNum, diamonds);
     shownDiamonds_ = diamonds;
+    ShowDiamondCount();
     RefreshBuyLook();
+}
+
+void GameUIManager::ShowDiamondCount() { Show(DiamondsNum, std::max(0, shownDiamonds_ - diamondsInFlight_)); }
+
+void GameUIManager::DiamondsOnTheWay(int n) {
+    diamondsInFlight_ += std::max(0, n);
+    ShowDiamondCount();
+}
+
+void GameUIManager::DiamondsLanded(int n) {
+    diamondsInFlight_ = std::max(0, diamondsInFlight_ - std::max(0, n));
+    ShowDiamondCount();
+    landPop_ = landPopTime;
 }
 
 void GameUIManager::ResetCost(int num) {
@@ -98,6 +117,7 @@ void GameUIManager::ResetGameUI() {
 
 void GameUIManager::FreeDiamonds(int num) {
     Utils::AddCoins(num);
+    if (ScreenFx* fx = ScreenFx::instance) fx->FlyRewardDiamonds(num);
     // The stored count, not the old label plus num.
     SetGameUIDiamonds(Utils::GetCoins());
 }
@@ -115,6 +135,7 @@ void GameUIManager::AddBall() {
 void GameUIManager::PlayFreeDiamondsVideo() {
     // The rewarded-video controller credits FreeDiamonds(10) once the video has been watched. The button
     // hides either way and comes back with the next loaded video.
+    if (ScreenFx* fx = ScreenFx::instance; fx && FreeDiamondsBtn) fx->NoteRewardSource(*FreeDiamondsBtn);
     if (Plus::RAD::RADs) Plus::RAD::RADs->PlayMode0Video();
     HideFreeDiamondsBtn();
 }

@@ -24,6 +24,7 @@ public:
     Common::UiText* BestScoreTxt = nullptr;
     Common::UiText* CurrentScoreTxt = nullptr;
     Common::UiText* DiamondsNum = nullptr;
+    Common::SceneObject* DiamondsGem = nullptr;  // where flying diamonds land
     Common::UiText* itemDiamondsTxt = nullptr;
 
     // The HUD under ui (a child of the canvas), built after the playfield: it sits above the top wall and
@@ -39,7 +40,11 @@ public:
     float scoreTickTime = 0.25f;  // seconds to count up to the newest score at most
     // "TxtBestNum" with the score in {0}; empty when the language has no usable text for it.
     void SetGameUIBestScore(int score);
+    // The count shows diamonds less those still flying to it (ScreenFx), which it adds as they land.
     void SetGameUIDiamonds(int diamonds);
+    void DiamondsOnTheWay(int n);
+    void DiamondsLanded(int n);
+    float landPopTime = 0.18f;  // seconds the count swells for at a landing
     void ResetCost(int num);
     // Diamonds, best score, the controller's score and ball price, as they stand now.
     void ResetGameUI();
@@ -64,7 +69,10 @@ private:
     // The buy button looks (and is) out of use while the diamonds shown do not cover the price shown, and
     // looks so while buying is shut.
     void RefreshBuyLook();
+    void ShowDiamondCount();
     int shownDiamonds_ = 0;
+    int diamondsInFlight_ = 0;
+    float landPop_ = 0;
     int shownCost_ = 0;
     bool shownCanBuy_ = false;
 };

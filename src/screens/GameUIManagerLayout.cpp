@@ -108,7 +108,7 @@ GameUIManager* GameUIManager::Build(Scene& scene, UiBuilder& ui) {
     UiImage* pill = c.Panel("Diamonds", At({1, 1}, {-40, -30}, {300, 120}), UiTheme::Card, 60);
     slot(pill, At({1, 0.5f}, {-358, 0}, {240, 130}));
     UiBuilder p = c.Into(pill);
-    Gem(p, At({0, 0.5f}, {30, 0}, {64, 64}));
+    hud->DiamondsGem = &Gem(p, At({0, 0.5f}, {30, 0}, {64, 64}))->Object();
     hud->DiamondsNum =
         p.Label("DiamondsNum", UiPlacement::Stretch(100, 0, 24, 0), "", {.size = 64, .bold = true});
 

@@ -13,12 +13,13 @@ constexpr Rgba kGem = Rgba::Hex(0x38D6FF);
 constexpr Rgba kGemLight = Rgba::Hex(0xBFF3FF);
 }  // namespace
 
-void Gem(UiBuilder& ui, const UiPlacement& placement) {
+UiImage* Gem(UiBuilder& ui, const UiPlacement& placement) {
     UiImage* gem = ui.Image("Gem", placement, kGem, Shape::Diamond);
     gem->raycastTarget = false;
     UiImage* facet = ui.Into(gem).Image("Facet", UiPlacement::Stretch(0, 0, 0, 0), kGemLight, Shape::Diamond);
     facet->Object().localScale = {0.42f, 0.42f, 1};
     facet->raycastTarget = false;
+    return gem;
 }
 
 }  // namespace Ostrelle::Tarvix::ScreenLook

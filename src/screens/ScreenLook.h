@@ -6,6 +6,10 @@
 #include "common/UiBuilder.h"
 #include "common/UiRect.h"
 
+namespace Ostrelle::Common {
+class UiImage;
+}
+
 namespace Ostrelle::Tarvix::ScreenLook {
 
 inline constexpr Common::Rgba Muted = Common::Rgba::Hex(0xA9B1CC);
@@ -15,6 +19,6 @@ inline Common::UiPlacement At(Common::Vec2 anchor, Common::Vec2 position, Common
 }
 
 // A cut gem: the diamond with a lighter facet, as the pickup looks in the playfield.
-void Gem(Common::UiBuilder& ui, const Common::UiPlacement& placement);
+Common::UiImage* Gem(Common::UiBuilder& ui, const Common::UiPlacement& placement);
 
 }  // namespace Ostrelle::Tarvix::ScreenLook

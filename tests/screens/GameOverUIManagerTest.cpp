@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "flow/GameManager.h"
 #include "flow/Utils.h"
 #include "screens/GameUIManager.h"
+#include "screens/ScreenFx.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
 #include "support/UiTap.h"
@@ -56,7 +58,7 @@ TEST(GameOverUIManager, GameOverShowsTheFinalScoreAndTheUpdatedBest) {
         EXPECT_FALSE(Screen().UI->ActiveSelf()) << "hidden until game over";
         LoseWith(f, c.final);
         EXPECT_TRUE(Screen().UI->ActiveInHierarchy());
-        EXPECT_EQ(Screen().CurrentScoreTxt->Text(), c.finalText);
+        EXPECT_EQ(Screen().Celebrating(), c.newBest);
         EXPECT_EQ(Screen().BestScoreTxt->Text(), c.bestText);
         EXPECT_EQ(GameUIManager::instance->BestScoreTxt->Text(), c.bestText) << "the HUD beneath is current";
         EXPECT_EQ(Screen().NewBestBadge->ActiveInHierarchy(), c.newBest);
@@ -67,6 +69,9 @@ TEST(GameOverUIManager, GameOverShowsTheFinalScoreAndTheUpdatedBest) {
         EXPECT_FALSE(Screen().RewardButton->ActiveSelf()) << "no ad start-up, so never a reward button";
         EXPECT_EQ(store->GetString(GameDataManager::kDataName, "absent"), "");
         EXPECT_FALSE(f.player().Object().ActiveSelf());
+        // A new best counts up to it first.
+        ASSERT_TRUE(f.RunUntil([] { return !Screen().Celebrating(); }, 120));
+        EXPECT_EQ(Screen().CurrentScoreTxt->Text(), c.finalText);
     }
 }
 
@@ -85,6 +90,41 @@ TEST(GameOverUIManager, NewBestShowsOnlyForTheGameThatBeatTheBest) {
     EXPECT_FALSE(Screen().NewBestBadge->ActiveInHierarchy());
     EXPECT_TRUE(Screen().ScoreTitle->ActiveInHierarchy());
     EXPECT_EQ(Screen().BestScoreTxt->Text(), "BEST 12");
+}
+
+// A new best is celebrated once: the score counts up from zero to the final number, never back, with sparks
+// flying from the badge and again from the score as it lands; the next game over that does not beat it shows
+// the number at once, and no sparks.
+TEST(GameOverUIManager, ANewBestCountsItsScoreUpWithABurstOnce) {
+    auto store = std::make_shared<MemoryKeyValueStore>();
+    store->SetInt("BEST_SCORE", 100);
+    GameFixture f(450, 800, store);
+    ScreenFx& fx = *ScreenFx::instance;
+    LoseWith(f, 345);
+    ASSERT_TRUE(Screen().Celebrating());
+    EXPECT_EQ(Screen().CurrentScoreTxt->Text(), "0") << "from zero";
+    EXPECT_GT(fx.LiveSparks(), 0) << "a burst at the badge";
+    std::vector<int> shown;
+    int landingSparks = 0;
+    while (Screen().Celebrating() && shown.size() < 200) {
+        f.Frame();
+        shown.push_back(std::stoi(Screen().CurrentScoreTxt->Text()));
+        if (!Screen().Celebrating()) landingSparks = fx.LiveSparks();
+    }
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_GT(std::count_if(shown.begin(), shown.end(), [](int v) { return v > 0 && v < 345; }), 20)
+        << "it ticks through the numbers in between";
+    EXPECT_EQ(shown.back(), 345);
+    EXPECT_NEAR(double(shown.size()) / 60, Screen().celebrationTime, 0.05);
+    EXPECT_GT(landingSparks, 0) << "a burst as the number lands";
+    EXPECT_EQ(Screen().CurrentScoreTxt->Object().localScale, Vec3::One()) << "drawn at one size throughout";
+
+    ASSERT_TRUE(Testing::Tap(f.scene, Testing::FindBelow(Screen().UI, "Repaly")));
+    f.RunUntil([&] { return fx.LiveSparks() == 0; }, 120);
+    LoseWith(f, 200);
+    EXPECT_FALSE(Screen().Celebrating());
+    EXPECT_EQ(Screen().CurrentScoreTxt->Text(), "200");
+    EXPECT_EQ(fx.LiveSparks(), 0);
 }
 
 TEST(GameOverUIManager, GameTimeCountsTheGameOversOfThisRunOnly) {

@@ -14,6 +14,8 @@
 #include "launcher/AddDiamond.h"
 #include "launcher/Ball.h"
 #include "launcher/Player.h"
+#include "common/UiLayout.h"
+#include "screens/ScreenFx.h"
 #include "screens/SettingManager.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
@@ -200,14 +202,61 @@ TEST(GameUIManager, TheScoreTicksUpQuicklyAndANewGameShowsZeroAtOnce) {
     EXPECT_EQ(hud.CurrentScoreTxt->Text(), "0");
 }
 
-TEST(GameUIManager, FreeDiamondsShowTheStoredCount) {
+// A reward is credited at once; its diamonds fly from the button to the count, which counts up as they land
+// and ends on the stored count (not the old label plus the reward).
+TEST(GameUIManager, FreeDiamondsFlyToTheCountWhichCountsUpToTheStoredCount) {
     Hud h(7);
+    ScreenFx& fx = *ScreenFx::instance;
     h.hud.DiamondsNum->SetText("stale");
     h.hud.FreeDiamonds(10);
     EXPECT_EQ(Utils::GetCoins(), 17);
+    EXPECT_EQ(h.Diamonds(), "7") << "held back while they fly";
+    EXPECT_GT(fx.GemsInFlight(), 1);
+    std::vector<int> shown;
+    while (fx.GemsInFlight() > 0 && shown.size() < 120) {
+        h.f.Frame();
+        shown.push_back(std::stoi(h.Diamonds()));
+    }
     EXPECT_EQ(h.Diamonds(), "17");
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_GT(std::count_if(shown.begin(), shown.end(), [](int v) { return v > 7 && v < 17; }), 3)
+        << "the count steps up as the gems land";
+    EXPECT_LT(shown.size(), 70u) << "within about a second";
+
     h.hud.FreeDiamonds(20);
+    h.f.RunUntil([&] { return fx.GemsInFlight() == 0; }, 120);
     EXPECT_EQ(h.Diamonds(), "37");
+    // A purchase while gems fly takes its price off at once and the rest still lands.
+    h.hud.FreeDiamonds(10);
+    h.TapBuy();
+    EXPECT_EQ(Utils::GetCoins(), 44);
+    h.f.RunUntil([&] { return fx.GemsInFlight() == 0; }, 120);
+    EXPECT_EQ(h.Diamonds(), "44");
+}
+
+// Where the gems fly: from the button that asked for the video to the gem in the count.
+TEST(GameUIManager, RewardDiamondsStartAtTheirButtonAndLandOnTheCount) {
+    Hud h(0);
+    ScreenFx& fx = *ScreenFx::instance;
+    h.hud.ShowFreeDiamondsBtn();
+    const FloatRect button = *UiLayout::ScreenRect(*h.hud.FreeDiamondsBtn);
+    const FloatRect count = *UiLayout::ScreenRect(*h.hud.DiamondsGem);
+    fx.NoteRewardSource(*h.hud.FreeDiamondsBtn);
+    h.hud.FreeDiamonds(10);
+    const SceneObject* first = nullptr;
+    for (const auto& child : fx.Object().Children())
+        if (child->name == "FlyingGem" && child->ActiveSelf()) first = child.get();
+    ASSERT_NE(first, nullptr);
+    const FloatRect start = *UiLayout::ScreenRect(*first);
+    EXPECT_NEAR(start.x + start.width / 2, button.x + button.width / 2, button.height);
+    EXPECT_NEAR(start.y + start.height / 2, button.y + button.height / 2, button.height);
+    FloatRect last = start;
+    h.f.RunUntil([&] {
+        if (first->ActiveSelf()) last = *UiLayout::ScreenRect(*first);
+        return !first->ActiveSelf();
+    }, 120);
+    EXPECT_NEAR(last.x + last.width / 2, count.x + count.width / 2, count.width);
+    EXPECT_NEAR(last.y + last.height / 2, count.y + count.height / 2, count.height);
 }
 
 // No rewarded-video service yet: the button hides, says so, and pays nothing.
@@ -231,6 +280,9 @@ TEST(GameUIManager, ADiamondPickupShowsTheNewCount) {
     Ball* ball = h.f.player().balls.at(0);
     gem->GetComponent<AddDiamond>()->OnTriggerEnter(*ball->Object().GetComponent<Collider2D>());
     EXPECT_EQ(Utils::GetCoins(), 3);
+    EXPECT_EQ(h.Diamonds(), "2") << "until the diamond has flown to the count";
+    EXPECT_EQ(ScreenFx::instance->GemsInFlight(), 1);
+    h.f.RunUntil([] { return ScreenFx::instance->GemsInFlight() == 0; }, 120);
     EXPECT_EQ(h.Diamonds(), "3");
 }
 

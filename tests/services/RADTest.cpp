@@ -133,6 +133,7 @@ TEST(RADRewards, EachModePaysItsDiamondsOnceAndEveryRewardIsReported) {
         EXPECT_FALSE(f.rad().readyToShow()) << "a shown ad no longer counts as loaded";
         f.High()[0]->Earn();
         EXPECT_EQ(Utils::GetCoins(), before + c.diamonds);
+        f.Seconds(1.5);  // the diamonds fly to the count
         EXPECT_EQ(GameUIManager::instance->DiamondsNum->Text(), std::to_string(before + c.diamonds));
         EXPECT_EQ(f.rad().mode, RAD::RewardMode::Paid);
         // A second reward event for the same video pays nothing but is still reported.
