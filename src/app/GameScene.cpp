@@ -17,10 +17,15 @@
 #include "launcher/InputManager.h"
 #include "launcher/Player.h"
 #include "screens/BADSize.h"
+#include "screens/AimReason.h"
 #include "screens/CanvasFit.h"
+#include "screens/DangerRow.h"
+#include "screens/DragStartHint.h"
+#include "screens/FirstVolleyHint.h"
 #include "screens/FastForward.h"
 #include "screens/GameOverUIManager.h"
 #include "screens/GameUIManager.h"
+#include "screens/LossFlash.h"
 #include "screens/Music.h"
 #include "screens/PlayfieldFx.h"
 #include "screens/ScreenFx.h"
@@ -109,6 +114,16 @@ void BuildAudio(Scene& scene) {
     music->audioSource = m->AddComponent<AudioSource>();
     music->audioSource->loop = true;
     music->BGM = audible ? SoundBank::TracksInBackground() : SoundBank::SilentTracks();
+}
+
+// What the playfield shows around the game's rules: the first game's lesson, where a drag starts, why an aim
+// is refused, the danger row and the flash of what ended the game. Looks only.
+void BuildGuidance(Scene& scene) {
+    scene.CreateObject("FirstVolleyHint")->AddComponent<FirstVolleyHint>();
+    scene.CreateObject("DragStartHint")->AddComponent<DragStartHint>();
+    scene.CreateObject("AimReason")->AddComponent<AimReason>();
+    scene.CreateObject("DangerRow")->AddComponent<DangerRow>();
+    scene.CreateObject("LossFlash")->AddComponent<LossFlash>();
 }
 
 // The screens get only checked account values: a link set in code skips the settings file's check.
@@ -221,6 +236,7 @@ void BuildGameScene(Scene& scene, const GameSettings& settings) {
     gm->background = background;
     gm->gridContainer = grid;
     scene.CreateObject("PlayfieldFx")->AddComponent<PlayfieldFx>();
+    BuildGuidance(scene);
     BuildServices(scene, settings);
     BuildScreens(scene, settings);
 }

@@ -95,7 +95,8 @@ void GameManager::ResetGameFromData() {
     const std::optional<float> recorded = GameDataManager::StoredGridStep();
     const std::optional<float> savedStep = grid.FindStep(saved, recorded);
     if (!savedStep && !saved.empty())
-        Log::Warn("the saved positions name no one grid of this layout; the objects stay where they were saved");
+        Log::Warn(
+            "the saved positions name no one grid of this layout; the objects stay where they were saved");
     else if (savedStep && *savedStep != stepX)
         Log::Info("saved on a grid of step {}, resumed on one of step {}", *savedStep, stepX);
 

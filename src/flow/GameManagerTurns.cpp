@@ -15,6 +15,7 @@
 #include "launcher/Player.h"
 #include "screens/GameOverUIManager.h"
 #include "screens/GameUIManager.h"
+#include "screens/LossFlash.h"
 #include "screens/Sound.h"
 #include "screens/TakeShot.h"
 #include "services/BAD.h"
@@ -79,6 +80,8 @@ void GameManager::LossFound() {
     if (Plus::TakeShot* shot = Plus::TakeShot::Instance())
         shot->StartRoutine(shot->CRCaptureScreenshot(0.01f));
     if (Sound::instance) Sound::instance->PlayOverSound();
+    // After the picture's capture has begun: the flash waits for it, so the shared picture is as before.
+    if (LossFlash::instance) LossFlash::instance->Lost();
 }
 
 void GameManager::HandOver() {
@@ -107,7 +110,9 @@ bool GameManager::LossBelowOldest(float rise) {
     }
     if (!oldest) return false;
     const Vec3 p = oldest->WorldPosition() + Vec3{0, rise, 0};
-    const std::uint32_t mask = ~(LayerBit(BRICK_LAYER) | LayerBit(PICKUP_LAYER));
+    // The balls are all back when a turn judges the grid; leaving their layer out lets the danger warning ask
+    // the same mid-volley without walking the balls in flight.
+    const std::uint32_t mask = ~(LayerBit(BRICK_LAYER) | LayerBit(PICKUP_LAYER) | LayerBit(BALL_LAYER));
     const RaycastHit2D hit = Physics2D::Raycast({p.x, p.y}, {0, -1}, 2.25f * stepX, mask);
     return hit && hit.object->tag == Constants::FLOOR_TAG;
 }

@@ -165,20 +165,24 @@ void Player::SetTrajectoryPoints(Vec3 start, Vec2 direction) {
     }
 }
 
-bool Player::ShotAllowed(Vec3 swipe) const {
+AimRefusal Player::Refusal(Vec3 swipe) const {
     // A drag brought back to the press point (or a tap) cancels: it must not fire straight up.
     const float cancel = cancelSwipe * BallScale;
-    if (swipe.SqrLength() < std::max(kZeroSwipe, cancel * cancel)) return false;
-    if (Vec3::Angle(swipe, Vec3::Up()) > 90 - offsetRotation) return false;
+    if (swipe.SqrLength() < std::max(kZeroSwipe, cancel * cancel)) return AimRefusal::Short;
+    if (Vec3::Angle(swipe, Vec3::Up()) > 90 - offsetRotation) return AimRefusal::Flat;
 
     const SceneObject& self = Object();
     const Vec3 p = self.WorldPosition();
     const float reach = self.localScale.x + threshold;
     const float dL = Vec3::Distance(p, {ScreenRect.xMin(), p.y, 0});
-    if (dL < reach && swipe.x < 0) return false;
+    if (dL < reach && swipe.x < 0) return AimRefusal::Wall;
     const float dR = Vec3::Distance(p, {ScreenRect.xMax(), p.y, 0});
-    if (dR < reach && swipe.x > 0) return false;
-    return true;
+    if (dR < reach && swipe.x > 0) return AimRefusal::Wall;
+    return AimRefusal::None;
+}
+
+bool Player::Listening() const {
+    return InputManager::OnSwipeEnded.Contains<&Player::EndFiring>(const_cast<Player*>(this));
 }
 
 void Player::EndFiring(Vec3 swipe) {

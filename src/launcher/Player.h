@@ -17,6 +17,10 @@ namespace Ostrelle::Tarvix {
 
 class Ball;
 
+// Why a release would not fire: too short to be an aim (a tap, or brought back to the press point), too
+// flat, or towards a wall the launcher stands against.
+enum class AimRefusal { None, Short, Flat, Wall };
+
 class Player : public Common::Component {
 public:
     const Common::Template* ballTemplate = nullptr;
@@ -31,7 +35,8 @@ public:
     float threshold = 0.1f;
     float bounceDots = 3;  // grid steps of the bounce the aiming line shows
     Common::Rgba aimColor = Common::Rgba::Hex(0xFFFFFF, 0.85f);
-    Common::Rgba refusedAimColor = Common::Rgba::Hex(0x6E7590, 0.45f);  // the aim would not fire
+    // The aim would not fire: grey, yet over 3:1 against the playfield so the line still reads.
+    Common::Rgba refusedAimColor = Common::Rgba::Hex(0x858CA6);
     float cancelSwipe = 0.5f;  // grid steps: a release closer than this to the press point fires nothing
     Common::Event<> TurnEnded;
     Common::SceneObject* PointDotsPool = nullptr;
@@ -67,8 +72,11 @@ public:
     void StartFiring(Common::Vec3 worldPosition);
     void Fire(Common::Vec3 swipe);
     void EndFiring(Common::Vec3 swipe);
-    // Whether a release with this swipe vector would fire (angle, wall and cancel rules).
-    bool ShotAllowed(Common::Vec3 swipe) const;
+    // Whether a release with this swipe vector would fire (angle, wall and cancel rules), and if not, why.
+    bool ShotAllowed(Common::Vec3 swipe) const { return Refusal(swipe) == AimRefusal::None; }
+    AimRefusal Refusal(Common::Vec3 swipe) const;
+    // Between the hand-over and the release that fires: a drag aims.
+    bool Listening() const;
     Common::Routine SpawnBallsCoroutine(Common::Vec3 swipe);
     void SetTrajectoryPoints(Common::Vec3 start, Common::Vec2 direction);
     void OnBallHitWall(Ball* ball);

@@ -1,6 +1,7 @@
 #include "screens/RecallManager.h"
 
 #include "flow/GameManager.h"
+#include "screens/FirstVolleyHint.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -20,6 +21,8 @@ void RecallManager::UIHide() {
 
 void RecallManager::RecallData() {
     UIHide();
+    // A game worth continuing has had its volleys: the first game's lesson is not for this player.
+    if (FirstVolleyHint::instance) FirstVolleyHint::instance->Passed();
     if (GameManager::instance) GameManager::instance->ResetGameFromData();
 }
 

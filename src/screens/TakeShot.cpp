@@ -42,6 +42,7 @@ Routine TakeShot::CRCaptureScreenshot(float delay) {
         screenshotRT_ = std::move(resized);
     }
     screenshotRT_->Render(GetScene());
+    ++pictures_;
     co_await NextFrame{};
     co_await NextFrame{};
     RgbImage image = screenshotRT_->Read();

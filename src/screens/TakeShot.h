@@ -29,11 +29,14 @@ public:
     // The image of the latest capture; empty before the first one of the run.
     const Common::RgbImage& capturedScreenshot() const { return captured_; }
     bool HasTarget() const { return static_cast<bool>(screenshotRT_); }
+    // How many pictures have been drawn into the target: what is drawn after one changes no picture.
+    unsigned Pictures() const { return pictures_; }
 
 private:
     static inline TakeShot* instance_ = nullptr;
     std::unique_ptr<Common::IRenderTarget> screenshotRT_;
     Common::RgbImage captured_;
+    unsigned pictures_ = 0;
 };
 
 }  // namespace Ostrelle::Plus

@@ -61,9 +61,14 @@ struct TextKeys {
     static constexpr std::string_view TxtSoundOff = "TxtSoundOff";
     static constexpr std::string_view BtnMore = "BtnMore";
     static constexpr std::string_view TxtPalette = "TxtPalette";
+    // The playfield's guidance: the first game's lesson, where a drag starts, why an aim is refused.
+    static constexpr std::string_view TxtHintAim = "TxtHintAim";
+    static constexpr std::string_view TxtHintStart = "TxtHintStart";
+    static constexpr std::string_view TxtAimFlat = "TxtAimFlat";
+    static constexpr std::string_view TxtAimWall = "TxtAimWall";
 
     // Every key above, for checks that a language table is complete.
-    static constexpr std::array<std::string_view, 49> All = {
+    static constexpr std::array<std::string_view, 53> All = {
         TxtBestNum,  ShareMsg,     NoticeTitle, Notice01,   Notice02,    Notice03,  Notice04,
         AppName,     BtnContinue,  BtnDownload, BtnFollow,  BtnLanguage, BtnLater,  BtnNever,
         BtnNewGame,  BtnNow,       BtnOpen,     BtnRateUs,  BtnRestart,  BtnShare,  TitleLanguage,
@@ -71,6 +76,7 @@ struct TextKeys {
         TxtGameOver, TxtHelp,      TxtOpenLink, TxtRateus,  TxtRecall,   TxtScore,  TxtSetting,
         TxtNewBest,  TxtQuitTitle, TxtQuitBody, BtnStay,    BtnQuit,     TxtAd,     TxtAdCloseIn,
         TxtAdReward, TxtSavedTo,   TxtCopied,   TxtSoundOn, TxtSoundOff, BtnMore,   TxtPalette,
+        TxtHintAim,  TxtHintStart, TxtAimFlat,  TxtAimWall,
     };
 };
 

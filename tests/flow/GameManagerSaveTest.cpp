@@ -508,9 +508,9 @@ TEST(GameManagerSave, ALoneBrickResumedAtAnyShapeComesBackOnItsCellAndPlaysOnWit
     EXPECT_GT(leftWithout, 0) << "the table holds saves that only the stored step can read";
 }
 
-// Saved at 450 x 800 in column 3 row 7 (x -0.3, y -1.875), resumed taller, the brick came back a row lower and
-// Continue lost the game; saved at 450 x 1100 in column 0 row 7, resumed at 450 x 800, it came back a column
-// right and a row up. Saved by this build, each comes back on its cell, and its next volley plays.
+// Saved at 450 x 800 in column 3 row 7 (x -0.3, y -1.875), resumed taller, the brick came back a row lower
+// and Continue lost the game; saved at 450 x 1100 in column 0 row 7, resumed at 450 x 800, it came back a
+// column right and a row up. Saved by this build, each comes back on its cell, and its next volley plays.
 TEST(GameManagerSave, TheResumesThatMisplacedABrickPlayOn) {
     const OneBrickSave middle = SaveOneBrick({450, 800}, {3, 7});
     EXPECT_NEAR(middle.position.x, -0.3f, 1e-4f);

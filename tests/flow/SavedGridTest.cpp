@@ -100,7 +100,8 @@ TEST(SavedGrid, APositionOneStepPastTheLastColumnOrRowIsNoCell) {
     const int last = 6, lastRow = 8;
     const Vec3 corner = grid.Centre({last, lastRow}, s);
     EXPECT_EQ(grid.CellAt(corner, s), std::optional(GridCell{last, lastRow}));
-    EXPECT_EQ(grid.CellAt(grid.Centre({last, 2}, s) + Vec3{s, 0, 0}, s), std::nullopt) << "right of the last column";
+    EXPECT_EQ(grid.CellAt(grid.Centre({last, 2}, s) + Vec3{s, 0, 0}, s), std::nullopt)
+        << "right of the last column";
     EXPECT_EQ(grid.CellAt(grid.Centre({0, 2}, s) - Vec3{s, 0, 0}, s), std::nullopt) << "left of the first";
     EXPECT_EQ(grid.CellAt(corner - Vec3{0, s, 0}, s), std::nullopt) << "below the last row";
     EXPECT_EQ(grid.CellAt(grid.Centre({2, 0}, s) + Vec3{0, s, 0}, s), std::nullopt) << "above the first";

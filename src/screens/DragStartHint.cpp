@@ -1,0 +1,104 @@
+#include "screens/DragStartHint.h"
+
+#include <algorithm>
+
+#include "common/Scene.h"
+#include "common/Time.h"
+#include "common/UiLayout.h"
+#include "flow/GameManager.h"
+#include "launcher/InputManager.h"
+#include "launcher/Player.h"
+#include "screens/LookSprite.h"
+#include "screens/PlayfieldEdges.h"
+
+namespace Ostrelle::Tarvix {
+
+using namespace Common;
+
+DragStartHint::~DragStartHint() {
+    if (instance == this) instance = nullptr;
+}
+
+void DragStartHint::Awake() {
+    instance = this;
+    zone_ = LookSprite(Object(), "DragZone", Shape::Rect, 30);
+    edge_ = LookSprite(Object(), "DragZoneEdge", Shape::Rect, 31);
+    label_ = GetScene().CreateObject("DragZoneText", &Object())->AddComponent<TextLabel>();
+    label_->bold = true;
+    label_->order = 31;
+    label_->Object().SetActive(false);
+}
+
+void DragStartHint::Update() {
+    Scene& scene = GetScene();
+    const PointerInput& input = scene.input;
+    const GameManager* gm = GameManager::instance;
+    const Player* player = gm ? gm->player : nullptr;
+    const InputManager* swipes = InputManager::Instance;
+    const int limit = (scene.camera.pixelHeight / 3) * 2;  // as the swipe input draws the line
+    if (input.GetDown()) {
+        const Vec2 at = input.Position();
+        const Vec2 screen{float(scene.camera.pixelWidth), float(scene.camera.pixelHeight)};
+        // Presses the game has another use for, or none, are not the player's try at a drag.
+        following_ = player && player->Listening() && swipes && !swipes->Blocked() &&
+                     !UiLayout::ButtonAt(scene, at, screen);
+        inTop_ = at.y > float(limit);
+        pressedAt_ = at;
+    } else if (following_ && (input.GetHeld() || input.GetUp())) {
+        const Vec3 from = scene.camera.ScreenToWorldPoint({pressedAt_.x, pressedAt_.y, 0});
+        const Vec3 to = scene.camera.ScreenToWorldPoint({input.Position().x, input.Position().y, 0});
+        const float cancel = player ? player->cancelSwipe * player->BallScale : 0;
+        const bool dragged = (from - to).SqrLength() >= cancel * cancel;
+        // A drag from the top third shows it as soon as it moves; a tap when it is let go.
+        if ((inTop_ && (dragged || input.GetUp())) || (input.GetUp() && !dragged)) {
+            following_ = false;
+            if (gm && shownTurn_ != gm->nTurn && player->Listening()) {
+                shownTurn_ = gm->nTurn;
+                Show();
+            }
+        }
+        if (input.GetUp()) following_ = false;
+    }
+    if (life_ <= 0) return;
+    life_ -= Time::unscaledDeltaTime();
+    if (life_ <= 0) {
+        zone_->Object().SetActive(false);
+        edge_->Object().SetActive(false);
+        label_->Object().SetActive(false);
+        return;
+    }
+    Draw();
+}
+
+void DragStartHint::Show() {
+    life_ = duration;
+    zone_->Object().SetActive(true);
+    edge_->Object().SetActive(true);
+    label_->Object().SetActive(true);
+    const std::string& text = text_.Text();
+    if (label_->text != text) label_->text.assign(text);
+    Draw();
+}
+
+void DragStartHint::Draw() {
+    const std::optional<PlayfieldEdges> e = PlayfieldEdges::Of(GameManager::instance);
+    if (!e) return;
+    const Scene& scene = GetScene();
+    const float limit = float((scene.camera.pixelHeight / 3) * 2);
+    const float top = scene.camera.ScreenToWorldPoint({0, limit, 0}).y;
+    const float s = e->step;
+    const float strength = std::min(1.0f, life_ / (duration / 3));
+    // The lit part: from the line the swipe input draws down to the floor; a drag may start below that too.
+    const float height = std::max(0.0f, top - e->floor);
+    zone_->Object().SetWorldPosition({e->CentreX(), e->floor + height / 2, 0});
+    zone_->Object().localScale = {e->Width(), height, 1};
+    zone_->color = {1, 1, 1, 0.10f * strength};
+    edge_->Object().SetWorldPosition({e->CentreX(), top, 0});
+    edge_->Object().localScale = {e->Width(), s * 0.06f, 1};
+    edge_->color = {color.r, color.g, color.b, 0.9f * strength};
+    label_->height = FittedHeight(label_->text, s * 0.45f, e->Width() - s * 0.4f);
+    label_->color = {color.r, color.g, color.b, 0.95f * strength};
+    label_->Object().SetWorldPosition({e->CentreX(), top - s * 0.6f, 0});
+}
+
+}  // namespace Ostrelle::Tarvix
