@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -73,11 +74,43 @@ TEST_F(SdlText_Scripts, EveryTextOfEveryLanguageHasEveryGlyphAndRenders) {
     L.SwitchTo(Language::English);
     for (Language lang : AllLanguages())
         EXPECT_EQ(Hex(text->MissingGlyphs(std::string(L.NativeName(lang)), false)), "") << LanguageName(lang);
+    EXPECT_EQ(text->GlyphsNotDrawn(), 0u) << "the count a browser run reports";
 }
 
 TEST_F(SdlText_Scripts, ACodePointNoFontHasIsReported) {
     EXPECT_EQ(text->MissingGlyphs("OK \U000F0000 ok \U000F0000", false), (std::vector<char32_t>{0xF0000}));
     EXPECT_TRUE(text->MissingGlyphs("Tarvix", true).empty());
+}
+
+// What a run reports as not drawn: each code point once, whether drawn or measured, and every code point
+// of a script whose font file is absent (a browser that has not fetched a language's faces yet).
+TEST_F(SdlText_Scripts, CodePointsNoFontDrawsAreCountedOnceEach) {
+    const SDL_Color white{255, 255, 255, 255};
+    ASSERT_NE(text->Get("OK \U000F0000", 40, false, white), nullptr);
+    text->Measure("ok \U000F0000 \U000F0001", 40, true);
+    text->Get("Tarvix 120", 40, true, white);
+    EXPECT_EQ(text->GlyphsNotDrawn(), 2u);
+
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "latin-only-fonts";
+    std::filesystem::create_directories(dir);
+    for (bool bold : {false, true}) {
+        const std::filesystem::path latin = text->FontPath(0, bold);
+        std::filesystem::remove(dir / latin.filename());
+        std::filesystem::create_symlink(latin, dir / latin.filename());
+    }
+    SdlText latinOnly(renderer);
+    latinOnly.SetFontDir(dir.string());
+    latinOnly.Get("Score 57", 30, false, white);
+    EXPECT_EQ(latinOnly.GlyphsNotDrawn(), 0u);
+    latinOnly.Get("日本語 日本", 30, false, white);
+    latinOnly.Get("ไทย", 30, true, white);
+    EXPECT_EQ(latinOnly.GlyphsNotDrawn(), 3u + 3u);
+
+    SdlText none(renderer);
+    none.SetFontDir((dir / "absent").string());
+    none.Get("ab", 30, false, white);
+    none.Measure("abc", 30, false);
+    EXPECT_EQ(none.GlyphsNotDrawn(), 3u) << "no font at all: every letter asked for";
 }
 
 // Shaped text is narrower than its letters drawn apart: Arabic letters join, Indic consonants form

@@ -120,6 +120,7 @@ SdlText::SdlText(SDL_Renderer* renderer)
 }
 
 SdlText::~SdlText() {
+    Common::Log::Info("text: glyphs not drawn: {}", notDrawn_.size());
     DropAll();
     if (ttfReady_) TTF_Quit();
 }
@@ -249,7 +250,10 @@ bool SdlText::LayOut(std::string_view text, int points, bool bold, int han, bool
     layout_.capHeight = 0;
     runCount_ = 0;
     Font* primary = Open(0, bold, points, han);
-    if (!primary) return false;
+    if (!primary) {
+        NotDrawn(text);
+        return false;
+    }
     layout_.capHeight = primary->capHeight;
     SdlTextRuns::Decode(text, cps_);
     const std::vector<char32_t>& cps = cps_;
@@ -292,6 +296,7 @@ bool SdlText::LayOut(std::string_view text, int points, bool bold, int han, bool
         for (std::size_t i = piece.begin; i < piece.end; ++i) {
             Font* f = NeedsNoGlyph(cps[i]) && runCount_ > 0 ? runs_[runCount_ - 1].font : fits(own, i, i + 1);
             for (std::size_t slot = 0; !f && slot < kChainLength; ++slot) f = fits(slot, i, i + 1);
+            if (!f) NotDrawn(cps[i]);
             if (!f) f = Open(own, bold, points, han);
             if (!f) f = primary;
             add(f, i, i + 1);
@@ -371,7 +376,10 @@ const SdlText::Line* SdlText::Get(const std::string& text, int pixelHeight, bool
         return &it->second.line;
     }
     const int points = PointsFor(pixelHeight, bold);
-    if (points == 0) return nullptr;
+    if (points == 0) {
+        NotDrawn(text);
+        return nullptr;
+    }
     const int han = HanOf(text, preferred);
     if (!LayOut(text, points, bold, han, true)) return nullptr;
     const Layout& layout = layout_;
@@ -465,7 +473,10 @@ SDL_Point SdlText::Measure(const std::string& text, int pixelHeight, bool bold) 
         return it->second.size;
     }
     const int points = PointsFor(pixelHeight, bold);
-    if (points == 0) return {0, 0};
+    if (points == 0) {
+        NotDrawn(text);
+        return {0, 0};
+    }
     SDL_Point size{0, 0};
     if (text.empty()) {
         Font* primary = Open(0, bold, points, preferred);
@@ -489,6 +500,17 @@ SDL_Point SdlText::Measure(const std::string& text, int pixelHeight, bool bold) 
         sizes_[MeasureKey{text, pixelHeight, bold, preferred}] = {size, pass_};
     }
     return size;
+}
+
+void SdlText::NotDrawn(char32_t cp) {
+    if (NeedsNoGlyph(cp) || std::find(notDrawn_.begin(), notDrawn_.end(), cp) != notDrawn_.end()) return;
+    notDrawn_.push_back(cp);
+    Common::Log::Warn("text: no font draws U+{:04X} ({} so far)", std::uint32_t(cp), notDrawn_.size());
+}
+
+void SdlText::NotDrawn(std::string_view text) {
+    for (char32_t cp : SdlTextRuns::Decode(text))
+        if (cp != ' ') NotDrawn(cp);
 }
 
 std::vector<char32_t> SdlText::MissingGlyphs(const std::string& text, bool bold) {

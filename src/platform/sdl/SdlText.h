@@ -67,6 +67,9 @@ public:
     SDL_Point Measure(const std::string& text, int pixelHeight, bool bold);
     // Code points of text that no font of the chain can draw (each once, in order of appearance).
     std::vector<char32_t> MissingGlyphs(const std::string& text, bool bold);
+    // Code points this object was asked to draw or measure and could not, for want of a font that has
+    // them: each once, logged as it is first met, and counted in one line when the object goes.
+    std::size_t GlyphsNotDrawn() const { return notDrawn_.size(); }
 
     // Draws the line with the middle of its capitals at centre (pixels, y down), horizontally centred,
     // turned clockwise by angleDegrees. Returns false if nothing was drawn.
@@ -144,6 +147,8 @@ private:
     // Places the runs' glyphs from the atlas, if every run can be; false leaves the runs to SDL_ttf.
     bool FromAtlas(bool pictures);
     void Probe(bool bold);
+    void NotDrawn(char32_t cp);
+    void NotDrawn(std::string_view text);
     void DropAll();
     void MakeSpares();
 
@@ -173,6 +178,7 @@ private:
     std::uint64_t pass_ = 1;
     std::size_t linesMade_ = 0;
     std::size_t linesRendered_ = 0;
+    std::vector<char32_t> notDrawn_;
     bool ttfReady_ = false;
     bool warnedRender_ = false;
 };
