@@ -99,6 +99,35 @@ TEST(SdlInput_Translate, SecondFingerNeitherPressesNorReleasesNorMoves) {
     EXPECT_EQ(f[1].position, Vec2(45, 720));
 }
 
+// A page's canvas is not the whole screen: a finger can slide past its edge, into a safe-area margin or
+// off the page, and the browser keeps reporting it there until it lifts.
+TEST(SdlInput_Translate, FingerLeavingTheCanvasReleasesAtTheEdgeAndIsDoneWith) {
+    struct Case {
+        const char* edge;
+        float x, y;
+        Vec2 release;
+    };
+    const Case cases[] = {
+        {"bottom", 0.5f, 1.3f, {225, 0}},
+        {"left", -0.2f, 0.5f, {0, 400}},
+        {"top right", 1.1f, -0.1f, {450, 800}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        const auto f = Feed({Finger(SDL_FINGERDOWN, 0.5f, 0.5f, 1), Finger(SDL_FINGERMOTION, c.x, c.y, 1),
+                             Finger(SDL_FINGERMOTION, 0.5f, 0.6f, 1), Finger(SDL_FINGERDOWN, 0.2f, 0.2f, 2),
+                             Finger(SDL_FINGERUP, 0.2f, 0.2f, 2), Finger(SDL_FINGERUP, 0.5f, 0.6f, 1),
+                             Finger(SDL_FINGERDOWN, 0.25f, 0.75f, 3)},
+                            4);
+        EXPECT_TRUE(f[0].down);
+        EXPECT_TRUE(f[1].up && !f[1].held) << "the swipe ends as the finger leaves";
+        EXPECT_EQ(f[1].position, c.release);
+        EXPECT_TRUE(f[2].down) << "a new finger steers once the one that left is lifted";
+        EXPECT_EQ(f[2].position, Vec2(112.5f, 200));
+        EXPECT_TRUE(f[3].held && !f[3].up);
+    }
+}
+
 TEST(SdlInput_Translate, WindowUnitsAreScaledToDrawablePixels) {
     SdlInput::Geometry g;
     g.windowWidth = 450;

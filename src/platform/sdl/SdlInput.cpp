@@ -1,8 +1,14 @@
 #include "platform/sdl/SdlInput.h"
 
+#include <algorithm>
+
 namespace Ostrelle::Platform {
 
 using Common::Vec2;
+
+namespace {
+bool Inside(float x, float y) { return x >= 0 && x <= 1 && y >= 0 && y <= 1; }
+}  // namespace
 
 Vec2 SdlInput::MouseToPointer(int x, int y, const Geometry& g) {
     const float kx = g.windowWidth > 0 ? float(g.pixelWidth) / float(g.windowWidth) : 1.0f;
@@ -42,20 +48,30 @@ bool SdlInput::Translate(const SDL_Event& e, const Geometry& g, Common::PointerI
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;  // SDL's touch copy of the mouse
             const Vec2 p = FingerToPointer(e.tfinger.x, e.tfinger.y, g);
             if (e.type == SDL_FINGERDOWN) {
-                if (fingerHeld_ || mouseHeld_) return false;  // only the first finger steers
+                // Only the first finger steers, also while it rests outside after leaving the canvas.
+                if (fingerHeld_ || fingerOut_ || mouseHeld_) return false;
                 fingerHeld_ = true;
                 touch_ = e.tfinger.touchId;
                 finger_ = e.tfinger.fingerId;
                 input.PushDown(p);
                 return true;
             }
-            if (!fingerHeld_ || e.tfinger.touchId != touch_ || e.tfinger.fingerId != finger_) return false;
-            if (e.type == SDL_FINGERMOTION) {
-                input.PushMove(p);
-            } else {
-                fingerHeld_ = false;
-                input.PushUp(p);
+            if (e.tfinger.touchId != touch_ || e.tfinger.fingerId != finger_) return false;
+            if (fingerOut_) {
+                if (e.type == SDL_FINGERUP) fingerOut_ = false;
+                return false;
             }
+            if (!fingerHeld_) return false;
+            if (e.type == SDL_FINGERMOTION && Inside(e.tfinger.x, e.tfinger.y)) {
+                input.PushMove(p);
+                return true;
+            }
+            // Lifted, or gone past the canvas's edge (a browser keeps reporting a finger that left the
+            // page's canvas): the swipe ends where the finger last was on the canvas.
+            fingerHeld_ = false;
+            fingerOut_ = e.type == SDL_FINGERMOTION;
+            input.PushUp(
+                FingerToPointer(std::clamp(e.tfinger.x, 0.0f, 1.0f), std::clamp(e.tfinger.y, 0.0f, 1.0f), g));
             return true;
         }
         default:

@@ -1,5 +1,6 @@
 // The one place where SDL events become the runtime's pointer state: the left mouse button and the first
 // finger down are the primary pointer. Positions are output pixels with y measured from the bottom edge.
+// A finger that slides off the canvas (a page's canvas is not the whole screen) releases there.
 #pragma once
 
 #include <SDL.h>
@@ -31,6 +32,7 @@ public:
 private:
     bool mouseHeld_ = false;
     bool fingerHeld_ = false;
+    bool fingerOut_ = false;  // the steering finger left the canvas and is not lifted yet
     SDL_TouchID touch_ = 0;
     SDL_FingerID finger_ = 0;
 };
