@@ -44,8 +44,14 @@ bool SdlApp::OpenWindow(const SdlAppConfig& config) {
         w = std::max(1, w * usable.h / h);
         h = usable.h;
     }
+    Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas in CSS pixels; its pixels are that times devicePixelRatio, kept so on every
+    // resize and rotation, so a phone's screen is drawn at its own resolution.
+    windowFlags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                               windowFlags);
     if (!window_) {
         fallbackReason_ = std::string("no window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

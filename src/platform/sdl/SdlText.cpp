@@ -10,6 +10,17 @@
 #include "common/Log.h"
 #include "platform/sdl/SdlTextRuns.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page (web/tarvix-page.js) fetches the faces a language needs when it is chosen. want() tells whether
+// the current font folder has them, starting the fetch if not; each folder the page makes holds the whole
+// chain and is numbered by its generation, so a font the game has open never changes under it.
+EM_JS(int, tarvix_fonts_want, (const char* language),
+      { return Module.tarvixFonts ? Module.tarvixFonts.want(UTF8ToString(language)) : 1; });
+EM_JS(int, tarvix_fonts_generation, (), { return Module.tarvixFonts ? Module.tarvixFonts.generation : 0; });
+#endif
+
 namespace Ostrelle::Platform {
 
 namespace {
@@ -365,7 +376,7 @@ int SdlText::HanOf(std::string_view text, int preferred) {
 }
 
 const SdlText::Line* SdlText::Get(const std::string& text, int pixelHeight, bool bold, SDL_Color color) {
-    if (text.empty() || pixelHeight < 1) return nullptr;
+    if (text.empty() || pixelHeight < 1 || !FontsReady()) return nullptr;
     pixelHeight = std::min(pixelHeight, kMaxPixelHeight);
     const int preferred = int(PreferredHan());
     const std::tuple<std::string_view, int, bool, std::uint32_t, int> probe{text, pixelHeight, bold,
@@ -464,7 +475,7 @@ SDL_Texture* SdlText::Render(const std::string& text, SDL_Color color, int& widt
 }
 
 SDL_Point SdlText::Measure(const std::string& text, int pixelHeight, bool bold) {
-    if (pixelHeight < 1) return {0, 0};
+    if (pixelHeight < 1 || !FontsReady()) return {0, 0};
     pixelHeight = std::min(pixelHeight, kMaxPixelHeight);
     const int preferred = int(PreferredHan());
     const std::tuple<std::string_view, int, bool, int> probe{text, pixelHeight, bold, preferred};
@@ -553,6 +564,31 @@ bool SdlText::DrawAt(const std::string& text, int pixelHeight, bool bold, SDL_Co
                      SDL_FPoint topLeft) {
     const Line* line = Get(text, pixelHeight, bold, color);
     return line && Draw(*line, topLeft, color);
+}
+
+void SdlText::BeginPass() {
+    ++pass_;
+#ifdef __EMSCRIPTEN__
+    if (!fontsPending_) return;
+    if (const int generation = tarvix_fonts_generation(); generation != fontsGeneration_) {
+        fontsGeneration_ = generation;
+        SetFontDir("/fonts/g" + std::to_string(generation));
+        fontsLanguage_ = -1;  // asked again with the new folder
+    }
+#endif
+}
+
+bool SdlText::FontsReady() {
+#ifdef __EMSCRIPTEN__
+    const Common::Language language = Common::Localization::Get().Current();
+    if (int(language) != fontsLanguage_) {
+        fontsLanguage_ = int(language);
+        fontsPending_ = !tarvix_fonts_want(std::string(Common::LanguageName(language)).c_str());
+    }
+    return !fontsPending_;
+#else
+    return true;
+#endif
 }
 
 void SdlText::EndPass() {

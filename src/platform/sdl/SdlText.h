@@ -78,8 +78,10 @@ public:
     // Draws the line's box with its top-left corner at topLeft.
     bool DrawAt(const std::string& text, int pixelHeight, bool bold, SDL_Color color, SDL_FPoint topLeft);
 
-    // A pass is one frame of drawing; EndPass drops what was not used for a few passes.
-    void BeginPass() { ++pass_; }
+    // A pass is one frame of drawing; EndPass drops what was not used for a few passes. In the browser,
+    // where a language's faces are fetched when it is chosen, a pass takes up the folder the page made
+    // with them; until then that language's text is neither drawn nor measured.
+    void BeginPass();
     void EndPass();
     std::size_t CachedLines() const { return lines_.size(); }
     // Lines laid out anew (not found in the cache), and of those the ones SDL_ttf rendered into a picture.
@@ -147,6 +149,7 @@ private:
     // Places the runs' glyphs from the atlas, if every run can be; false leaves the runs to SDL_ttf.
     bool FromAtlas(bool pictures);
     void Probe(bool bold);
+    bool FontsReady();
     void NotDrawn(char32_t cp);
     void NotDrawn(std::string_view text);
     void DropAll();
@@ -179,6 +182,10 @@ private:
     std::size_t linesMade_ = 0;
     std::size_t linesRendered_ = 0;
     std::vector<char32_t> notDrawn_;
+    // The browser's fetched faces: the language last asked for, and the page's folder generation.
+    int fontsLanguage_ = -1;
+    int fontsGeneration_ = 0;
+    bool fontsPending_ = false;
     bool ttfReady_ = false;
     bool warnedRender_ = false;
 };
