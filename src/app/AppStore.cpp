@@ -22,16 +22,20 @@ std::shared_ptr<Common::IKeyValueStore> OpenStore(const std::string& dataDir) {
             "the data folder \"{}\" is read-only: its saved game and records are read, and this "
             "run keeps its changes in memory only",
             dataDir);
-        store = SqliteKeyValueStore::ReadCopy(
+        std::shared_ptr<Common::MemoryKeyValueStore> copy = SqliteKeyValueStore::ReadCopy(
             (std::filesystem::path(dataDir) / SqliteKeyValueStore::FILE_NAME).string());
-        if (!store) store = std::make_shared<Common::MemoryKeyValueStore>();
+        if (!copy) copy = std::make_shared<Common::MemoryKeyValueStore>();
+        copy->keepsNothing = true;
+        store = copy;
     } else if (!dataDir.empty()) {
         store = SqliteKeyValueStore::OpenInDir(dataDir);
     }
     if (!store) {
         // The store has said why; play on without keeping anything rather than refuse to start.
         Common::Log::Warn("no store in \"{}\": this run keeps its values in memory only", dataDir);
-        store = std::make_shared<Common::MemoryKeyValueStore>();
+        auto memory = std::make_shared<Common::MemoryKeyValueStore>();
+        memory->keepsNothing = !dataDir.empty();
+        store = memory;
     }
     return store;
 }

@@ -36,6 +36,7 @@
 #include "screens/Sound.h"
 #include "screens/SoundBank.h"
 #include "screens/TakeShot.h"
+#include "screens/UnsavedNotice.h"
 #include "screens/TransManager.h"
 #include "services/AdCard.h"
 #include "services/AnalyticsBootstrap.h"
@@ -172,6 +173,7 @@ void BuildScreens(Scene& scene, const GameSettings& settings) {
     Plus::ShareManager::Build(scene, checked);
     scene.CreateObject("TakeShot")->AddComponent<Plus::TakeShot>();
     scene.CreateObject("Notification")->AddComponent<Plus::Notification>();
+    scene.CreateObject("UnsavedNotice")->AddComponent<UnsavedNotice>();
     QuitDialog::Build(scene, ui);  // over everything else
     Plus::AdCard::Build(scene);
 }

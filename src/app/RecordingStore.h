@@ -30,6 +30,7 @@ public:
     void Flush() override { inner_->Flush(); }
     // The writes inside still pass through this store, so their first reads are recorded too.
     void Atomically(const std::function<void()>& writes) override { inner_->Atomically(writes); }
+    bool SavingFails() override { return inner_->SavingFails(); }
 
 private:
     // True when this is the first read of key as type before any write to it.

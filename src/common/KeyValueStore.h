@@ -28,6 +28,9 @@ public:
     // Runs writes as one unit for values that must agree: a process killed at any moment keeps either all
     // of them or none. Reads inside see the writes made so far; a call inside another joins it.
     virtual void Atomically(const std::function<void()>& writes) = 0;
+    // True while what the game plays with is not all on disk (a full disk, a read-only folder): the values
+    // are kept in memory and read back from there, and written when writing works again.
+    virtual bool SavingFails() { return false; }
 };
 
 // For tests and as the locator's fallback: lives in memory only. Counts flushes so tests can see them.
@@ -82,9 +85,13 @@ public:
         writes();
     }
 
+    bool SavingFails() override { return keepsNothing; }
+
     int writes = 0;
     int flushes = 0;
     int units = 0;
+    // Set when this store stands in for a folder that cannot be written: the player is told.
+    bool keepsNothing = false;
 
 private:
     std::map<std::string, std::variant<int, float, std::string>> values_;

@@ -66,9 +66,10 @@ struct TextKeys {
     static constexpr std::string_view TxtHintStart = "TxtHintStart";
     static constexpr std::string_view TxtAimFlat = "TxtAimFlat";
     static constexpr std::string_view TxtAimWall = "TxtAimWall";
+    static constexpr std::string_view TxtUnsaved = "TxtUnsaved";  // progress cannot be saved (full disk)
 
     // Every key above, for checks that a language table is complete.
-    static constexpr std::array<std::string_view, 53> All = {
+    static constexpr std::array<std::string_view, 54> All = {
         TxtBestNum,  ShareMsg,     NoticeTitle, Notice01,   Notice02,    Notice03,  Notice04,
         AppName,     BtnContinue,  BtnDownload, BtnFollow,  BtnLanguage, BtnLater,  BtnNever,
         BtnNewGame,  BtnNow,       BtnOpen,     BtnRateUs,  BtnRestart,  BtnShare,  TitleLanguage,
@@ -76,7 +77,7 @@ struct TextKeys {
         TxtGameOver, TxtHelp,      TxtOpenLink, TxtRateus,  TxtRecall,   TxtScore,  TxtSetting,
         TxtNewBest,  TxtQuitTitle, TxtQuitBody, BtnStay,    BtnQuit,     TxtAd,     TxtAdCloseIn,
         TxtAdReward, TxtSavedTo,   TxtCopied,   TxtSoundOn, TxtSoundOff, BtnMore,   TxtPalette,
-        TxtHintAim,  TxtHintStart, TxtAimFlat,  TxtAimWall,
+        TxtHintAim,  TxtHintStart, TxtAimFlat,  TxtAimWall,  TxtUnsaved,
     };
 };
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -346,7 +347,7 @@ TEST_F(SqliteKeyValueStoreTest, EmptyFileIsTakenAsANewStore) {
     EXPECT_TRUE(MovedAsideFiles(dir_).empty());
 }
 
-TEST_F(SqliteKeyValueStoreTest, FailedWriteIsLoggedByFileAndReadsGiveTheOldValueOrDefault) {
+TEST_F(SqliteKeyValueStoreTest, OnAFullDiskWritesAreReadBackFromMemoryAndTheFileKeepsItsLastState) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t child = fork();
@@ -363,9 +364,11 @@ TEST_F(SqliteKeyValueStoreTest, FailedWriteIsLoggedByFileAndReadsGiveTheOldValue
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
         store.SetString("kept", std::string(1 << 20, 'n'));
         store.SetString("big", std::string(1 << 20, 'b'));
-        const std::string report = store.GetString("kept", "default") + "|" +
-                                   store.GetString("big", "default") + "|" +
-                                   std::to_string(store.HasKey("big")) + "|" + log_.str();
+        const std::string kept = store.GetString("kept", "default");
+        const std::string report = kept.substr(0, 3) + std::to_string(kept.size()) + "|" +
+                                   store.GetString("big", "default").substr(0, 1) + "|" +
+                                   std::to_string(store.HasKey("big")) + std::to_string(store.SavingFails()) +
+                                   "|" + log_.str();
         if (write(fds[1], report.data(), report.size()) < 0) _exit(4);
         _exit(0);
     }
@@ -378,15 +381,83 @@ TEST_F(SqliteKeyValueStoreTest, FailedWriteIsLoggedByFileAndReadsGiveTheOldValue
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ": " << report;
 
-    EXPECT_EQ(report.rfind("old|default|0|", 0), 0u) << report;
-    EXPECT_NE(report.find("cannot write key \"kept\""), std::string::npos) << report;
-    EXPECT_NE(report.find("cannot write key \"big\""), std::string::npos) << report;
-    EXPECT_NE(report.find(DbPath()), std::string::npos) << report;
+    EXPECT_EQ(report.rfind("nnn1048576|b|11|", 0), 0u) << report;
+    // One line for the run, naming the file, however many writes fail.
+    const std::size_t said = report.find(DbPath() + ": cannot write");
+    EXPECT_NE(said, std::string::npos) << report;
+    EXPECT_EQ(report.find("cannot write", said + DbPath().size() + 20), std::string::npos) << report;
 
     SqliteKeyValueStore store(DbPath());
     EXPECT_TRUE(store.MovedAsidePath().empty()) << Log();
     EXPECT_EQ(store.GetString("kept", "default"), "old");
     EXPECT_FALSE(store.HasKey("big"));
+}
+
+// A full store (a page limit) stands for a full disk: the diamonds go down and up from memory exactly as on
+// disk, a unit waits whole, and when writing works the next write takes everything in one transaction.
+TEST_F(SqliteKeyValueStoreTest, FailedWritesAreKeptInOrderAndWrittenWhenWritingWorksAgain) {
+    {
+        SqliteKeyValueStore store(DbPath());
+        store.SetInt("COINS", 500);
+        store.SetString("SAVE", "turn 1");
+        store.SetInt("TIP_SHOWN", 1);
+    }
+    // Three purchases and a reward on a full store; the saved game grows by pages each time.
+    const auto play = [](SqliteKeyValueStore& store) {
+        store.LimitGrowth(0);
+        int coins = store.GetInt("COINS");
+        for (const int price : {12, 24, 48}) {
+            store.Atomically([&] {
+                store.SetInt("COINS", coins -= price);
+                store.SetString("SAVE", std::string(std::size_t(price) * 1024, 's'));
+            });
+            EXPECT_EQ(store.GetInt("COINS"), coins);
+            EXPECT_EQ(store.GetString("SAVE").size(), std::size_t(price) * 1024);
+        }
+        store.SetInt("COINS", store.GetInt("COINS") + 5);
+        store.DeleteKey("TIP_SHOWN");
+        EXPECT_EQ(store.GetInt("COINS"), 500 - 12 - 24 - 48 + 5);
+        EXPECT_FALSE(store.HasKey("TIP_SHOWN"));
+        EXPECT_TRUE(store.SavingFails());
+    };
+    {
+        // Ended (or killed) while full: the file holds its last whole state.
+        SqliteKeyValueStore store(DbPath());
+        play(store);
+    }
+    {
+        SqliteKeyValueStore store(DbPath());
+        EXPECT_EQ(store.GetInt("COINS"), 500);
+        EXPECT_EQ(store.GetString("SAVE"), "turn 1");
+        EXPECT_TRUE(store.HasKey("TIP_SHOWN"));
+        play(store);
+        store.LimitGrowth(1 << 20);
+        store.SetInt("BEST_SCORE", 30);
+        EXPECT_FALSE(store.SavingFails());
+    }
+    SqliteKeyValueStore store(DbPath());
+    EXPECT_EQ(store.GetInt("COINS"), 421);
+    EXPECT_EQ(store.GetString("SAVE").size(), 48u * 1024);
+    EXPECT_FALSE(store.HasKey("TIP_SHOWN"));
+    EXPECT_EQ(store.GetInt("BEST_SCORE"), 30);
+    // Each run that failed said so once; the one that wrote again said that once.
+    const std::string log = Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
+}
+
+TEST_F(SqliteKeyValueStoreTest, TheWriteAheadLogStaysSmall) {
+    SqliteKeyValueStore store(DbPath());
+    const std::string save(12 * 1024, 's');
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 2000; ++i) {
+        store.Atomically([&] {
+            store.SetInt("COINS", i);
+            store.SetString("SAVE", save + std::to_string(i));
+        });
+        std::error_code ec;
+        largest = std::max(largest, fs::file_size(DbPath() + "-wal", ec));
+    }
+    EXPECT_LT(largest, 512u * 1024) << "a 16 KB store's log";
 }
 
 TEST_F(SqliteKeyValueStoreTest, StoreInUseIsLeftAloneByASecondOpener) {

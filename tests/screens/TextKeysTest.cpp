@@ -37,9 +37,10 @@ TEST(TextKeys, ValuesAreTheKeysSpelledExactly) {
     EXPECT_EQ(TextKeys::TxtBestNum, "TxtBestNum");
     const std::set<std::string_view> unique(TextKeys::All.begin(), TextKeys::All.end());
     EXPECT_EQ(unique.size(), TextKeys::All.size());
-    EXPECT_EQ(TextKeys::All.size(), 53u);
+    EXPECT_EQ(TextKeys::All.size(), 54u);
     EXPECT_EQ(TextKeys::TxtAdCloseIn, "TxtAdCloseIn");
     EXPECT_EQ(TextKeys::TxtPalette, "TxtPalette");
+    EXPECT_EQ(TextKeys::TxtUnsaved, "TxtUnsaved");
 }
 
 // The positional fields ("{0}", "{1}", ...) a text uses, each as often as it appears.

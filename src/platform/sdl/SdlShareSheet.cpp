@@ -10,15 +10,10 @@
 #include <sstream>
 
 #include "common/BoundedFile.h"
-#include "common/CanvasScaler.h"
 #include "common/Localization.h"
 #include "common/Log.h"
+#include "common/NoticePill.h"
 #include "common/Scene.h"
-#include "common/Screen.h"
-#include "common/Time.h"
-#include "common/UiBuilder.h"
-#include "common/UiImage.h"
-#include "common/UiText.h"
 #include "platform/sdl/PngFile.h"
 
 namespace Ostrelle::Platform {
@@ -28,53 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A pill near the top that stays a few seconds of real time (it also counts while the game is paused). The
-// game-over card, the only screen that shares, stands centred with its buttons on and below it, so the band
-// above it is free at every shape as long as this canvas scales as the game's does: it fits the height on
-// screens relatively wider than the design, the width on the others.
-class ShareNotice : public Component {
-public:
-    static constexpr float kSeconds = 3;
-
-    static void Show(Scene& scene, const std::string& text) {
-        ShareNotice* notice = nullptr;
-        if (SceneObject* o = scene.Find("ShareNoticeCanvas")) notice = o->GetComponent<ShareNotice>();
-        if (!notice) {
-            SceneObject* canvas = UiBuilder::CreateCanvas(scene, "ShareNoticeCanvas", 110);
-            notice = canvas->AddComponent<ShareNotice>();
-            UiBuilder ui(*canvas);
-            UiImage* pill = ui.Panel("ShareNotice", UiPlacement::Anchored({0.5f, 1}, {0, -100}, {980, 190}),
-                                     Rgba{0.05f, 0.06f, 0.1f, 0.92f}, 40);
-            pill->raycastTarget = false;
-            notice->label_ = ui.Into(pill).Label("Text", UiPlacement::Stretch(40, 10, 40, 10), "",
-                                                 {.size = 42, .wrap = true, .shrinkToFit = false});
-            notice->pill_ = &pill->Object();
-        }
-        notice->label_->SetText(text);
-        notice->pill_->SetActive(true);
-        notice->left_ = kSeconds;
-        notice->Fit();
-    }
-
-    void Update() override {
-        if (left_ <= 0) return;
-        Fit();
-        left_ -= Time::unscaledDeltaTime();
-        if (left_ <= 0) pill_->SetActive(false);
-    }
-
-private:
-    void Fit() {
-        CanvasScaler* scaler = Object().GetComponent<CanvasScaler>();
-        if (!scaler || Screen::width() <= 0 || Screen::height() <= 0) return;
-        const float design = scaler->referenceResolution.y / scaler->referenceResolution.x;
-        scaler->matchWidthOrHeight = float(Screen::height()) / float(Screen::width()) < design ? 1.0f : 0.0f;
-    }
-
-    SceneObject* pill_ = nullptr;
-    UiText* label_ = nullptr;
-    float left_ = 0;
-};
+// The game-over card, the only screen that shares, stands centred with its buttons on and below it: the pill
+// above it covers none of them.
+constexpr float kNoticeSeconds = 3;
 
 std::string Expand(std::string value) {
     const char* home = std::getenv("HOME");
@@ -182,7 +133,7 @@ void SdlShareSheet::Notice(const std::string& text) {
     std::string line = text;
     std::replace(line.begin(), line.end(), '\n', ' ');
     Log::Info("share: {}", line);
-    if (Scene* scene = Scene::Current()) ShareNotice::Show(*scene, text);
+    if (Scene* scene = Scene::Current()) NoticePill::Show(*scene, "ShareNotice", text, kNoticeSeconds);
 }
 
 void SdlShareSheet::ShareImage(const RgbImage& image) {

@@ -40,6 +40,9 @@ const char* const CREATE_SCHEMA =
     "COMMIT;";
 static_assert(APPLICATION_ID == 1414682200);
 
+// A checkpoint every 64 pages (256 KiB at the default page size), and a log cut back to 64 KiB after one.
+const char* const WAL_LIMITS = "PRAGMA wal_autocheckpoint = 64; PRAGMA journal_size_limit = 65536;";
+
 const char* const TYPE_NAMES[] = {"int", "float", "string"};
 
 // Resets a statement and drops its bindings when a call is done with it, whatever the path out.
@@ -274,6 +277,9 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::OpenOnce(std::string& probl
     if ((rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return fail(rc);
     }
+    // The store is a few pages: without these the log grows to SQLite's 1000-page default (4 MB) before a
+    // checkpoint and keeps that size, so a nearly full disk would be met thousands of commits early.
+    if ((rc = sqlite3_exec(db_, WAL_LIMITS, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
     if (fresh && (rc = sqlite3_exec(db_, CREATE_SCHEMA, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
 
@@ -388,6 +394,7 @@ void SqliteKeyValueStore::LogError(const char* what, const std::string& key) {
 }
 
 std::optional<SqliteKeyValueStore::Value> SqliteKeyValueStore::Read(const std::string& key) {
+    if (const auto kept = pending_.find(key); kept != pending_.end()) return kept->second;
     if (!db_ || damaged_.count(key)) return std::nullopt;
     StatementUse use{get_};
     sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -406,24 +413,100 @@ std::optional<SqliteKeyValueStore::Value> SqliteKeyValueStore::Read(const std::s
     return std::nullopt;
 }
 
-void SqliteKeyValueStore::Write(const std::string& key, const Value& value) {
+bool SqliteKeyValueStore::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteKeyValueStore::Step(const std::string& key, const Change& change) {
+    sqlite3_stmt* stmt = change ? set_ : delete_;
+    StatementUse use{stmt};
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (change) {
+        const Value& value = *change;
+        sqlite3_bind_text(stmt, 2, TYPE_NAMES[value.index()], -1, SQLITE_STATIC);
+        if (const int* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int(stmt, 3, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            sqlite3_bind_double(stmt, 3, *f);
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+    }
+    return sqlite3_step(stmt) == SQLITE_DONE;
+}
+
+void SqliteKeyValueStore::Failing() {
+    if (saidFailing_) return;
+    saidFailing_ = true;
+    const int sysErr = sqlite3_system_errno(db_);
+    Common::Log::Error(
+        "key-value store {}: cannot write: {}{}; the game plays on from memory and writes what it keeps "
+        "there when the store takes writes again",
+        path_, sqlite3_errmsg(db_), sysErr ? " (" + std::string(std::strerror(sysErr)) + ")" : std::string());
+}
+
+// Everything kept in memory, in one transaction: the file goes from one state the game had to another.
+bool SqliteKeyValueStore::WritePending() {
+    if (pending_.empty()) return true;
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    for (const auto& [key, change] : pending_) {
+        if (!Step(key, change)) {
+            Exec("ROLLBACK");
+            return false;
+        }
+    }
+    if (!Exec("COMMIT")) {
+        Exec("ROLLBACK");
+        return false;
+    }
+    if (!saidRecovered_) {
+        saidRecovered_ = true;
+        Common::Log::Info("key-value store {}: writes work again; the {} value(s) kept in memory are saved",
+                          path_, pending_.size());
+    }
+    pending_.clear();
+    return true;
+}
+
+// The open unit cannot reach the file: what it wrote so far and what it writes from now on waits in memory.
+void SqliteKeyValueStore::FailUnit() {
+    Failing();
+    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+    unitFailed_ = true;
+    for (std::size_t i = 0; i < unitWrites_; ++i) pending_[unitLog_[i].first] = unitLog_[i].second;
+}
+
+void SqliteKeyValueStore::Put(const std::string& key, Change change) {
     Forget(key);
     if (!db_) {
-        LogError("write", key);
+        LogError(change ? "write" : "delete", key);
         return;
     }
-    StatementUse use{set_};
-    sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(set_, 2, TYPE_NAMES[value.index()], -1, SQLITE_STATIC);
-    if (const int* i = std::get_if<int>(&value)) {
-        sqlite3_bind_int(set_, 3, *i);
-    } else if (const float* f = std::get_if<float>(&value)) {
-        sqlite3_bind_double(set_, 3, *f);
-    } else {
-        const std::string& s = std::get<std::string>(value);
-        sqlite3_bind_text(set_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    if (unitDepth_ > 0) {
+        if (unitFailed_) {
+            pending_[key] = std::move(change);
+            return;
+        }
+        if (unitWrites_ == unitLog_.size()) unitLog_.emplace_back();
+        auto& [loggedKey, loggedChange] = unitLog_[unitWrites_++];
+        loggedKey.assign(key);
+        if (change && loggedChange && loggedChange->index() == change->index() && change->index() == 2)
+            std::get<std::string>(*loggedChange).assign(std::get<std::string>(*change));
+        else
+            loggedChange = change;
+        if (!Step(key, change)) FailUnit();
+        return;
     }
-    if (sqlite3_step(set_) != SQLITE_DONE) LogError("write", key);
+    if (!pending_.empty()) {
+        pending_[key] = std::move(change);
+        WritePending();
+        return;
+    }
+    if (!Step(key, change)) {
+        Failing();
+        pending_[key] = std::move(change);
+    }
 }
 
 template <class T>
@@ -437,23 +520,16 @@ std::string SqliteKeyValueStore::GetString(const std::string& key, const std::st
     return Typed(Read(key), def);
 }
 
-void SqliteKeyValueStore::SetInt(const std::string& key, int value) { Write(key, value); }
-void SqliteKeyValueStore::SetFloat(const std::string& key, float value) { Write(key, value); }
-void SqliteKeyValueStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
+void SqliteKeyValueStore::SetInt(const std::string& key, int value) { Put(key, Value{value}); }
+void SqliteKeyValueStore::SetFloat(const std::string& key, float value) { Put(key, Value{value}); }
+void SqliteKeyValueStore::SetString(const std::string& key, const std::string& value) {
+    Put(key, Value{value});
+}
 
 // A damaged value is no value: the game would read its default anyway.
 bool SqliteKeyValueStore::HasKey(const std::string& key) { return Read(key).has_value(); }
 
-void SqliteKeyValueStore::DeleteKey(const std::string& key) {
-    Forget(key);
-    if (!db_) {
-        LogError("delete", key);
-        return;
-    }
-    StatementUse use{delete_};
-    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (sqlite3_step(delete_) != SQLITE_DONE) LogError("delete", key);
-}
+void SqliteKeyValueStore::DeleteKey(const std::string& key) { Put(key, std::nullopt); }
 
 void SqliteKeyValueStore::Atomically(const std::function<void()>& writes) {
     if (!db_ || unitDepth_ > 0) {
@@ -465,28 +541,38 @@ void SqliteKeyValueStore::Atomically(const std::function<void()>& writes) {
         writes();
         return;
     }
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        // Each write still commits on its own, as it would outside a unit.
-        LogError("begin a transaction for", "(several)");
-        writes();
-        return;
-    }
+    unitWrites_ = 0;
+    // Behind earlier failed writes, the unit waits with them and all go in one transaction at its end.
+    unitFailed_ = !pending_.empty();
+    if (!unitFailed_ && !Exec("BEGIN IMMEDIATE")) FailUnit();
     ++unitDepth_;
     try {
         writes();
     } catch (...) {
         --unitDepth_;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!unitFailed_) Exec("ROLLBACK");
         throw;
     }
     --unitDepth_;
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        LogError("commit the writes of", "(several)");
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (unitFailed_) {
+        WritePending();
+    } else if (!Exec("COMMIT")) {
+        FailUnit();
     }
+    unitFailed_ = false;
+}
+
+void SqliteKeyValueStore::LimitGrowth(int pages) {
+    std::vector<std::string> rows;
+    if (QueryColumn(db_, "PRAGMA page_count", rows) != SQLITE_OK || rows.empty()) return;
+    const long long most = std::stoll(rows[0]) + pages;
+    rows.clear();
+    QueryColumn(db_, fmt::format("PRAGMA max_page_count = {}", most).c_str(), rows);
 }
 
 void SqliteKeyValueStore::Flush() {
+    // What a full disk kept in memory gets another chance at a moment the game chose to save.
+    WritePending();
     // Every write is already committed to the write-ahead log, which is on disk: nothing is left to flush.
     // A checkpoint here would fsync the main file on the main loop (0.5 to 12 ms measured) after every
     // diamond; SQLite's own automatic checkpoints and the one at close keep the log short instead.

@@ -1,12 +1,16 @@
 // The key-value store on an SQLite file: one row per key with its type, every write its own committed
-// transaction in WAL mode, so a killed process keeps everything that returned.
+// transaction in WAL mode, so a killed process keeps everything that returned. A write that fails (a full
+// disk) is kept in memory, read back from there, and written with every later write until one succeeds:
+// the file always holds a state the game had, and the game plays on with the values it would have saved.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "common/KeyValueStore.h"
 
@@ -60,6 +64,11 @@ public:
     void Flush() override;
     // One transaction around writes; it is committed when the outermost call returns.
     void Atomically(const std::function<void()>& writes) override;
+    // Some writes are only in memory: the last ones failed and no later one got them onto disk.
+    bool SavingFails() override { return !pending_.empty(); }
+
+    // From now the file may grow by at most this many pages, as if the disk were full there (for tests).
+    void LimitGrowth(int pages);
 
 private:
     using Value = std::variant<int, float, std::string>;
@@ -70,9 +79,16 @@ private:
     bool MoveAside(const std::string& problem);
     void Close();
 
+    using Change = std::optional<Value>;  // none: the key is deleted
+
     std::optional<Value> Read(const std::string& key);
     void Forget(const std::string& key) { damaged_.erase(key); }
-    void Write(const std::string& key, const Value& value);
+    void Put(const std::string& key, Change change);
+    bool Step(const std::string& key, const Change& change);
+    bool Exec(const char* sql);
+    void FailUnit();
+    bool WritePending();
+    void Failing();
     void LogError(const char* what, const std::string& key);
 
     std::string path_;
@@ -83,6 +99,14 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     int unitDepth_ = 0;
     std::set<std::string> damaged_;  // keys whose value was found damaged, not read again until written
+    // Writes that did not reach the file, newest per key, in memory until one transaction takes them all.
+    std::map<std::string, Change, std::less<>> pending_;
+    // The writes of the open unit, in order, so a unit whose commit fails is kept whole. Its entries are
+    // reused from unit to unit, so a steady game allocates nothing here.
+    std::vector<std::pair<std::string, Change>> unitLog_;
+    std::size_t unitWrites_ = 0;
+    bool unitFailed_ = false;  // the open unit goes to pending_ rather than to the file
+    bool saidFailing_ = false, saidRecovered_ = false;
 };
 
 }  // namespace Ostrelle::Platform
