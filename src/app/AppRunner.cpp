@@ -19,6 +19,7 @@
 #include "app/ReplayStore.h"
 #include "common/Log.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/store/DataFolderLock.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -70,6 +71,18 @@ AppRun::AppRun(const AppOptions& options, AppHooks* hooks) : o_(options), hooks_
     seed_ = o.seed ? *o.seed : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     if (o.replay) seed_ = o.replay->header.seed;
 
+    // Before any window: a second copy on the same data folder is refused.
+    dataDir_ = o.replay ? ReplayDataDir() : ResolveDataDir(o);
+    if (!o.replay && !dataDir_.empty()) {
+        lock_ = Platform::DataFolderLock::Take(dataDir_, Platform::DataFolderLock::kWaitForEnding);
+        if (!lock_) {
+            std::cerr << "tarvix: " << Platform::DataFolderLock::kAlreadyRunning << " (" << dataDir_ << ")\n";
+            code_ = 2;
+            over_ = true;
+            return;
+        }
+    }
+
     Platform::SdlAppConfig config;
     config.headless = o.headless;
     config.width = o.replay ? o.replay->header.width : o.width;
@@ -94,7 +107,6 @@ AppRun::AppRun(const AppOptions& options, AppHooks* hooks) : o_(options), hooks_
 
     effective_ = o;
     effective_.headless = headless;
-    dataDir_ = o.replay ? ReplayDataDir() : ResolveDataDir(o);
     store_ = o.replay ? std::make_shared<ReplayStore>(o.replay->reads) : OpenStore(dataDir_);
 
     // Several bot games: one session each, game k seeded with seed + k - 1 (and its bot likewise).
@@ -148,6 +160,7 @@ bool AppRun::Frame() {
 int AppRun::End() {
     if (ended_) return code_;
     ended_ = true;
+    if (lock_) lock_->Ending();
     if (session_) {
         const SessionResult r = session_->End();
         session_.reset();

@@ -20,7 +20,8 @@
 
 namespace Ostrelle::Platform {
 class SdlApp;
-}
+class DataFolderLock;
+}  // namespace Ostrelle::Platform
 
 namespace Ostrelle::Tarvix {
 
@@ -56,6 +57,7 @@ private:
     AppOptions effective_;       // o_ as the app opened it (headless after a fallback)
     AppOptions sessionOptions_;  // the current session's: its game number, seed and frames left
     std::string dataDir_;
+    std::unique_ptr<Platform::DataFolderLock> lock_;  // let go after the store has closed
     std::shared_ptr<Common::IKeyValueStore> store_;
     std::uint64_t seed_ = 0;
     int sessions_ = 1;
