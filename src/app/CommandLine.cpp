@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -59,9 +60,21 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return side(all.substr(0, x), w) && side(all.substr(x + 1), h);
 }
 
+// A name longer than the file system takes fails only when the file or folder is made, long after the start.
+std::string TooLongName(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path.size() >= PATH_MAX) return fmt::format("longer than the {} bytes a path may have", PATH_MAX - 1);
+    for (const fs::path& part : fs::path(path)) {
+        if (part.native().size() > NAME_MAX)
+            return fmt::format("a name in it is longer than the {} bytes a file name may have", NAME_MAX);
+    }
+    return {};
+}
+
 // Why a file cannot be written at path, checked without creating it; empty when it can.
 std::string CannotWrite(const std::string& path) {
     namespace fs = std::filesystem;
+    if (std::string why = TooLongName(path); !why.empty()) return why;
     std::error_code ec;
     const fs::path p(path);
     const fs::file_status st = fs::status(p, ec);
@@ -79,6 +92,7 @@ std::string CannotWrite(const std::string& path) {
 // that is there but read-only passes unless written is set (the data folder is then played from memory).
 std::string CannotBeFolder(const std::string& path, bool written) {
     namespace fs = std::filesystem;
+    if (std::string why = TooLongName(path); !why.empty()) return why;
     std::error_code ec;
     fs::path p(path);
     const fs::file_status st = fs::status(p, ec);

@@ -264,7 +264,28 @@ bool KnownSection(std::string_view section) {
 }
 
 // Names as they appear in the file may hold anything; messages quote them on one line.
-std::string Quoted(std::string_view name) { return "\"" + Common::TomlText::OneLine(name) + "\""; }
+// Cut to kQuotedChars characters (a 1 MB key would make a 1 MB line).
+constexpr std::size_t kQuotedChars = 80;
+std::string Cut(std::string_view name) {
+    std::size_t chars = 0, end = 0;
+    for (; end < name.size(); ++end) {
+        const bool starts = (static_cast<unsigned char>(name[end]) & 0xC0) != 0x80;
+        if (starts && chars++ == kQuotedChars) break;
+    }
+    return Common::TomlText::OneLine(name.substr(0, end)) + (end < name.size() ? "\u2026" : "");
+}
+std::string Quoted(std::string_view name) { return "\"" + Cut(name) + "\""; }
+
+// The section a key of this name belongs in, when only one has it: "speed = 10" at the top is a [game] key.
+std::optional<std::string_view> SectionOf(std::string_view name) {
+    std::optional<std::string_view> found;
+    for (const Key& k : Keys()) {
+        if (name != k.name) continue;
+        if (found && *found != k.section) return std::nullopt;
+        found = k.section;
+    }
+    return found;
+}
 
 // What no single key can say: the values together must give a game that fits the screen and can end.
 std::optional<std::string> CheckTogether(const GameSettings& s) {
@@ -279,8 +300,8 @@ std::optional<std::string> CheckTogether(const GameSettings& s) {
     for (std::size_t i = 0; i < std::size(units); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (units[i] == units[j])
-                return fmt::format("[ads]: expected seven different ad units, \"{}\" is given twice",
-                                   Common::TomlText::OneLine(units[i]));
+                return fmt::format("[ads]: expected seven different ad units, {} is given twice",
+                                   Quoted(units[i]));
     if (!(s.brickProbability > 0))
         return std::string(
             "[game] brick_probability: expected a number above 0, or no brick ever comes and "
@@ -291,8 +312,12 @@ std::optional<std::string> CheckTogether(const GameSettings& s) {
 std::optional<std::string> Check(const toml::table& root, GameSettings& s) {
     for (const auto& [sectionKey, node] : root) {
         const std::string_view section = sectionKey.str();
+        if (!node.is_table())
+            if (const auto home = SectionOf(section))
+                return fmt::format("{} is outside any section: it must be under [{}]", Quoted(section),
+                                   *home);
         if (!node.is_table() || !KnownSection(section))
-            return fmt::format("unknown section [{}]", Common::TomlText::OneLine(section));
+            return fmt::format("unknown section [{}]", Cut(section));
         for (const auto& [key, value] : *node.as_table())
             if (!FindKey(section, key.str()))
                 return fmt::format("[{}] unknown key {}", section, Quoted(key.str()));
@@ -317,7 +342,10 @@ bool IsWebLink(const std::string& url) {
 }
 
 std::optional<std::string> GameSettings::LoadText(const std::string& text, const std::string& source) {
-    auto parsed = Common::TomlText::Parse(text, source);
+    // Editors on some systems start a UTF-8 file with a byte-order mark; TOML itself has no place for one.
+    const std::string_view bom = "\xEF\xBB\xBF";
+    const std::string_view body = std::string_view(text).substr(text.rfind(bom, 0) == 0 ? bom.size() : 0);
+    auto parsed = Common::TomlText::Parse(body, source);
     if (const std::string* error = std::get_if<std::string>(&parsed)) return *error;
     GameSettings s = *this;
     if (const auto error = Check(std::get<toml::table>(parsed), s))

@@ -79,7 +79,8 @@ bool Localization::LoadDirectory(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".toml") files.push_back(it->path());
-    if (ec) Log::Error("language folder {} cannot be read: {}", dir.string(), ec.message());
+    if (ec)
+        Log::Error("language folder {} cannot be read: {}", TomlText::OneLine(dir.string()), ec.message());
     // English first, so the framework is ready (and labels filled) before the other tables arrive.
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
         const bool ea = ParseLanguage(a.stem().string()) == Language::English;
@@ -90,7 +91,7 @@ bool Localization::LoadDirectory(const std::filesystem::path& dir) {
     for (const auto& file : files) {
         const std::optional<Language> language = ParseLanguage(file.stem().string());
         if (!language) {
-            Log::Warn("{}: not the name of a language; skipped", file.string());
+            Log::Warn("{}: not the name of a language; skipped", TomlText::OneLine(file.string()));
             continue;
         }
         const BoundedFile text = BoundedFile::Read(file, kMaxTableBytes);
@@ -103,7 +104,8 @@ bool Localization::LoadDirectory(const std::filesystem::path& dir) {
         LoadTable(*language, text.text, file.string());
     }
     if (!Holds(Language::English))
-        Log::Error("the English language table did not load from {}; texts stay empty", dir.string());
+        Log::Error("the English language table did not load from {}; texts stay empty",
+                   TomlText::OneLine(dir.string()));
     return Ready();
 }
 

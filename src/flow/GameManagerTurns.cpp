@@ -171,7 +171,8 @@ void GameManager::StartPlayer() {
 void GameManager::DisplayPlayer(bool isShown) { player->Object().SetActive(isShown); }
 
 void GameManager::NewEvent() {
-    eventTimes = eventTimes + 1;
+    // Read from the store, so it may be anything: it stops at the largest int rather than wrapping.
+    if (eventTimes < std::numeric_limits<int>::max()) ++eventTimes;
     if (Plus::DataManager::instance)
         Plus::DataManager::instance->DataUpload("Start" + std::to_string(eventTimes));
 }

@@ -8,6 +8,7 @@
 #include "common/Log.h"
 #include "common/Scene.h"
 #include "common/Services.h"
+#include "common/TomlText.h"
 
 namespace Ostrelle::Plus {
 
@@ -42,7 +43,8 @@ std::string TransManager::DeviceChoice() const {
     const std::string locale = Services::Get<IDeviceLanguage>().Locale();
     const std::optional<Language> device = LanguageForLocale(locale);
     const std::string name = device ? std::string(LanguageName(*device)) : std::string();
-    Log::Info("device locale \"{}\" gives \"{}\"", locale, name);
+    // From the environment: it may hold anything, a line break too.
+    Log::Info("device locale \"{}\" gives \"{}\"", TomlText::OneLine(locale), name);
     return !name.empty() && Offers(name) ? name : std::string("English");
 }
 

@@ -1,5 +1,7 @@
 #include "services/RAD.h"
 
+#include <limits>
+
 #include "common/Log.h"
 #include "common/Services.h"
 #include "screens/GameUIManager.h"
@@ -93,7 +95,7 @@ void RAD::HandleAdPaidEvent(FullScreenAd&, const AdValue&) {}
 
 void RAD::NewEvent() {
     const std::string name = "RAdsShow" + std::to_string(eventTimes);
-    eventTimes = eventTimes + 1;
+    if (eventTimes < std::numeric_limits<int>::max()) ++eventTimes;
     if (DataManager::instance) DataManager::instance->DataUpload(name);
 }
 

@@ -137,7 +137,16 @@ TEST(GameSettings, BadFilesGiveOneLineNamingFileKeyAndExpectationAndChangeNothin
         {"[game]\nsped = 1", "settings.toml: [game] unknown key \"sped\""},
         {"[game.extra]\nspeed = 1", "settings.toml: [game] unknown key \"extra\""},
         {"[game]\n\"a\\nb\" = 1", "settings.toml: [game] unknown key \"a\\nb\""},
-        {"speed = 1", "settings.toml: unknown section [speed]"},
+        {"speed = 1", "settings.toml: \"speed\" is outside any section: it must be under [game]"},
+        {"spede = 1", "settings.toml: unknown section [spede]"},
+        // Neighbours in the list of units, not only the ends of it.
+        {"[ads]\nrewarded_middle = \"ostrelle-tarvix/rewarded-high\"",
+         "settings.toml: [ads]: expected seven different ad units, \"ostrelle-tarvix/rewarded-high\" is "
+         "given "
+         "twice"},
+        {"[ads]\ninterstitial_middle = \"ostrelle-tarvix/interstitial-all\"",
+         "settings.toml: [ads]: expected seven different ad units, \"ostrelle-tarvix/interstitial-all\" is "
+         "given twice"},
         {"[game]\nsp\xc3\xa9\x65\x64 = 1", "settings.toml:2: a character outside ASCII"},
         {"[g\xc3\xa4me]", "settings.toml:1: a character outside ASCII"},
         // The parser reads on past the quote inside a bare value, so the character is not in a string.
@@ -166,6 +175,25 @@ TEST(GameSettings, BadFilesGiveOneLineNamingFileKeyAndExpectationAndChangeNothin
         EXPECT_EQ(s.ads.rewardedAll, GameSettings{}.ads.rewardedAll);
         EXPECT_DOUBLE_EQ(s.simulatedAds.high.fillRate, GameSettings{}.simulatedAds.high.fillRate);
     }
+}
+
+TEST(GameSettings, AHugeUnknownNameIsQuotedCutToEightyCharacters) {
+    const std::string name = std::string(1 << 20, 'k');
+    for (const std::string& text : {"[game]\n" + name + " = 1", "[" + name + "]\nspeed = 1", name + " = 1"}) {
+        GameSettings s;
+        const auto err = s.LoadText(text, "settings.toml");
+        ASSERT_TRUE(err);
+        EXPECT_LT(err->size(), 200u) << err->substr(0, 300);
+        EXPECT_NE(err->find(std::string(80, 'k') + "\u2026"), std::string::npos) << *err;
+        EXPECT_EQ(err->find(std::string(81, 'k')), std::string::npos) << *err;
+    }
+}
+
+TEST(GameSettings, AByteOrderMarkAtTheStartIsAccepted) {
+    GameSettings s;
+    EXPECT_FALSE(s.LoadText("\xEF\xBB\xBF[game]\nspeed = 12\n", "settings.toml"));
+    EXPECT_FLOAT_EQ(s.speed, 12);
+    EXPECT_TRUE(s.LoadText("[game]\n\xEF\xBB\xBFspeed = 12\n", "settings.toml")) << "only at the start";
 }
 
 TEST(GameSettings, TheAdUnitsAndTheSimulatedNetworkAreSettings) {

@@ -47,6 +47,7 @@ TEST(HostileCommandLine, EveryBadValuePathOrFileIsOneLineAndCodeTwoAtOnce) {
     std::ofstream(bigReplay).close();
     fs::resize_file(bigReplay, std::uintmax_t(2) << 30);  // sparse: 2 GiB that take no room
 
+    const std::string longName = (dir / std::string(256, 'n')).string();
     const std::string nobody = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     const Case cases[] = {
         {"no size", {"--size", "0x0"}, "0x0 is not WxH"},
@@ -84,6 +85,15 @@ TEST(HostileCommandLine, EveryBadValuePathOrFileIsOneLineAndCodeTwoAtOnce) {
         {"a seed twice", {"--seed", "1", "--seed", "2"}, "--seed"},
         {"a data folder twice", {"--data-dir", dir.string(), "--data-dir", dir.string()}, "--data-dir"},
         {"frames twice", {"--frames", "1", "--frames", "2"}, "--frames"},
+        {"a data folder name past the file system's", {"--data-dir", longName}, "longer than the 255"},
+        {"a data folder below such a name", {"--data-dir", longName + "/sub"}, "longer than the 255"},
+        {"a record name past the file system's", {"--record", longName + ".jsonl"}, "longer than the 255"},
+        {"a screenshot name past the file system's",
+         {"--screenshot", longName + ".png"},
+         "longer than the 255"},
+        {"a path past the system's",
+         {"--data-dir", (dir / std::string(5000, 'd')).string()},
+         "path may have"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +116,19 @@ TEST(HostileCommandLine, EveryBadValuePathOrFileIsOneLineAndCodeTwoAtOnce) {
         EXPECT_EQ(r.code, 0);
     }
     fs::permissions(ro, fs::perms::owner_all);
+    fs::remove_all(dir);
+}
+
+// A value the environment gives is written to the log as text on its line: a locale with a line break in it
+// writes no line of its own.
+TEST(HostileCommandLine, AnEnvironmentValueCannotWriteALogLineOfItsOwn) {
+    const fs::path dir = TempDir("hostile-env");
+    const ShellResult r =
+        Shell("LANG=\"$(printf 'de_DE\\n[error] fake')\" timeout 20 " + kBinary +
+              " --headless --frames 2 --log-level info --data-dir " + dir.string() + " 2>&1");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("de_DE\\n[error] fake"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\n[error] fake"), std::string::npos) << r.out;
     fs::remove_all(dir);
 }
 

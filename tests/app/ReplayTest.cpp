@@ -368,6 +368,12 @@ TEST(Replay, DamagedOrForeignFilesAreRefusedWithOneLine) {
              "\n" +
              end + "\n",
          "\"at\""},
+        {"a place far off any screen",
+         head + "\n" +
+             R"({"f":1,"in":"down","at":[1e30,2]})"
+             "\n" +
+             end + "\n",
+         "is out of range"},
         {"bad store read",
          head + "\n" +
              R"({"f":0,"store":"COINS","as":"int","value":"many"})"

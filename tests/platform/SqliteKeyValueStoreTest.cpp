@@ -580,6 +580,25 @@ TEST_F(SqliteKeyValueStoreTest, DamagedValuesReadAsAbsentAreNamedOnceAndGoneOnce
     EXPECT_NE(Log().find("9 damaged value(s) read as absent"), std::string::npos) << Log();
 }
 
+TEST_F(SqliteKeyValueStoreTest, AKeyWithANulByteIsAnotherKeyInTheStoreAndInItsReadOnlyCopy) {
+    {
+        SqliteKeyValueStore store(DbPath());
+        store.SetInt("COINS", 5);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO kv VALUES ('COINS' || char(0) || 'x', 'int', 999)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const auto copy = SqliteKeyValueStore::ReadCopy(DbPath());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetInt("COINS"), 5);
+    EXPECT_EQ(copy->GetInt(std::string("COINS\0x", 7)), 999);
+    SqliteKeyValueStore store(DbPath());
+    EXPECT_EQ(store.GetInt("COINS"), 5);
+}
+
 TEST_F(SqliteKeyValueStoreTest, DefaultDataDirIsTheUsersTarvixFolder) {
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string saved = old ? old : "";

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -83,6 +84,15 @@ TEST(Analytics, EveryNewGameIsReportedAsStartWithTheRaisedCounter) {
     f.game.gm().ReStartGame();
     f.game.gm().ReStartGame();
     EXPECT_EQ(f.analytics->Names(), (std::vector<std::string>{"Start2", "Start3"}));
+}
+
+TEST(Analytics, TheStartCounterStopsAtTheLargestIntInsteadOfWrapping) {
+    AdsFixture f;
+    f.analytics->Resolve(DependencyStatus::Available);
+    f.game.gm().eventTimes = std::numeric_limits<int>::max() - 1;  // as a stored "Start" may say
+    f.game.gm().ReStartGame();
+    f.game.gm().ReStartGame();
+    EXPECT_EQ(f.analytics->Names(), (std::vector<std::string>{"Start2147483647", "Start2147483647"}));
 }
 
 TEST(Analytics, AFailingServiceIsLoggedAndTheGameGoesOn) {

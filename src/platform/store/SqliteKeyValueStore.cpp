@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "common/Log.h"
+#include "common/TomlText.h"
 
 namespace fs = std::filesystem;
 
@@ -195,11 +196,15 @@ std::unique_ptr<Common::MemoryKeyValueStore> SqliteKeyValueStore::ReadCopy(const
     std::string firstDamaged;
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         rc = SQLITE_OK;
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        if (!key) continue;
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (!keyText) continue;
+        // The whole key, as the store's own lookups compare it: "COINS" and a NUL byte and more is another
+        // key.
+        const std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
         auto value = Decode(stmt, 1, 2);
         if (const Damage* damage = std::get_if<Damage>(&value)) {
-            if (damaged++ == 0) firstDamaged = fmt::format("\"{}\": {}", key, damage->why);
+            if (damaged++ == 0)
+                firstDamaged = fmt::format("\"{}\": {}", Common::TomlText::OneLine(key), damage->why);
         } else if (const int* i = std::get_if<int>(&std::get<Value>(value))) {
             copy->SetInt(key, *i);
         } else if (const float* f = std::get_if<float>(&std::get<Value>(value))) {
