@@ -25,7 +25,7 @@
 #include "Allocations.h"
 #include "BenchGame.h"
 #include "app/AutoplayBot.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "flow/Utils.h"
 #include "platform/sdl/SdlRenderer.h"
 
@@ -60,7 +60,7 @@ void FrameAllocations(benchmark::State& state) {
     long long sinceTurnChange = kTurnChangeFrames;
     Allocations total, plain;
     for (auto _ : state) {
-        const int turn = Tarvix::GameManager::instance->nTurn;
+        const int turn = Tarvix::GameState::instance->nTurn;
         const std::size_t rendered = text.LinesRendered();
         const Allocations before = Allocations::Now();
         frame();
@@ -71,7 +71,7 @@ void FrameAllocations(benchmark::State& state) {
         framesWithNew += d.news > 0;
         framesWithMalloc += d.mallocs > 0;
         worstNew = std::max(worstNew, d.news);
-        if (Tarvix::GameManager::instance->nTurn != turn) {
+        if (Tarvix::GameState::instance->nTurn != turn) {
             ++turnChanges;
             sinceTurnChange = 0;
         }

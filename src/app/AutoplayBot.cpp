@@ -9,7 +9,7 @@
 #include "common/Physics2D.h"
 #include "common/UiLayout.h"
 #include "flow/Constants.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "flow/Utils.h"
 #include "launcher/Player.h"
 #include "screens/FastForward.h"
@@ -39,7 +39,7 @@ AutoplayBot::AutoplayBot(std::uint64_t seed, int games, std::ostream& out, int f
     : rng_(std::uint32_t(seed ^ 0x9E3779B9u)), games_(games), out_(out), firstGame_(firstGame) {}
 
 bool AutoplayBot::ReadyToAim() const {
-    const GameManager* gm = GameManager::instance;
+    const GameState* gm = GameState::instance;
     if (!gm || !gm->player) return false;
     const Player& p = *gm->player;
     // Aiming shows as: launcher visible, its sprite on, and its ball count on.
@@ -48,7 +48,7 @@ bool AutoplayBot::ReadyToAim() const {
 }
 
 Vec3 AutoplayBot::ChooseAim() {
-    const GameManager& gm = *GameManager::instance;
+    const GameState& gm = *GameState::instance;
     const Vec3 from = gm.player->Object().WorldPosition();
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
 
@@ -159,7 +159,7 @@ void AutoplayBot::WatchAd(Scene& scene) {
 }
 
 bool AutoplayBot::TryBuyBall(Scene& scene) {
-    const GameManager& gm = *GameManager::instance;
+    const GameState& gm = *GameState::instance;
     const GameUIManager* hud = GameUIManager::instance;
     if (!hud || !gm.canBuyBall || Utils::GetCoins() < gm.ballCost) return false;
     if (!Tap(scene, hud->AddBallBtn, kAfterTapFrames)) return false;
@@ -170,7 +170,7 @@ bool AutoplayBot::TryBuyBall(Scene& scene) {
 }
 
 void AutoplayBot::WriteStats(bool gameOver) {
-    const GameManager& gm = *GameManager::instance;
+    const GameState& gm = *GameState::instance;
     if (statsTurn_ < 0 || gm.nTurn < statsTurn_) {
         // A new game (or the first one seen): its diamonds count from here.
         statsTurn_ = gm.nTurn;
@@ -196,7 +196,7 @@ bool AutoplayBot::TrySpeedUp(Scene& scene) {
 }
 
 void AutoplayBot::Tick(Scene& scene) {
-    GameManager* gm = GameManager::instance;
+    GameState* gm = GameState::instance;
     if (!gm || !gm->player || Done()) return;
 
     if (state_ == State::Tapping) {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <ostream>
 
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "launcher/Ball.h"
 #include "launcher/Block.h"
 #include "launcher/Player.h"
@@ -28,7 +28,7 @@ std::uint64_t MixPosition(std::uint64_t h, const Common::SceneObject& o) {
 ReplayCheck GameStateCheck::Take(std::uint64_t frame) {
     ReplayCheck c;
     c.frame = frame;
-    const GameManager* gm = GameManager::instance;
+    const GameState* gm = GameState::instance;
     if (!gm) return c;
     c.turn = gm->nTurn;
     c.score = gm->nScore;
@@ -52,7 +52,7 @@ ReplayCheck GameStateCheck::Take(std::uint64_t frame) {
 
 void GameStateCheck::WriteGameLine(std::ostream& out, int number) {
     fmt::memory_buffer line;
-    const GameManager* gm = GameManager::instance;
+    const GameState* gm = GameState::instance;
     if (!gm || !gm->player)
         fmt::format_to(std::back_inserter(line), "game {}:", number);
     else
@@ -62,7 +62,7 @@ void GameStateCheck::WriteGameLine(std::ostream& out, int number) {
 }
 
 std::string GameStateCheck::GameLine(int number) {
-    const GameManager* gm = GameManager::instance;
+    const GameState* gm = GameState::instance;
     if (!gm || !gm->player) return fmt::format("game {}:", number);
     return fmt::format("game {}: turns={} score={} balls={}", number, gm->nTurn, gm->nScore,
                        gm->player->balls.size());

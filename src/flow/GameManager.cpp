@@ -1,10 +1,12 @@
 // Start-up and playfield geometry.
 #include "flow/GameManager.h"
+#include "flow/GameManagerInternals.h"
 
 #include <algorithm>
 
 #include "common/Assert.h"
 #include "common/Log.h"
+#include "common/Physics2D.h"
 #include "common/Scene.h"
 #include "common/Services.h"
 #include "common/Time.h"
@@ -19,12 +21,16 @@ namespace Ostrelle::Tarvix {
 
 using namespace Common;
 
+void GameManager::DropInternals::operator()(Internals* internals) const { delete internals; }
+
 GameManager::~GameManager() {
     if (instance == this) instance = nullptr;
+    if (GameState::instance == this) GameState::instance = nullptr;
 }
 
 void GameManager::Awake() {
     instance = this;
+    GameState::instance = this;
     Utils::DropCollectedCoins();
 }
 

@@ -3,17 +3,14 @@
 // pools (GameManagerPools.cpp), saved game (GameManagerSave.cpp).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/Component.h"
 #include "common/Math.h"
-#include "common/Physics2D.h"
-#include "common/Routine.h"
-#include "common/SceneObject.h"
-#include "common/Stock.h"
 #include "common/Template.h"
-#include "flow/GameManagerSettings.h"
+#include "flow/GameState.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -23,40 +20,21 @@ using Common::SceneObject;
 using Common::Template;
 using Common::Vec3;
 
-class Player;
-
-// The scene settings (speed, grid size, weights, palette, difficulty schedule) are the fields of
-// GameManagerSettings.
-class GameManager : public Common::Component, public GameManagerSettings {
+// The scene settings (speed, grid size, weights, palette, difficulty schedule) and the state other folders
+// read (score, turn, the grid's step and walls, ...) are the fields of GameState.
+class GameManager : public Common::Component, public GameState {
 public:
     static inline GameManager* instance = nullptr;
 
-    FloatRect screenRect;
-    float stepX = 0;
     int AllBlockProbability = 0;
-    std::vector<SceneObject*> gameObjsList;
-    Vec3 bottomLimit;
     int eventTimes = 0;
-    int nTurn = 0;
-    int nScore = 0;
-    int ballCost = 3;
-    int playerBallCount = 1;
     int objCount = 0;
     int currentMinCellCount = 0;
     int currentMaxCellCount = 0;
-    bool canBuyBall = false;
-    int ballToAddCount = 0;
     float maxSpawnProbability = 0;
     std::vector<Template> brickTemplates;
     Template addBallTemplate;
     Template addCoinTemplate;
-    Player* player = nullptr;
-    Common::BoxCollider2D* leftWall = nullptr;
-    Common::BoxCollider2D* rightWall = nullptr;
-    Common::BoxCollider2D* bottomWall = nullptr;
-    Common::BoxCollider2D* topWall = nullptr;
-    SceneObject* background = nullptr;
-    SceneObject* gridContainer = nullptr;
 
     // Set when the start-up stopped on its length check; the game cannot be played.
     std::string startUpError;
@@ -109,14 +87,13 @@ public:
     void RemoveFromGrid(SceneObject* obj);
 
 private:
-    SceneObject* TakeFromPool(SceneObject* holder, const Template& tmpl, Common::Stock* stock);
-    // Where an empty pool's "new copy" comes from: one per brick template, then the two pickups.
-    std::vector<Common::Stock> stocks_;
-    Common::Routine LossTestThenHandOver(bool save);
-    // The loss probe from `rise` above the oldest brick (0: where it stands).
-    bool LossBelowOldest(float rise);
-    void LossFound();
-    void HandOver();
+    // The controller's private state (the pools' stocks, ...), declared in GameManagerInternals.h, which
+    // only the controller's own files include: a change to it rebuilds them, not every reader of this header.
+    struct Internals;
+    struct DropInternals {
+        void operator()(Internals* internals) const;
+    };
+    std::unique_ptr<Internals, DropInternals> internals_;
 };
 
 }  // namespace Ostrelle::Tarvix

@@ -1,6 +1,7 @@
 // Taking grid objects from their pools.
 #include "flow/GameDataManager.h"
 #include "flow/GameManager.h"
+#include "flow/GameManagerInternals.h"
 #include "flow/Recover.h"
 
 #include <algorithm>
@@ -13,8 +14,22 @@ namespace Ostrelle::Tarvix {
 
 using namespace Common;
 
+namespace {
+
+SceneObject* TakeFromPool(Scene& scene, SceneObject* holder, const Template& tmpl, Stock* stock) {
+    SceneObject* obj = holder->ChildCount() > 0 ? holder->Child(0)
+                       : stock                  ? stock->Take()
+                                                : scene.Instantiate(tmpl);
+    obj->SetActive(true);
+    obj->name = tmpl.name;
+    return obj;
+}
+
+}  // namespace
+
 void GameManager::MakePoolsAhead() {
-    if (!stocks_.empty() || !gridContainer) return;
+    if (!internals_) internals_.reset(new Internals);
+    if (!internals_->stocks.empty() || !gridContainer) return;
     // Every cell the grid (and a saved game) can hold, of each kind: one kind may fill it all.
     const std::size_t cells = std::size_t(std::max(0, (numberOfRow + 1) * numberOfColumn));
     SceneObject* ahead = GetScene().CreateObject("MadeAhead");
@@ -31,10 +46,11 @@ void GameManager::MakePoolsAhead() {
     for (const Template& t : brickTemplates) kinds.push_back(&t);
     kinds.push_back(&addBallTemplate);
     kinds.push_back(&addCoinTemplate);
-    stocks_.resize(kinds.size());
+    std::vector<Stock>& stocks = internals_->stocks;
+    stocks.resize(kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        stocks_[i].SetUp(GetScene(), withMoves(*kinds[i]), ahead);
-        stocks_[i].Fill(cells);
+        stocks[i].SetUp(GetScene(), withMoves(*kinds[i]), ahead);
+        stocks[i].Fill(cells);
     }
     gameObjsList.reserve(cells);
     if (GameDataManager* data = GameDataManager::instance) data->MakeRoom(int(cells));
@@ -51,37 +67,28 @@ void GameManager::MakePoolsAhead() {
         moves.push_back(SimpleTween::DOMoveCoroutine(*gridContainer, {}, {}, 0, 0));
 }
 
-SceneObject* GameManager::TakeFromPool(SceneObject* holder, const Template& tmpl, Stock* stock) {
-    SceneObject* obj = holder->ChildCount() > 0 ? holder->Child(0)
-                       : stock                  ? stock->Take()
-                                                : GetScene().Instantiate(tmpl);
-    obj->SetActive(true);
-    obj->name = tmpl.name;
-    return obj;
-}
-
 SceneObject* GameManager::GetBlockFromPool(int i) {
     TARVIX_ASSERT(Recover::Instance, "the pools are not in the scene");
     TARVIX_ASSERT(i >= 0 && std::size_t(i) < brickTemplates.size(), "brick template index out of range");
     TARVIX_ASSERT(std::size_t(i) < Recover::Instance->BrickPools->ChildCount(),
                   "no pool for this brick template");
     const std::size_t k = std::size_t(i);
-    return TakeFromPool(Recover::Instance->BrickPools->Child(k), brickTemplates[k],
-                        k < stocks_.size() ? &stocks_[k] : nullptr);
+    return TakeFromPool(GetScene(), Recover::Instance->BrickPools->Child(k), brickTemplates[k],
+                        internals_ ? internals_->StockFor(k) : nullptr);
 }
 
 SceneObject* GameManager::GetAddBallFromPool() {
     TARVIX_ASSERT(Recover::Instance, "the pools are not in the scene");
     const std::size_t k = brickTemplates.size();
-    return TakeFromPool(Recover::Instance->AddBallsPool, addBallTemplate,
-                        k < stocks_.size() ? &stocks_[k] : nullptr);
+    return TakeFromPool(GetScene(), Recover::Instance->AddBallsPool, addBallTemplate,
+                        internals_ ? internals_->StockFor(k) : nullptr);
 }
 
 SceneObject* GameManager::GetAddDiamondFromPool() {
     TARVIX_ASSERT(Recover::Instance, "the pools are not in the scene");
     const std::size_t k = brickTemplates.size() + 1;
-    return TakeFromPool(Recover::Instance->AddDiamondsPool, addCoinTemplate,
-                        k < stocks_.size() ? &stocks_[k] : nullptr);
+    return TakeFromPool(GetScene(), Recover::Instance->AddDiamondsPool, addCoinTemplate,
+                        internals_ ? internals_->StockFor(k) : nullptr);
 }
 
 }  // namespace Ostrelle::Tarvix

@@ -1,6 +1,7 @@
 // Row generation and difficulty.
 #include "common/Log.h"
 #include "common/Random.h"
+#include "common/SceneObject.h"
 #include "flow/GameManager.h"
 #include "launcher/Block.h"
 

@@ -28,6 +28,59 @@ namespace Ostrelle::Tarvix {
 
 using namespace Common;
 
+namespace {
+
+// The loss probe from `rise` above the oldest brick (0: where it stands).
+bool LossBelowOldest(const GameManager& gm, float rise) {
+    SceneObject* oldest = nullptr;
+    for (SceneObject* obj : gm.gameObjsList) {
+        if (obj->tag != Constants::PICKABLE_TAG) {
+            oldest = obj;
+            break;
+        }
+    }
+    if (!oldest) return false;
+    const Vec3 p = oldest->WorldPosition() + Vec3{0, rise, 0};
+    // The balls are all back when a turn judges the grid; leaving their layer out lets the danger warning ask
+    // the same mid-volley without walking the balls in flight.
+    const std::uint32_t mask = ~(LayerBit(BRICK_LAYER) | LayerBit(PICKUP_LAYER) | LayerBit(BALL_LAYER));
+    const RaycastHit2D hit = Physics2D::Raycast({p.x, p.y}, {0, -1}, 2.25f * gm.stepX, mask);
+    return hit && hit.object->tag == Constants::FLOOR_TAG;
+}
+
+void LossFound(GameManager& gm) {
+    gm.ballToAddCount = 0;
+    if (Plus::TakeShot* shot = Plus::TakeShot::Instance())
+        shot->StartRoutine(shot->CRCaptureScreenshot(0.01f));
+    if (Sound::instance) Sound::instance->PlayOverSound();
+    // After the picture's capture has begun: the flash waits for it, so the shared picture is as before.
+    if (LossFlash::instance) LossFlash::instance->Lost();
+}
+
+void HandOver(GameManager& gm) {
+    gm.player->MakeBallsAhead(std::size_t(std::max(0, gm.ballToAddCount)));
+    for (int i = 0; i < gm.ballToAddCount; ++i) gm.player->AddBall();
+    gm.canBuyBall = true;
+    gm.ballToAddCount = 0;
+}
+
+Routine LossTestThenHandOver(GameManager& gm, bool save) {
+    // A saved grid has already slid; its turn judged it one step higher. Judging it where it stands would
+    // lose a game on Continue that the turn before the save let the player play on.
+    const bool lost = save ? gm.CheckLoose() : LossBelowOldest(gm, gm.stepX);
+    if (lost) LossFound(gm);
+    co_await WaitForSeconds{0.5f};
+    if (lost) {
+        gm.Invoke<&GameManager::GameOver>(&gm, 0.5f);
+        co_return;
+    }
+    HandOver(gm);
+    if (save) gm.SaveData();
+    gm.player->StartTurn();
+}
+
+}  // namespace
+
 void GameManager::ReStartGame() {
     // Diamonds collected in a game given up mid-volley are kept: the saved grid that held them goes now.
     Services::Store().Atomically([] {
@@ -55,41 +108,10 @@ Routine GameManager::NextTurnCoroutine() {
     CreateLine();
     MoveGrid();
     UpgradeDifficulty();
-    return LossTestThenHandOver(true);
+    return LossTestThenHandOver(*this, true);
 }
 
-Routine GameManager::TurnWithOutNewCoroutine() { return LossTestThenHandOver(false); }
-
-Routine GameManager::LossTestThenHandOver(bool save) {
-    // A saved grid has already slid; its turn judged it one step higher. Judging it where it stands would
-    // lose a game on Continue that the turn before the save let the player play on.
-    const bool lost = save ? CheckLoose() : LossBelowOldest(stepX);
-    if (lost) LossFound();
-    co_await WaitForSeconds{0.5f};
-    if (lost) {
-        Invoke<&GameManager::GameOver>(this, 0.5f);
-        co_return;
-    }
-    HandOver();
-    if (save) SaveData();
-    player->StartTurn();
-}
-
-void GameManager::LossFound() {
-    ballToAddCount = 0;
-    if (Plus::TakeShot* shot = Plus::TakeShot::Instance())
-        shot->StartRoutine(shot->CRCaptureScreenshot(0.01f));
-    if (Sound::instance) Sound::instance->PlayOverSound();
-    // After the picture's capture has begun: the flash waits for it, so the shared picture is as before.
-    if (LossFlash::instance) LossFlash::instance->Lost();
-}
-
-void GameManager::HandOver() {
-    player->MakeBallsAhead(std::size_t(std::max(0, ballToAddCount)));
-    for (int i = 0; i < ballToAddCount; ++i) player->AddBall();
-    canBuyBall = true;
-    ballToAddCount = 0;
-}
+Routine GameManager::TurnWithOutNewCoroutine() { return LossTestThenHandOver(*this, false); }
 
 void GameManager::MoveGrid() {
     for (SceneObject* obj : gameObjsList) {
@@ -98,24 +120,7 @@ void GameManager::MoveGrid() {
     }
 }
 
-bool GameManager::CheckLoose() { return LossBelowOldest(0); }
-
-bool GameManager::LossBelowOldest(float rise) {
-    SceneObject* oldest = nullptr;
-    for (SceneObject* obj : gameObjsList) {
-        if (obj->tag != Constants::PICKABLE_TAG) {
-            oldest = obj;
-            break;
-        }
-    }
-    if (!oldest) return false;
-    const Vec3 p = oldest->WorldPosition() + Vec3{0, rise, 0};
-    // The balls are all back when a turn judges the grid; leaving their layer out lets the danger warning ask
-    // the same mid-volley without walking the balls in flight.
-    const std::uint32_t mask = ~(LayerBit(BRICK_LAYER) | LayerBit(PICKUP_LAYER) | LayerBit(BALL_LAYER));
-    const RaycastHit2D hit = Physics2D::Raycast({p.x, p.y}, {0, -1}, 2.25f * stepX, mask);
-    return hit && hit.object->tag == Constants::FLOOR_TAG;
-}
+bool GameManager::CheckLoose() { return LossBelowOldest(*this, 0); }
 
 void GameManager::GameOver() {
     for (auto it = gameObjsList.rbegin(); it != gameObjsList.rend(); ++it) Recover::Instance->SetInPool(*it);

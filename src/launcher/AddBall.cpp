@@ -7,7 +7,7 @@
 #include "common/Random.h"
 #include "common/Time.h"
 #include "flow/Constants.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "flow/Recover.h"
 #include "screens/PlayfieldFx.h"
 
@@ -28,7 +28,7 @@ void AddBall::FixedUpdate() {
 
 void AddBall::OnTriggerEnter(Collider2D& other) {
     const std::string& tag = other.Object().tag;
-    GameManager* gm = GameManager::instance;
+    GameState* gm = GameState::instance;
     if (tag == Constants::BALL_TAG) {
         OnCollision.Raise(this);
         if (PlayfieldFx* fx = PlayfieldFx::instance)

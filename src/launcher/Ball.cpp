@@ -6,7 +6,7 @@
 #include "common/SceneObject.h"
 #include "common/Time.h"
 #include "flow/Constants.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "launcher/Block.h"
 #include "screens/Sound.h"
 
@@ -58,7 +58,7 @@ void Ball::KeepInsideWalls(Vec3& position) {
     // A bounce in a corner can turn the ball into the other wall closer than one step; the walls are thinner
     // than a step and a ray from inside a wall does not see it, so the ball would leave the playfield for
     // good and the volley would never end. Such a ball bounces off the wall's inner face instead.
-    const GameManager* gm = GameManager::instance;
+    const GameState* gm = GameState::instance;
     if (!gm || !gm->leftWall || !gm->rightWall || !gm->topWall) return;
     auto face = [](const BoxCollider2D* wall, float sign, bool vertical) {
         const SceneObject& o = wall->Object();

@@ -9,7 +9,7 @@
 #include "common/Physics2D.h"
 #include "common/Scene.h"
 #include "flow/Constants.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "launcher/Ball.h"
 #include "launcher/InputManager.h"
 
@@ -106,7 +106,7 @@ void Player::StartFiring(Vec3 /*worldPosition*/) {
         dot->SetWorldPosition(p);
         dot->SetActive(true);
     }
-    if (GameManager::instance) GameManager::instance->canBuyBall = false;
+    if (GameState::instance) GameState::instance->canBuyBall = false;
 }
 
 void Player::Fire(Vec3 swipe) {
@@ -138,7 +138,7 @@ void Player::SetTrajectoryPoints(Vec3 start, Vec2 direction) {
         path[2] = second ? second.point : path[1] + r * bounce;
     }
     // Inside the walls' inner faces and above the floor, whatever a ray reported.
-    if (const GameManager* gm = GameManager::instance; gm && gm->leftWall && gm->rightWall) {
+    if (const GameState* gm = GameState::instance; gm && gm->leftWall && gm->rightWall) {
         const float left = gm->leftWall->Object().WorldPosition().x + gm->leftWall->size.x * 0.5f;
         const float right = gm->rightWall->Object().WorldPosition().x - gm->rightWall->size.x * 0.5f;
         for (Vec2& p : path) p.x = std::clamp(p.x, left, right);
@@ -190,7 +190,7 @@ void Player::EndFiring(Vec3 swipe) {
 
     if (!ShotAllowed(swipe)) {
         // Nothing left the launcher: the turn is still between volleys, so buying opens again.
-        if (GameManager::instance) GameManager::instance->canBuyBall = true;
+        if (GameState::instance) GameState::instance->canBuyBall = true;
         return;
     }
 
@@ -200,7 +200,7 @@ void Player::EndFiring(Vec3 swipe) {
     inFlight_ = true;
     launched_ = 0;
     // Closed here too: a swipe begun in the top third never sent the start that would have closed it.
-    if (GameManager::instance) GameManager::instance->canBuyBall = false;
+    if (GameState::instance) GameState::instance->canBuyBall = false;
     StartRoutine(SpawnBallsCoroutine(swipe));
 }
 

@@ -7,7 +7,7 @@
 #include "common/Scene.h"
 #include "common/Time.h"
 #include "common/UiRect.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "launcher/Player.h"
 
 namespace Ostrelle::Tarvix {
@@ -26,7 +26,7 @@ int FastForward::FramesPerShownFrame() {
 }
 
 void FastForward::Update() {
-    const GameManager* gm = GameManager::instance;
+    const GameState* gm = GameState::instance;
     const bool flying = gm && gm->player && gm->player->InFlight();
     flown_ = flying ? flown_ + Time::deltaTime() : 0;
     const bool show = flying && flown_ >= showAfter - 1e-4f;
@@ -44,7 +44,7 @@ void FastForward::CycleSpeed() {
 }
 
 void FastForward::BringBallsBack() {
-    const GameManager* gm = GameManager::instance;
+    const GameState* gm = GameState::instance;
     if (gm && gm->player) gm->player->RecallBalls();
 }
 

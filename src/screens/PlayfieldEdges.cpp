@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Physics2D.h"
 #include "flow/GameManager.h"
 #include "launcher/Player.h"
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/GameScene.h"
+#include "common/Physics2D.h"
 #include "common/Random.h"
 #include "common/Services.h"
 #include "common/UiText.h"

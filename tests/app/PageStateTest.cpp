@@ -30,8 +30,8 @@ TEST(PageState_Json, FollowsTheGameAndListsWhatShows) {
     Ostrelle::Common::Localization::Get().LoadDefault();
     GameFixture f;
     const json s = State(f);
-    EXPECT_EQ(s["score"], f.gm().nScore);
-    EXPECT_EQ(s["turn"], f.gm().nTurn);
+    EXPECT_EQ(s["score"], f.state().nScore);
+    EXPECT_EQ(s["turn"], f.state().nTurn);
     EXPECT_EQ(s["balls"], f.player().balls.size());
     EXPECT_FALSE(s["over"].get<bool>());
     EXPECT_EQ(s["language"], "English");
@@ -46,8 +46,8 @@ TEST(PageState_Json, FollowsTheGameAndListsWhatShows) {
         EXPECT_GE(b["y"].get<double>(), -0.5) << "measured down from the top";
         EXPECT_LE(b["y"].get<double>() + b["h"].get<double>(), 800.5);
     }
-    f.gm().nScore += 3;
-    EXPECT_EQ(State(f)["score"], f.gm().nScore);
+    f.state().nScore += 3;
+    EXPECT_EQ(State(f)["score"], f.state().nScore);
 }
 
 TEST(PageState_Json, ControlsKeepTheirCssSizeAtEveryPixelRatio) {

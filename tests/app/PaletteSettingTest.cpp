@@ -9,7 +9,7 @@
 #include "common/Scene.h"
 #include "common/Services.h"
 #include "flow/BrickPalette.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 
 namespace {
 
@@ -59,10 +59,10 @@ TEST(PaletteSetting, TheGameStartsWithTheFilesChoiceElseThePlayersStoredOne) {
         scene.camera.Resize(450, 800);
         BuildGameScene(scene, settings);
         scene.WakeAll();
-        ASSERT_NE(GameManager::instance, nullptr);
-        EXPECT_EQ(GameManager::instance->cellColors == BrickPalette::ColourBlind(), c.colourBlind);
+        ASSERT_NE(GameState::instance, nullptr);
+        EXPECT_EQ(GameState::instance->cellColors == BrickPalette::ColourBlind(), c.colourBlind);
         if (!c.colourBlind) {
-            EXPECT_EQ(GameManager::instance->cellColors, settings.cellColors);
+            EXPECT_EQ(GameState::instance->cellColors, settings.cellColors);
         }
     }
     Services::Reset();

@@ -12,7 +12,7 @@
 #include "common/Services.h"
 #include "common/Time.h"
 #include "flow/GameDataManager.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "launcher/Player.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "screens/QuitDialog.h"
@@ -67,7 +67,7 @@ struct Driver {
     bool quitTapped = false;
 
     void Frame(Scene& scene) {
-        GameManager* gm = GameManager::instance;
+        GameState* gm = GameState::instance;
         if (!gm) return;
         if (QuitDialog::instance && QuitDialog::instance->IsOpen()) {
             // The game stands still while the dialog is open; then the player leaves.

@@ -13,7 +13,7 @@
 #include "app/ReplayFile.h"
 #include "app/ReplayStore.h"
 #include "common/Services.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "screens/QuitDialog.h"
 #include "support/Processes.h"
 #include "support/UiTap.h"
@@ -155,7 +155,7 @@ struct BackAndLeave {
     bool tapped = false;
 
     void Frame(Scene& scene) {
-        GameManager* gm = GameManager::instance;
+        GameState* gm = GameState::instance;
         if (!gm) return;
         if (QuitDialog::instance && QuitDialog::instance->IsOpen()) {
             const auto at = CentreOf(FindBelow(QuitDialog::instance->UI, backs == 1 ? "Stay" : "Quit"));

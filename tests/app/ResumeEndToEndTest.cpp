@@ -11,7 +11,7 @@
 #include "app/AppRunner.h"
 #include "common/Services.h"
 #include "flow/GameDataManager.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "launcher/AddBall.h"
 #include "launcher/AddDiamond.h"
 #include "launcher/Block.h"
@@ -43,7 +43,7 @@ struct Snapshot {
     std::vector<Item> grid;
 };
 
-Snapshot Take(const GameManager& gm) {
+Snapshot Take(const GameState& gm) {
     Snapshot s{gm.nScore, gm.nTurn, gm.ballCost, gm.player->balls.size(), {}};
     for (const SceneObject* o : gm.gameObjsList) {
         Item item;
@@ -97,8 +97,8 @@ TEST(ResumeEndToEnd, AStoppedGameIsOfferedRebuiltExactlyAndPlayedToItsEnd) {
         std::string last;
         hooks.perFrameHook = [&](Scene&) {
             const std::string now = Services::Store().GetString(kKey);
-            if (!now.empty() && now != last && GameManager::instance) {
-                atSave = Take(*GameManager::instance);
+            if (!now.empty() && now != last && GameState::instance) {
+                atSave = Take(*GameState::instance);
                 ++saves;
             }
             last = now;
@@ -134,7 +134,7 @@ TEST(ResumeEndToEnd, AStoppedGameIsOfferedRebuiltExactlyAndPlayedToItsEnd) {
         hooks.perFrameHook = [&](Scene& scene) {
             ++call;
             RecallManager* prompt = RecallManager::instance;
-            GameManager* gm = GameManager::instance;
+            GameState* gm = GameState::instance;
             if (!prompt || !gm) return;
             if (call == 2) {
                 promptShown = prompt->UI->ActiveInHierarchy();
@@ -196,9 +196,9 @@ TEST(ResumeEndToEnd, AStoppedGameIsOfferedRebuiltExactlyAndPlayedToItsEnd) {
         o.frames = 5;
         AppHooks hooks;
         hooks.perFrameHook = [&](Scene&) {
-            if (!RecallManager::instance || !GameManager::instance) return;
+            if (!RecallManager::instance || !GameState::instance) return;
             promptAgain = RecallManager::instance->UI->ActiveInHierarchy();
-            turn = GameManager::instance->nTurn;
+            turn = GameState::instance->nTurn;
         };
         ASSERT_EQ(RunWithOptions(o, hooks), 0);
     }

@@ -9,6 +9,7 @@
 #include "app/Templates.h"
 #include "common/Physics2D.h"
 #include "flow/Constants.h"
+#include "flow/GameManager.h"
 #include "support/PlayfieldFixture.h"
 
 using namespace Ostrelle::Tarvix;

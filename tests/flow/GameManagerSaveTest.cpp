@@ -11,6 +11,7 @@
 
 #include "common/Services.h"
 #include "flow/GameDataManager.h"
+#include "flow/GameManager.h"
 #include "flow/SavedGrid.h"
 #include "launcher/AddDiamond.h"
 #include "support/GameFixture.h"

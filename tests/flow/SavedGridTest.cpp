@@ -34,7 +34,7 @@ Laid LayOut(Shape s) {
     o.width = s.w;
     o.height = s.h;
     Playfield f(o);
-    const GameManager& gm = *f.gm;
+    const GameState& gm = *f.state;
     Laid laid{gm.stepX,
               SavedGrid(gm.numberOfColumn, gm.numberOfRow, gm.screenRect.height, gm.screenRect.yMax()),
               {{0, 1}, {6, 1}, {3, 4}, {2, 8}, {5, 3}},

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "launcher/Ball.h"
 #include "launcher/Player.h"
 #include "support/GameFixture.h"
@@ -13,8 +13,8 @@ using Ostrelle::Common::Vec3;
 TEST(BallCorner, ABounceIntoTheOtherWallStaysInsideThePlayfield) {
     Testing::GameFixture f;
     f.Frame(30);
-    for (auto* o : f.gm().gameObjsList) o->SetActive(false);
-    f.gm().gameObjsList.clear();
+    for (auto* o : f.state().gameObjsList) o->SetActive(false);
+    f.state().gameObjsList.clear();
 
     struct Case {
         Vec3 at, dir;

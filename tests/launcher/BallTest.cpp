@@ -42,7 +42,7 @@ TEST(Ball, StraightUpUnderAnEmptyColumnComesBackStraightDown) {
     ASSERT_TRUE(f.StepUntil([&] { return ball->Direction.y < 0; }, 200));
     EXPECT_NEAR(ball->Direction.x, 0, 1e-6);
     EXPECT_NEAR(ball->Direction.y, -1, 1e-6);
-    EXPECT_LT(ball->Object().WorldPosition().y, f.gm->topWall->Object().WorldPosition().y);
+    EXPECT_LT(ball->Object().WorldPosition().y, f.state->topWall->Object().WorldPosition().y);
 
     ASSERT_TRUE(f.StepUntil([&] { return !ball->Object().ActiveSelf(); }, 200)) << "lands on the floor";
     EXPECT_NEAR(f.LauncherPosition().x, x, 1e-5);
@@ -114,22 +114,22 @@ TEST(Ball, BrickBrokenByTheRayStillTurnsTheBall) {
     BreakListener listener;
     brick->OnDestroyedByBall.Add<&BreakListener::OnBroken>(&listener);
     const Vec3 below = f.CellCentre(3, 4) - Vec3{0, 2, 0};
-    const int score = f.gm->nScore;
+    const int score = f.state->nScore;
 
     Ball* ball = f.Launch(below, {0, 1, 0});
     ASSERT_TRUE(f.StepUntil([&] { return ball->Direction.y < 0; }, 100));
     EXPECT_NEAR(ball->Direction.y, -1, 1e-6) << "reflected as if the brick were still there";
     EXPECT_LT(ball->Object().WorldPosition().y, f.CellCentre(3, 4).y - f.Step() / 2);
-    EXPECT_EQ(f.gm->nScore, score + 1);
+    EXPECT_EQ(f.state->nScore, score + 1);
     EXPECT_EQ(brick->_count, 0);
     EXPECT_EQ(brick->number->text, "0");
-    EXPECT_EQ(brick->Color(), f.gm->cellColors[0]);
+    EXPECT_EQ(brick->Color(), f.state->cellColors[0]);
     EXPECT_EQ(listener.calls, 1);
     EXPECT_EQ(listener.sender, static_cast<IHitableByBall*>(brick));
     EXPECT_FALSE(brickObj->ActiveSelf());
     EXPECT_EQ(brickObj->Parent(), f.recover->SquarePool);
-    EXPECT_TRUE(std::find(f.gm->gameObjsList.begin(), f.gm->gameObjsList.end(), brickObj) ==
-                f.gm->gameObjsList.end());
+    EXPECT_TRUE(std::find(f.state->gameObjsList.begin(), f.state->gameObjsList.end(), brickObj) ==
+                f.state->gameObjsList.end());
     EXPECT_EQ(sound.Hits(), 1);
     EXPECT_EQ(ball->timer, 0);
 }
@@ -142,7 +142,7 @@ TEST(Ball, BrickThatSurvivesTurnsTheBallAndKeepsItsPlace) {
     ASSERT_TRUE(f.StepUntil([&] { return ball->Direction.y < 0; }, 100));
     EXPECT_EQ(brick->_count, 2);
     EXPECT_TRUE(brick->Object().ActiveSelf());
-    EXPECT_EQ(f.gm->gameObjsList.size(), 1u);
+    EXPECT_EQ(f.state->gameObjsList.size(), 1u);
     EXPECT_EQ(sound.Hits(), 1);
 }
 
@@ -157,7 +157,7 @@ TEST(Ball, PassesThroughAPickupWithTheCoinSound) {
     EXPECT_EQ(sound.Hits(), 0);
     EXPECT_EQ(ball->Direction, dir) << "flies through";
     EXPECT_EQ(ball->timer, 0) << "the pickup counted as contact";
-    EXPECT_EQ(f.gm->ballToAddCount, 1);
+    EXPECT_EQ(f.state->ballToAddCount, 1);
 }
 
 TEST(Ball, FloorMetByTheRayDoesNotTurnTheBall) {

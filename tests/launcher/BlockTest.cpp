@@ -98,14 +98,14 @@ TEST(Block, HitLowersShowsRecoloursAndScores) {
     Playfield f;
     Block* brick = f.PlaceBrick(1, 2, 12);
     Ball& ball = *f.player->balls[0];
-    const int score = f.gm->nScore;
+    const int score = f.state->nScore;
     brick->BallHit(ball);
     EXPECT_EQ(brick->_count, 11);
     EXPECT_EQ(brick->number->text, "11");
-    ExpectColor(brick->Color(), f.gm->cellColors[2]);
-    EXPECT_EQ(f.gm->nScore, score + 1);
+    ExpectColor(brick->Color(), f.state->cellColors[2]);
+    EXPECT_EQ(f.state->nScore, score + 1);
     EXPECT_TRUE(brick->Object().ActiveSelf());
-    EXPECT_EQ(f.gm->gameObjsList.size(), 1u);
+    EXPECT_EQ(f.state->gameObjsList.size(), 1u);
 
     brick->_count = 3;
     brick->SetCount(7);
@@ -176,12 +176,12 @@ TEST(Block, EveryBrickColourKeepsItsNumberLegible) {
     Playfield f;
     Block* brick = f.PlaceBrick(1, 1, 1);
     const Rgba ink = brick->number->color;
-    const int last = f.gm->colorStep * int(f.gm->cellColors.size()) + 5;
+    const int last = f.state->colorStep * int(f.state->cellColors.size()) + 5;
     for (int count = 0; count <= last; ++count) {
         SCOPED_TRACE(count);
         EXPECT_GE(Contrast(ink, brick->GetColorFromCount(count)), 4.5);
     }
-    for (const Rgba& c : f.gm->cellColors) EXPECT_GE(Contrast(ink, c), 4.5);
+    for (const Rgba& c : f.state->cellColors) EXPECT_GE(Contrast(ink, c), 4.5);
 }
 
 // Numbers up to four digits fit inside the drawn brick of every shape, and a triangle's number is never

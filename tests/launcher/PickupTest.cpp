@@ -1,3 +1,4 @@
+#include "flow/GameManager.h"
 #include "launcher/AddBall.h"
 #include "launcher/AddDiamond.h"
 

@@ -137,25 +137,25 @@ TEST(Player, SwipeStartClosesBuyingAndARefusedReleaseOpensItAgain) {
     // Too flat, a tap, backwards, and a drag brought back near the press point (a fifth of a 0.625 step).
     for (const Vec3 swipe : {FromUp(85), FromUp(0, 0), FromUp(-120), FromUp(5, 0.125f)}) {
         Playfield f;
-        ASSERT_TRUE(f.gm->canBuyBall);
+        ASSERT_TRUE(f.state->canBuyBall);
         f.player->StartFiring({});
-        EXPECT_FALSE(f.gm->canBuyBall);
+        EXPECT_FALSE(f.state->canBuyBall);
         f.player->EndFiring(swipe);
         EXPECT_FALSE(f.Fired());
-        EXPECT_TRUE(f.gm->canBuyBall);
+        EXPECT_TRUE(f.state->canBuyBall);
         f.player->StartFiring({});
         f.player->EndFiring(FromUp(20));
         EXPECT_TRUE(f.Fired());
-        EXPECT_FALSE(f.gm->canBuyBall);
+        EXPECT_FALSE(f.state->canBuyBall);
     }
 }
 
 TEST(Player, FiringClosesBuyingEvenWithoutASwipeStart) {
     Playfield f;
-    ASSERT_TRUE(f.gm->canBuyBall);
+    ASSERT_TRUE(f.state->canBuyBall);
     f.player->EndFiring(FromUp(10));  // the press was in the top third: no start was sent
     EXPECT_TRUE(f.Fired());
-    EXPECT_FALSE(f.gm->canBuyBall);
+    EXPECT_FALSE(f.state->canBuyBall);
 }
 
 std::vector<Vec3> ShownDots(const Playfield& f) {
@@ -305,7 +305,7 @@ TEST(Player, TurnEndedIsRaisedOnceByTheLastBallBack) {
     for (int i = 0; i < 2; ++i) f.player->AddBall();
     TurnCounter counter;
     f.player->TurnEnded.Add<&TurnCounter::OnTurnEnded>(&counter);
-    const int turn = f.gm->nTurn;
+    const int turn = f.state->nTurn;
 
     f.player->EndFiring(FromUp(20));
     int backBeforeLast = -1;
@@ -315,7 +315,7 @@ TEST(Player, TurnEndedIsRaisedOnceByTheLastBallBack) {
     }));
     EXPECT_EQ(backBeforeLast, 0) << "earlier balls do not end the turn";
     EXPECT_EQ(counter.raised, 1);
-    EXPECT_EQ(f.gm->nTurn, turn + 1) << "the controller heard it too";
+    EXPECT_EQ(f.state->nTurn, turn + 1) << "the controller heard it too";
     f.Steps(100);
     EXPECT_EQ(counter.raised, 1);
     EXPECT_EQ(f.ActiveBalls(), 0);

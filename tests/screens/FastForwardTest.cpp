@@ -68,8 +68,8 @@ TEST(FastForward, TheControlsHangUnderThePlayfieldsBottomRightCorner) {
         const auto speed = UiLayout::ScreenRect(*ff->speedBtn);
         const auto recall = UiLayout::ScreenRect(*ff->recallBtn);
         ASSERT_TRUE(speed && recall);
-        const Vec2 floor = f.Screen(f.gm->bottomWall->Object().WorldPosition());
-        const Vec2 wall = f.Screen(f.gm->rightWall->Object().WorldPosition());
+        const Vec2 floor = f.Screen(f.state->bottomWall->Object().WorldPosition());
+        const Vec2 wall = f.Screen(f.state->rightWall->Object().WorldPosition());
         const auto banner = UiLayout::ScreenRect(*Testing::FindBelow(ff->Object().Parent(), "BannerBand"));
         ASSERT_TRUE(banner);
         for (const FloatRect& r : {*speed, *recall}) {
@@ -89,7 +89,7 @@ TEST(FastForward, BringingTheBallsBackEndsTheVolleyOnce) {
     Playfield f;
     TurnCounter turns;
     f.player->TurnEnded.Add<&TurnCounter::OnTurnEnded>(&turns);
-    const int turn = f.gm->nTurn;
+    const int turn = f.state->nTurn;
     LongVolley(f);
     f.RunFor(3.1);
     const int inFlight = f.ActiveBalls();
@@ -116,7 +116,7 @@ TEST(FastForward, BringingTheBallsBackEndsTheVolleyOnce) {
     EXPECT_EQ(f.LauncherPosition().y, launcher.y);
     f.RunFor(1);
     EXPECT_EQ(turns.raised, 1) << "no ball left to land later";
-    EXPECT_EQ(f.gm->nTurn, turn + 1);
+    EXPECT_EQ(f.state->nTurn, turn + 1);
     EXPECT_TRUE(f.Listening()) << "the next turn is handed over as usual";
     for (Ball* b : f.player->balls) EXPECT_EQ(b->Object().WorldPosition(), f.LauncherPosition());
     // Outside a volley it does nothing.

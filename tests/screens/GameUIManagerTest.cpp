@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Physics2D.h"
 #include "common/UiButton.h"
 #include "flow/GameManager.h"
 #include "flow/Recover.h"

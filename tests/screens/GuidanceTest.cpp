@@ -11,6 +11,7 @@
 #include "common/FrameCapture.h"
 #include "common/Localization.h"
 #include "common/Services.h"
+#include "flow/GameManager.h"
 #include "screens/AimReason.h"
 #include "screens/DangerRow.h"
 #include "screens/DragStartHint.h"

@@ -214,7 +214,7 @@ Outcome PlayVolley(bool withFx) {
     f.RunFor(1.0);  // the grid slides, a row is made, the turn is saved and the launcher handed over
     EXPECT_TRUE(f.Listening());
     out.saved = Services::Store().GetString(GameDataManager::kDataName, "");
-    out.score = f.gm->nScore;
+    out.score = f.state->nScore;
     out.coins = Utils::GetCoins();
     out.ballsToAdd = int(f.player->balls.size());
     out.nextDraw = Random::Range(0, 1 << 30);

@@ -72,7 +72,7 @@ struct Field {
     float leftOuter, rightOuter;
 };
 Field FieldOnScreen(const Playfield& f) {
-    const GameManager& gm = *f.gm;
+    const GameState& gm = *f.state;
     const auto x = [&](const BoxCollider2D* wall, float side) {
         return f.Screen(wall->Object().WorldPosition() + Vec3{side * wall->size.x / 2, 0, 0}).x;
     };
@@ -94,7 +94,7 @@ FloatRect BarOnScreen(const Playfield& f, const BoxCollider2D* wall) {
 // playfield) and rise to the window's top, past the HUD beside them; nothing of the world shows beside them.
 void ExpectWallsFrameThePlayfield(Playfield& f) {
     const Camera& cam = f.scene.camera;
-    const GameManager& gm = *f.gm;
+    const GameState& gm = *f.state;
     const FloatRect floor = BarOnScreen(f, gm.bottomWall);
     const Field field = FieldOnScreen(f);
     EXPECT_NEAR(floor.yMax(), field.floor, kSlack) << "the floor's line at its face";
@@ -125,8 +125,8 @@ void ExpectWholeView(Playfield& f) {
     EXPECT_LE(field.top, H + kSlack);
     EXPECT_GE(field.floor, -kSlack);
     const float half = f.Step() / 2;
-    for (int row : {0, f.gm->numberOfRow})
-        for (int col : {0, f.gm->numberOfColumn - 1}) {
+    for (int row : {0, f.state->numberOfRow})
+        for (int col : {0, f.state->numberOfColumn - 1}) {
             const Vec3 c = f.CellCentre(col, row);
             const Vec2 lo = f.Screen(c - Vec3{half, half, 0}), hi = f.Screen(c + Vec3{half, half, 0});
             EXPECT_TRUE(Inside({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, screen))
@@ -147,7 +147,7 @@ void ExpectWholeView(Playfield& f) {
     ASSERT_TRUE(bandRect && Finite(*bandRect));
     EXPECT_TRUE(Inside(*bandRect, screen));
     EXPECT_GT(bandRect->height, 0);
-    const SceneObject& backdrop = *f.gm->background;
+    const SceneObject& backdrop = *f.state->background;
     const float backdropTop = f.Screen(backdrop.WorldPosition() + Vec3{0, backdrop.WorldScale().y / 2, 0}).y;
     EXPECT_GE(backdropTop, field.top) << "the backdrop reaches the top wall";
     std::vector<FloatRect> placed;
@@ -253,8 +253,8 @@ void ExpectPanelClear(Playfield& f, bool fresh = true) {
         << "within the playfield's width";
     EXPECT_GE(card->y, float((cam.pixelHeight / 3) * 2) - kSlack) << "in the top third";
     const float half = f.Step() / 2;
-    for (int row = 0; row <= f.gm->numberOfRow; ++row)
-        for (int col = 0; col < f.gm->numberOfColumn; ++col) {
+    for (int row = 0; row <= f.state->numberOfRow; ++row)
+        for (int col = 0; col < f.state->numberOfColumn; ++col) {
             const Vec3 c = f.CellCentre(col, row);
             const Vec2 lo = f.Screen(c - Vec3{half, half, 0}), hi = f.Screen(c + Vec3{half, half, 0});
             EXPECT_FALSE(Overlap(*card, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}))

@@ -10,7 +10,7 @@
 
 #include "common/Time.h"
 #include "flow/BrickPalette.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "launcher/Block.h"
 #include "screens/GameUIManager.h"
 #include "screens/Sound.h"
@@ -24,7 +24,7 @@ using namespace Ostrelle::Common;
 using namespace Ostrelle::Plus;
 using Ostrelle::Tarvix::Block;
 using Ostrelle::Tarvix::BrickPalette;
-using Ostrelle::Tarvix::GameManager;
+using Ostrelle::Tarvix::GameState;
 using Ostrelle::Tarvix::GameUIManager;
 using Ostrelle::Tarvix::Sound;
 using Ostrelle::Tarvix::Testing::FindBelow;
@@ -82,7 +82,7 @@ TEST(SettingsPanel, TurnSoundFromEachStoredValueChangesWhatIsHeard) {
 
 std::vector<Block*> BricksOnThePlayfield() {
     std::vector<Block*> bricks;
-    for (SceneObject* obj : GameManager::instance->gameObjsList)
+    for (SceneObject* obj : GameState::instance->gameObjsList)
         if (Block* b = obj->GetComponent<Block>()) bricks.push_back(b);
     return bricks;
 }
@@ -95,7 +95,7 @@ TEST(SettingsPanel, ThePaletteToggleRecoloursTheBricksAtOnceAndHoldsAtTheNextSta
         ASSERT_FALSE(bricks.empty()) << "the first row is on the playfield";
         Block& brick = *bricks.front();
         const Rgba before = brick.Color();
-        const std::vector<Rgba> standardColours = game.gm().cellColors;
+        const std::vector<Rgba> standardColours = game.state().cellColors;
         SettingManager& panel = *SettingManager::instance;
         ASSERT_TRUE(Tap(game.scene, HudButton(game, "SettingBtn")));
         const auto colourBlindLook = [&] { return panel.buttonPalette->Children()[0]->ActiveSelf(); };
@@ -105,7 +105,7 @@ TEST(SettingsPanel, ThePaletteToggleRecoloursTheBricksAtOnceAndHoldsAtTheNextSta
         ASSERT_TRUE(Tap(game.scene, panel.buttonPalette));
         EXPECT_EQ(store->GetString(BrickPalette::kStoreKey), "colour_blind");
         EXPECT_TRUE(colourBlindLook());
-        EXPECT_EQ(game.gm().cellColors, BrickPalette::ColourBlind());
+        EXPECT_EQ(game.state().cellColors, BrickPalette::ColourBlind());
         // Under the open panel already, every brick wears the new palette's colour for its count.
         for (Block* b : BricksOnThePlayfield()) {
             Block probe;
@@ -118,7 +118,7 @@ TEST(SettingsPanel, ThePaletteToggleRecoloursTheBricksAtOnceAndHoldsAtTheNextSta
         ASSERT_TRUE(Tap(game.scene, panel.buttonPalette));
         EXPECT_EQ(store->GetString(BrickPalette::kStoreKey), "standard");
         EXPECT_FALSE(colourBlindLook());
-        EXPECT_EQ(game.gm().cellColors, standardColours);
+        EXPECT_EQ(game.state().cellColors, standardColours);
         EXPECT_EQ(brick.Color(), before);
 
         ASSERT_TRUE(Tap(game.scene, panel.buttonPalette));
@@ -126,7 +126,7 @@ TEST(SettingsPanel, ThePaletteToggleRecoloursTheBricksAtOnceAndHoldsAtTheNextSta
     }
     // The next start shows the stored choice, on the bricks and on the toggle.
     GameFixture again(450, 800, store);
-    EXPECT_EQ(again.gm().cellColors, BrickPalette::ColourBlind());
+    EXPECT_EQ(again.state().cellColors, BrickPalette::ColourBlind());
     ASSERT_FALSE(BricksOnThePlayfield().empty());
     Block& brick = *BricksOnThePlayfield().front();
     Block probe;

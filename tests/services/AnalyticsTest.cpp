@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/DeviceUniqueId.h"
+#include "flow/GameManager.h"
 #include "services/AnalyticsBootstrap.h"
 #include "services/DataManager.h"
 #include "support/AdsFixture.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/Random.h"
+#include "flow/GameManager.h"
 #include "screens/GameOverUIManager.h"
 #include "support/AdsFixture.h"
 

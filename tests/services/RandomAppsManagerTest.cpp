@@ -9,6 +9,7 @@
 
 #include "common/PackagedResources.h"
 #include "common/Random.h"
+#include "flow/GameManager.h"
 #include "launcher/InputManager.h"
 #include "services/AdCard.h"
 #include "services/AppButton.h"

@@ -9,8 +9,12 @@
 #include "common/Random.h"
 #include "common/Scene.h"
 #include "common/Services.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "launcher/Player.h"
+
+namespace Ostrelle::Tarvix {
+class GameManager;
+}
 
 namespace Ostrelle::Tarvix::Testing {
 
@@ -45,8 +49,10 @@ public:
         return pred();
     }
 
-    GameManager& gm() { return *GameManager::instance; }
-    Player& player() { return *GameManager::instance->player; }
+    // The controller (include flow/GameManager.h to use it), or just the state other folders read.
+    GameManager& gm();
+    GameState& state() { return *GameState::instance; }
+    Player& player() { return *GameState::instance->player; }
     Common::MemoryKeyValueStore& store() { return *store_; }
 
     Common::Scene scene;

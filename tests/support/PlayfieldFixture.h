@@ -14,7 +14,7 @@
 #include "common/Scene.h"
 #include "common/Services.h"
 #include "flow/Constants.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "flow/Recover.h"
 #include "launcher/AddBall.h"
 #include "launcher/Ball.h"
@@ -22,6 +22,10 @@
 #include "launcher/InputManager.h"
 #include "launcher/Player.h"
 #include "support/RecordingAudio.h"
+
+namespace Ostrelle::Tarvix {
+class GameManager;
+}
 
 namespace Ostrelle::Tarvix::Testing {
 
@@ -40,29 +44,13 @@ public:
         std::make_shared<Ostrelle::Testing::RecordingAudio>();
     std::unique_ptr<Common::Scene> scenePtr;
     Common::Scene& scene;
-    GameManager* gm = nullptr;
+    GameManager* gm = nullptr;   // the controller: include flow/GameManager.h to use it
+    GameState* state = nullptr;  // the same object, as the state other folders read
     Player* player = nullptr;
     InputManager* input = nullptr;
     Recover* recover = nullptr;
 
-    explicit Playfield(PlayfieldOptions options = {})
-        : scenePtr((Common::Services::Reset(), Common::Services::Set<Ostrelle::Common::IAudioDevice>(audio),
-                    Common::Random::Seed(options.seed), std::make_unique<Common::Scene>())),
-          scene(*scenePtr) {
-        scene.camera.Resize(options.width, options.height);
-        GameSettings settings;
-        if (options.emptyRows) {
-            settings.brickProbability = 0;
-            settings.powerUpProbability = 0;
-        }
-        BuildGameScene(scene, settings);
-        scene.WakeAll();  // the controller's start-up runs here and starts a new game
-        gm = GameManager::instance;
-        player = gm->player;
-        input = InputManager::Instance;
-        recover = Recover::Instance;
-        RunFor(0.55);  // the new game hands the launcher over after 0.5 s
-    }
+    explicit Playfield(PlayfieldOptions options = {});
     ~Playfield() {
         scenePtr.reset();
         Common::Services::Reset();
@@ -86,36 +74,15 @@ public:
         return done();
     }
 
-    float Step() const { return gm->stepX; }
-    Common::Vec3 CellCentre(int column, int row) const {
-        return gm->gridContainer->TransformPoint(gm->GetPositionFromModel(column, row));
-    }
+    float Step() const { return state->stepX; }
+    Common::Vec3 CellCentre(int column, int row) const;
     Common::Vec3 LauncherPosition() const { return player->Object().WorldPosition(); }
-    float LeftWallX() const { return gm->leftWall->Object().WorldPosition().x; }
-    float RightWallX() const { return gm->rightWall->Object().WorldPosition().x; }
+    float LeftWallX() const { return state->leftWall->Object().WorldPosition().x; }
+    float RightWallX() const { return state->rightWall->Object().WorldPosition().x; }
 
     // As row generation does it, with a chosen count.
-    Block* PlaceBrick(int column, int row, int count, int type = 0) {
-        Common::SceneObject* brick = gm->GetBlockFromPool(type);
-        brick->SetParent(gm->gridContainer, true);
-        brick->localScale = Common::Vec3::Scale(brick->localScale, {Step(), Step(), Step()});
-        brick->localPosition = gm->GetPositionFromModel(column, row);
-        brick->SetActive(true);
-        gm->gameObjsList.push_back(brick);
-        Block* block = brick->GetComponent<Block>();
-        block->_count = count;
-        block->SetCount(count);
-        block->SetColors(gm->cellColors, gm->colorStep);
-        return block;
-    }
-    Common::SceneObject* PlacePickup(bool extraBall, int column, int row) {
-        Common::SceneObject* pickup = extraBall ? gm->GetAddBallFromPool() : gm->GetAddDiamondFromPool();
-        pickup->SetParent(gm->gridContainer, true);
-        pickup->localPosition = gm->GetPositionFromModel(column, row);
-        pickup->localScale = Common::Vec3::Scale(pickup->localScale, {Step(), Step(), Step()});
-        gm->gameObjsList.push_back(pickup);
-        return pickup;
-    }
+    Block* PlaceBrick(int column, int row, int count, int type = 0);
+    Common::SceneObject* PlacePickup(bool extraBall, int column, int row);
 
     // Sends one ball flying from a point, outside any volley.
     Ball* Launch(Common::Vec3 from, Common::Vec3 direction, std::size_t index = 0) {
