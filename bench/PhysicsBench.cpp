@@ -97,8 +97,8 @@ struct Field {
                 const int type = (row * gm->numberOfColumn + col) % 5;
                 SceneObject* brick = gm->GetBlockFromPool(type);
                 brick->SetParent(gm->gridContainer, true);
-                brick->localScale = Vec3::Scale(brick->localScale, {gm->stepX, gm->stepX, gm->stepX});
-                brick->localPosition = gm->GetPositionFromModel(col, row);
+                brick->SetLocalScale(Vec3::Scale(brick->LocalScale(), {gm->stepX, gm->stepX, gm->stepX}));
+                brick->SetLocalPosition(gm->GetPositionFromModel(col, row));
                 gm->gameObjsList.push_back(brick);
                 Block* b = brick->GetComponent<Block>();
                 b->_count = 1'000'000'000;

@@ -62,7 +62,7 @@ Vec3 AutoplayBot::ChooseAim() {
     const std::uint32_t solid = ~(LayerBit(BALL_LAYER) | LayerBit(PICKUP_LAYER));
     // Against a side wall the launcher refuses shots into that wall, as a player soon learns.
     const FloatRect screen = gm.screenRect;
-    const float edge = gm.player->Object().localScale.x + gm.player->threshold + gm.stepX * 0.25f;
+    const float edge = gm.player->Object().LocalScale().x + gm.player->threshold + gm.stepX * 0.25f;
     const float minAngle = from.x - screen.xMin() < edge ? 1.0f : -kMaxAngle;
     const float maxAngle = screen.xMax() - from.x < edge ? -1.0f : kMaxAngle;
     // After a refused release, look further afield.

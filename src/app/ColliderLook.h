@@ -27,8 +27,8 @@ public:
             return;
         }
         const float h = DrawnHeight();
-        look->localScale = {box->size.x, h, 1};
-        look->localPosition = {box->offset.x, box->offset.y + (box->size.y - h) * 0.5f, 0};
+        look->SetLocalScale({box->size.x, h, 1});
+        look->SetLocalPosition({box->offset.x, box->offset.y + (box->size.y - h) * 0.5f, 0});
     }
 
     float DrawnHeight() const { return drawnDepth > 0 ? std::min(drawnDepth, box->size.y) : box->size.y; }
@@ -41,8 +41,8 @@ private:
         // A wall's breadth past the view's edge, so no rounding leaves a gap under the window's top.
         const float top = std::max(GetScene().camera.VisibleRect().yMax() + box->size.x, face);
         const float y = Object().WorldPosition().y;
-        look->localScale = {box->size.x, top - bottom, 1};
-        look->localPosition = {box->offset.x, (top + bottom) * 0.5f - y, 0};
+        look->SetLocalScale({box->size.x, top - bottom, 1});
+        look->SetLocalPosition({box->offset.x, (top + bottom) * 0.5f - y, 0});
     }
 };
 

@@ -19,7 +19,7 @@ void Indent(std::string& out, int depth) { out.append(std::size_t(depth) * 2, ' 
 
 void WriteObject(const SceneObject& obj, std::string& out, int depth) {
     const Vec3 p = obj.WorldPosition();
-    const Vec3& s = obj.localScale;
+    const Vec3& s = obj.LocalScale();
     Indent(out, depth);
     out += fmt::format("{{\"name\": {}, \"tag\": {}, \"layer\": {}, \"active\": {}, ",
                        SceneJson::Quote(obj.name), SceneJson::Quote(obj.tag), obj.layer,

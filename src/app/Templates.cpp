@@ -36,8 +36,8 @@ Vec2 Rotate(Vec2 v, float degrees) {
 SceneObject* Child(SceneObject& parent, const char* name, Vec3 localPosition = {},
                    Vec3 localScale = Vec3::One()) {
     SceneObject* o = parent.GetScene().CreateObject(name, &parent);
-    o->localPosition = localPosition;
-    o->localScale = localScale;
+    o->SetLocalPosition(localPosition);
+    o->SetLocalScale(localScale);
     return o;
 }
 
@@ -92,7 +92,7 @@ void BuildBrick(SceneObject& root, BrickShape shape) {
         const float degrees = 90.0f * float(type - 1);
         sprite->shape = Shape::RightTriangle;
         flash->shape = Shape::RightTriangle;
-        spriteObj->localRotation = degrees;
+        spriteObj->SetLocalRotation(degrees);
         // The number sits in the filled corner, where the triangle is widest.
         label = NumberLabel(root, Rotate({-0.2f, -0.2f}, degrees), 0.3f);
         auto* poly = root.AddComponent<PolygonCollider2D>();

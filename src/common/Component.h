@@ -53,6 +53,12 @@ public:
         Invoke([self] { (self->*Method)(); }, delay);
     }
 
+protected:
+    // Set by a component that must hear of every change to its object's world transform or layer (a
+    // collider); OnTransformChanged then runs on each.
+    bool followsTransform_ = false;
+    virtual void OnTransformChanged() {}
+
 private:
     friend class SceneObject;
     friend class Scene;

@@ -28,7 +28,9 @@ struct Collider2D::Body {
     std::size_t probeIndex = 0;  // position in the world's probe list, for a probe
     Vec3 scale{0, 0, 0};         // world scale the fixture was built for
     int layer = -1;
+    int targetLayer = -1;  // counted among the layers probes may touch
     bool enabled = false;
+    bool queued = false;                // in the world's list of colliders to sync
     bool synced = false;                // placed by a step since it was enabled
     std::vector<Collider2D*> touching;  // a probe's trigger contacts as of the last step
     int treeProxy = b2_nullNode;        // in the ray-cast tree of treeLayer
@@ -60,6 +62,9 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
     LayerTree trees[32];
     std::uint32_t occupied = 0;  // layers whose tree has proxies or pending refreshes
     std::vector<Collider2D*> probes;
+    std::vector<Collider2D*> moved;        // to sync at the next step, each once
+    int targetCount[32] = {};              // enabled colliders with trigger contacts, not probes, per layer
+    std::uint32_t targets = 0;             // layers where that count is not zero
     std::vector<Collider2D*> overlapping;  // scratch for one probe's query
     // Records of removed colliders and those made ahead, for the next ones added: adding then allocates
     // nothing of ours (Box2D takes its bodies from its own block allocator).
@@ -70,7 +75,7 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
     // nothing changed, another finds nothing, so it is skipped (with its timers and its walk of every body).
     bool changed = true;
     bool changedBefore = true;
-    // The brick grid: shapes on these layers that take no part in trigger contacts are cast through it.
+    // The brick grid: shapes on these layers (but probes) are cast and probed through it.
     Physics2DGrid grid;
     std::uint32_t gridLayers = 0;
     std::uint64_t added = 0;
@@ -110,6 +115,12 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
         b.treeProxy = b2_nullNode;
         b.treeLayer = -1;
     }
+    void CountTarget(Collider2D::Body& b, int layer) {
+        if (b.targetLayer == layer) return;
+        if (b.targetLayer >= 0 && --targetCount[b.targetLayer] == 0) targets &= ~LayerBit(b.targetLayer);
+        if (layer >= 0 && targetCount[layer]++ == 0) targets |= LayerBit(layer);
+        b.targetLayer = layer;
+    }
     void Unlist(Collider2D::Body& b) {
         if (b.gridLayer < 0) return;
         grid.Remove(b.entry);
@@ -124,6 +135,9 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
         b.staleLayer = -1;
     }
     void Refresh(int layer) {
+        if (!trees[layer].stale.empty()) RefreshStale(layer);
+    }
+    void RefreshStale(int layer) {
         LayerTree& t = trees[layer];
         for (std::size_t i = 0; i < t.stale.size(); ++i) {
             Collider2D* c = t.stale[i];
@@ -142,9 +156,11 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
             }
             b2AABB box;
             b.fixture->GetShape()->ComputeAABB(&box, b.body->GetTransform(), 0);
-            if ((gridLayers & LayerBit(layer)) && !c->triggers && !c->probe) {
+            if ((gridLayers & LayerBit(layer)) && !c->probe) {
                 if (b.gridLayer >= 0) t.listed--;
                 b.gridLayer = -1;
+                b.entry.layerBit = LayerBit(layer);
+                b.entry.triggers = c->triggers;
                 if (grid.Insert(b.entry,
                                 {box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y})) {
                     b.gridLayer = layer;
@@ -248,7 +264,10 @@ void Physics2D::SetIgnoreLayerCollision(int a, int b, bool ignore) {
     };
     set(a, b);
     set(b, a);
-    for (Collider2D* c : world_->colliders) c->body_->layer = -1;  // refresh filters on the next step
+    for (Collider2D* c : world_->colliders) {
+        c->body_->layer = -1;  // refresh filters on the next step
+        Moved(c);
+    }
 }
 
 RaycastHit2D Physics2D::Cast(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask) const {
@@ -279,7 +298,7 @@ RaycastHit2D Physics2D::Cast(Vec2 origin, Vec2 direction, float distance, std::u
     if (gridded) {
         input.maxFraction = cb.Clip();
         const b2Vec2 end = input.p1 + input.maxFraction * (input.p2 - input.p1);
-        w.grid.Walk(input.p1.x, input.p1.y, end.x, end.y, [&](Collider2D* c) {
+        w.grid.Walk(input.p1.x, input.p1.y, end.x, end.y, layerMask, [&](Collider2D* c) {
             cb.Consider(c, input);
             input.maxFraction = cb.Clip();
         });
@@ -324,6 +343,7 @@ void Physics2D::ReserveBodies(std::size_t more, std::uint32_t layers) {
     // No list holds more colliders than there are records.
     w.colliders.reserve(w.bodiesMade);
     w.probes.reserve(w.bodiesMade);
+    w.moved.reserve(w.bodiesMade);
     for (int layer = 0; layer < 32; ++layer)
         if (w.trees[layer].stale.capacity() > 0 || ((w.occupied | layers) & LayerBit(layer)))
             w.trees[layer].stale.reserve(w.bodiesMade);
@@ -357,6 +377,14 @@ void Physics2D::Add(Collider2D* c) {
     }
     c->body_ = b;
     c->dirty_ = true;
+    Moved(c);
+}
+
+void Physics2D::Moved(Collider2D* c) {
+    Collider2D::Body* b = c->body_;
+    if (!b || b->queued) return;
+    b->queued = true;
+    world_->moved.push_back(c);
 }
 
 void Physics2D::Remove(Collider2D* c) {
@@ -368,6 +396,9 @@ void Physics2D::Remove(Collider2D* c) {
     for (auto& pr : world_->delivering)
         if (gone(pr)) pr = {nullptr, nullptr};
     world_->Forget(c);
+    world_->CountTarget(*b, -1);
+    if (b->queued)
+        std::replace(world_->moved.begin(), world_->moved.end(), c, static_cast<Collider2D*>(nullptr));
     if (b->body->IsEnabled()) world_->changed = true;
     // Probes never touch probes, so only another collider can be in their contacts. Both by slot or by one
     // pass over the probes: a scan per ball would make dropping many balls cost the square of their number.
@@ -396,7 +427,11 @@ void Physics2D::Remove(Collider2D* c) {
 void Physics2D::SetEnabled(Collider2D* c, bool enabled) {
     if (!c->body_) return;
     c->body_->enabled = enabled;
-    if (enabled) return;  // enabling waits for the next sync, at the right place
+    if (enabled) {  // enabling waits for the next sync, at the right place
+        Moved(c);
+        return;
+    }
+    world_->CountTarget(*c->body_, -1);
     c->body_->synced = false;
     c->body_->touching.clear();
     if (c->body_->body->IsEnabled()) world_->changed = true;
@@ -450,58 +485,16 @@ void BuildFixture(Collider2D& c, Collider2D::Body& b, const Vec3& scale) {
 
 void Physics2D::Step(float dt) {
     World& w = *world_;
-    std::uint32_t targets = 0;  // layers holding colliders that probes may touch
-    for (Collider2D* c : w.colliders) {
-        Collider2D::Body& b = *c->body_;
-        if (!b.enabled) continue;
-        const SceneObject& obj = c->Object();
-        if (c->triggers && !c->probe) targets |= LayerBit(obj.layer);
-        const bool live = b.body->IsEnabled();  // in Box2D's broad phase
-        const Vec3 scale = obj.WorldScale();
-        if (c->dirty_ || !(scale == b.scale)) {
-            BuildFixture(*c, b, scale);
-            c->dirty_ = false;
-            w.MarkStale(c);
-            w.changed |= live;
-        }
-        if (b.fixture && b.layer != obj.layer) {
-            // Box2D filters have 16 bits: layers above 15 share the top one for contacts.
-            auto bit16 = [](int layer) { return std::uint16_t(1u << unsigned(std::min(layer, 15))); };
-            b2Filter f;
-            f.categoryBits = bit16(obj.layer);
-            f.maskBits = 0;
-            for (int i = 0; i < 32; ++i)
-                if (w.layerMask[obj.layer] & LayerBit(i)) f.maskBits |= bit16(i);
-            b.fixture->SetFilterData(f);
-            b.layer = obj.layer;
-            w.MarkStale(c);
-            w.changed |= live;
-        }
-        const Vec3 p = obj.WorldPosition();
-        const float angle = obj.WorldRotation() * kDeg2Rad;
-        const b2Transform& t = b.body->GetTransform();
-        const b2Vec2 at = ToB2(p.xy());
-        if (t.p.x != at.x || t.p.y != at.y || b.body->GetAngle() != angle) {
-            b.body->SetTransform(at, angle);
-            w.MarkStale(c);
-            w.changed |= live;
-        }
-        if (!b.synced) {
-            b.synced = true;
-            w.MarkStale(c);
-        }
-        // Colliders without trigger contacts stay out of Box2D's broad phase: only ray casts see them.
-        if (c->triggers && !c->probe && !live) {
-            b.body->SetEnabled(true);
-            w.changed = true;
-        }
-    }
+    // The others are where they were at the last step.
+    for (std::size_t i = 0; i < w.moved.size(); ++i)
+        if (w.moved[i]) Sync(w.moved[i]);
+    w.moved.clear();
 
     w.began.clear();
     if (w.changed || w.changedBefore) w.world.Step(dt, 1, 1);
     w.changedBefore = w.changed;
     w.changed = false;
-    ProbeContacts(targets);
+    ProbeContacts(w.targets);
 
     // Deliver after the step: the world is unlocked and handlers may move, park or disable colliders.
     std::swap(w.began, w.delivering);
@@ -521,6 +514,54 @@ void Physics2D::Step(float dt) {
     w.delivering.clear();
 }
 
+void Physics2D::Sync(Collider2D* c) {
+    World& w = *world_;
+    Collider2D::Body& b = *c->body_;
+    b.queued = false;
+    if (!b.enabled) return;
+    const SceneObject& obj = c->Object();
+    w.CountTarget(b, c->triggers && !c->probe ? obj.layer : -1);
+    const bool live = b.body->IsEnabled();  // in Box2D's broad phase
+    const Vec3 scale = obj.WorldScale();
+    if (c->dirty_ || !(scale == b.scale)) {
+        BuildFixture(*c, b, scale);
+        c->dirty_ = false;
+        w.MarkStale(c);
+        w.changed |= live;
+    }
+    if (b.fixture && b.layer != obj.layer) {
+        // Box2D filters have 16 bits: layers above 15 share the top one for contacts.
+        auto bit16 = [](int layer) { return std::uint16_t(1u << unsigned(std::min(layer, 15))); };
+        b2Filter f;
+        f.categoryBits = bit16(obj.layer);
+        f.maskBits = 0;
+        for (int i = 0; i < 32; ++i)
+            if (w.layerMask[obj.layer] & LayerBit(i)) f.maskBits |= bit16(i);
+        b.fixture->SetFilterData(f);
+        b.layer = obj.layer;
+        w.MarkStale(c);
+        w.changed |= live;
+    }
+    const Vec3 p = obj.WorldPosition();
+    const float angle = obj.WorldRotation() * kDeg2Rad;
+    const b2Transform& t = b.body->GetTransform();
+    const b2Vec2 at = ToB2(p.xy());
+    if (t.p.x != at.x || t.p.y != at.y || b.body->GetAngle() != angle) {
+        b.body->SetTransform(at, angle);
+        w.MarkStale(c);
+        w.changed |= live;
+    }
+    if (!b.synced) {
+        b.synced = true;
+        w.MarkStale(c);
+    }
+    // Colliders without trigger contacts stay out of Box2D's broad phase: only ray casts see them.
+    if (c->triggers && !c->probe && !live) {
+        b.body->SetEnabled(true);
+        w.changed = true;
+    }
+}
+
 void Physics2D::ProbeContacts(std::uint32_t targets) {
     World& w = *world_;
     for (Collider2D* c : w.probes) {
@@ -531,24 +572,32 @@ void Physics2D::ProbeContacts(std::uint32_t targets) {
         b2AABB box;
         shape->ComputeAABB(&box, xf, 0);
         w.overlapping.clear();
-        for (std::uint32_t m = w.layerMask[c->Object().layer] & targets; m != 0; m &= m - 1) {
-            LayerTree& t = w.trees[std::countr_zero(m)];
+        const std::uint32_t wanted = w.layerMask[c->Object().layer] & targets;
+        std::uint32_t gridded = 0;
+        for (std::uint32_t m = wanted; m != 0; m &= m - 1) {
             w.Refresh(std::countr_zero(m));
+            if (w.trees[std::countr_zero(m)].listed > 0) gridded |= m & -m;
+        }
+        auto consider = [&](Collider2D* o) {
+            if (o == c || !o->triggers || o->probe) return;
+            if (b2TestOverlap(shape, 0, o->body()->fixture->GetShape(), 0, xf,
+                              o->body()->body->GetTransform()))
+                w.overlapping.push_back(o);
+        };
+        if (gridded != 0)
+            w.grid.Overlap({box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y}, gridded,
+                           true, consider);
+        for (std::uint32_t m = wanted; m != 0; m &= m - 1) {
+            LayerTree& t = w.trees[std::countr_zero(m)];
+            if (t.proxies == 0) continue;
             struct Query {
-                World& w;
-                LayerTree& t;
-                Collider2D* self;
-                const b2Shape* shape;
-                const b2Transform& xf;
+                const b2DynamicTree& tree;
+                decltype(consider)& f;
                 bool QueryCallback(int proxy) {
-                    auto* o = static_cast<Collider2D*>(t.tree.GetUserData(proxy));
-                    if (o == self || !o->triggers || o->probe) return true;
-                    const b2Fixture* f = o->body()->fixture;
-                    if (b2TestOverlap(shape, 0, f->GetShape(), 0, xf, o->body()->body->GetTransform()))
-                        w.overlapping.push_back(o);
+                    f(static_cast<Collider2D*>(tree.GetUserData(proxy)));
                     return true;
                 }
-            } q{w, t, c, shape, xf};
+            } q{t.tree, consider};
             t.tree.Query(&q, box);
         }
         for (Collider2D* o : w.overlapping)
@@ -565,6 +614,13 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::Awake() { GetScene().Physics().Add(this); }
+void Collider2D::MarkDirty() {
+    dirty_ = true;
+    if (body_) GetScene().Physics().Moved(this);
+}
+void Collider2D::OnTransformChanged() {
+    if (body_) GetScene().Physics().Moved(this);
+}
 void Collider2D::OnEnable() { GetScene().Physics().SetEnabled(this, true); }
 void Collider2D::OnDisable() { GetScene().Physics().SetEnabled(this, false); }
 

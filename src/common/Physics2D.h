@@ -19,9 +19,11 @@ constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 constexpr std::uint32_t LayerBit(int layer) { return 1u << unsigned(layer); }
 
 // Base of the three collider shapes. The shape follows the object's world transform (position, rotation
-// and scale) at every physics step. Owns one body in the scene's world while it exists.
+// and scale) and layer at the physics step after they change. Owns one body in the scene's world while it
+// exists.
 class Collider2D : public Component {
 public:
+    Collider2D() { followsTransform_ = true; }
     ~Collider2D() override;
     BodyType bodyType = BodyType::Static;  // set before the first frame; balls and pickups are Dynamic
     Vec2 offset;                           // centre of the shape in the object's local space
@@ -39,11 +41,12 @@ public:
 
     struct Body;  // the physics world's record; opaque here
     Body* body() const { return body_; }
-    // Rebuilds the shape on the next step (call after changing size, radius or points).
-    void MarkDirty() { dirty_ = true; }
+    // Rebuilds the shape on the next step (call after changing size, offset, radius or points).
+    void MarkDirty();
 
 protected:
     friend class Physics2D;
+    void OnTransformChanged() override;
     Body* body_ = nullptr;
     bool dirty_ = true;
 };
@@ -96,18 +99,20 @@ public:
 
     RaycastHit2D Cast(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask) const;
     void SetIgnoreLayerCollision(int layerA, int layerB, bool ignore);
-    // Casts over colliders on these layers that have no trigger contacts go through a uniform grid of
-    // columns x rows cells of side cell, origin at its lower left corner, instead of a tree: for shapes of
-    // about a cell laid out on cells (bricks), a short cast meets only the few in the cells it crosses.
-    // Shapes off the grid or much larger than a cell stay in their layer's tree. The answers are the same.
-    // layers 0: no grid.
+    // Casts and probes' contacts over colliders on these layers go through a uniform grid of columns x rows
+    // cells of side cell, origin at its lower left corner, instead of a tree: for shapes of about a cell
+    // laid out on cells (bricks), a short cast meets only the few in the cells it crosses. A few shapes
+    // larger than a cell are kept apart and tested when a cast's box meets theirs; beyond those, shapes stay
+    // in their layer's tree. The answers are the same either way. layers 0: no grid.
     void SetGrid(Vec2 origin, float cell, int columns, int rows, std::uint32_t layers);
     // Shapes the grid holds as of the last cast.
     std::size_t GridShapes() const;
 
-    // One physics step, called by the scene: sync every enabled collider to its transform, step the
-    // world, then deliver the trigger contacts that began (OnTriggerEnter on both objects' components).
+    // One physics step, called by the scene: sync the enabled colliders that moved to their transforms, step
+    // the world, then deliver the trigger contacts that began (OnTriggerEnter on both objects' components).
     void Step(float dt);
+    // The collider's transform, layer or shape changed: it is synced at the next step.
+    void Moved(Collider2D* c);
 
     // Makes records for this many more colliders ahead of need, with room for them in every list, so that
     // adding them later allocates nothing here.
@@ -120,6 +125,7 @@ public:
     struct World;  // Box2D side, private to the implementation
 
 private:
+    void Sync(Collider2D* c);
     void ProbeContacts(std::uint32_t targets);
     std::unique_ptr<World> world_;
 };

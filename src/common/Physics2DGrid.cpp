@@ -8,7 +8,7 @@ void Physics2DGrid::SetCells(float originX, float originY, float cell, int colum
     auto drop = [](GridEntry* e) {
         while (e) {
             GridEntry* next = e->next;
-            *e = GridEntry{e->collider};
+            *e = GridEntry{.collider = e->collider};
             e = next;
         }
     };
@@ -82,13 +82,11 @@ void Physics2DGrid::Remove(GridEntry& e) {
     --listed_;
 }
 
-float Physics2DGrid::Reach() {
-    if (reachStale_) {
-        reach_ = 0;
-        for (GridEntry* head : heads_)
-            for (GridEntry* e = head; e; e = e->next) reach_ = std::max(reach_, e->overhang);
-        reachStale_ = false;
-    }
+float Physics2DGrid::Recount() {
+    reach_ = 0;
+    for (GridEntry* head : heads_)
+        for (GridEntry* e = head; e; e = e->next) reach_ = std::max(reach_, e->overhang);
+    reachStale_ = false;
     return reach_;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct GridEntry {
     int cell = -1;  // -1: not listed, kWide: among the large shapes
     float overhang = 0;
     float box[4] = {0, 0, 0, 0};  // a large shape's box: min x, min y, max x, max y
+    // Of the collider as listed, for skipping it without reaching it: its layer may have changed since.
+    std::uint32_t layerBit = 0;
+    bool triggers = false;
     static constexpr int kWide = 1 << 30;
     bool Listed() const { return cell >= 0; }
 };
@@ -47,13 +51,26 @@ public:
 
     // Calls visit(Collider2D*) for every listed shape whose box may touch the segment p..q: the cells the
     // segment crosses, column by column, widened by the farthest reach of any box past its cell.
+    // Only shapes listed on these layers are offered.
     template <class Visit>
-    void Walk(float px, float py, float qx, float qy, Visit&& visit);
+    void Walk(float px, float py, float qx, float qy, std::uint32_t layers, Visit&& visit);
+    // Calls visit(Collider2D*) for every listed shape on these layers (with trigger contacts, if asked)
+    // whose box may overlap this one.
+    template <class Visit>
+    void Overlap(const GridBox& box, std::uint32_t layers, bool triggersOnly, Visit&& visit);
 
     static constexpr std::size_t kMaxWide = 8;
 
 private:
-    float Reach();
+    float Reach() { return reachStale_ ? Recount() : reach_; }
+    float Recount();
+    template <class Visit>
+    void VisitWide(float x0, float y0, float x1, float y1, std::uint32_t layers, bool triggersOnly,
+                   Visit& visit);
+    template <class Visit>
+    void VisitCells(int c0, int c1, int r0, int r1, std::uint32_t layers, bool triggersOnly, Visit& visit);
+    int ClampColumn(float v) const { return v < 0 ? 0 : v >= float(columns_) ? columns_ - 1 : int(v); }
+    int ClampRow(float v) const { return v < 0 ? 0 : v >= float(rows_) ? rows_ - 1 : int(v); }
     GridEntry*& Head(const GridEntry& e) {
         return e.cell == GridEntry::kWide ? wide_ : heads_[std::size_t(e.cell)];
     }
@@ -69,20 +86,23 @@ private:
 };
 
 template <class Visit>
-void Physics2DGrid::Walk(float px, float py, float qx, float qy, Visit&& visit) {
+void Physics2DGrid::Walk(float px, float py, float qx, float qy, std::uint32_t layers, Visit&& visit) {
     if (listed_ == 0) return;
     // Slack for the rounding of the walk itself: a thousandth of a cell keeps a segment along a shared edge
     // or through a shared corner in the cells on both sides.
     const float r = Reach() + cell_ * 1e-3f;
-    const float dx = qx - px, dy = qy - py;
-    auto clampCol = [this](float v) { return v < 0 ? 0 : v >= float(columns_) ? columns_ - 1 : int(v); };
-    auto clampRow = [this](float v) { return v < 0 ? 0 : v >= float(rows_) ? rows_ - 1 : int(v); };
     const float x0 = (px < qx ? px : qx) - r, x1 = (px < qx ? qx : px) + r;
     const float y0 = (py < qy ? py : qy) - r, y1 = (py < qy ? qy : py) + r;
-    for (GridEntry* e = wide_; e; e = e->next)
-        if (x0 <= e->box[2] && e->box[0] <= x1 && y0 <= e->box[3] && e->box[1] <= y1) visit(e->collider);
+    VisitWide(x0, y0, x1, y1, layers, false, visit);
     if (x1 < ox_ || y1 < oy_ || x0 > ox_ + cell_ * float(columns_) || y0 > oy_ + cell_ * float(rows_)) return;
-    const int c0 = clampCol(std::floor((x0 - ox_) * inv_)), c1 = clampCol(std::floor((x1 - ox_) * inv_));
+    const int c0 = ClampColumn(std::floor((x0 - ox_) * inv_)),
+              c1 = ClampColumn(std::floor((x1 - ox_) * inv_));
+    const int r0 = ClampRow(std::floor((y0 - oy_) * inv_)), r1 = ClampRow(std::floor((y1 - oy_) * inv_));
+    if (c1 - c0 <= 1 || r1 - r0 <= 1) {  // the segment's box is as good as its cells
+        VisitCells(c0, c1, r0, r1, layers, false, visit);
+        return;
+    }
+    const float dx = qx - px, dy = qy - py;
     for (int c = c0; c <= c1; ++c) {
         // The part of the segment over this column, widened by r on both sides.
         float ta = 0, tb = 1;
@@ -98,10 +118,39 @@ void Physics2DGrid::Walk(float px, float py, float qx, float qy, Visit&& visit) 
         const float ya = py + dy * ta, yb = py + dy * tb;
         const float lo = (ya < yb ? ya : yb) - r, hi = (ya < yb ? yb : ya) + r;
         if (hi < oy_ || lo > oy_ + cell_ * float(rows_)) continue;
-        const int r0 = clampRow(std::floor((lo - oy_) * inv_)), r1 = clampRow(std::floor((hi - oy_) * inv_));
-        for (int row = r0; row <= r1; ++row)
-            for (GridEntry* e = heads_[std::size_t(row * columns_ + c)]; e; e = e->next) visit(e->collider);
+        VisitCells(c, c, ClampRow(std::floor((lo - oy_) * inv_)), ClampRow(std::floor((hi - oy_) * inv_)),
+                   layers, false, visit);
     }
+}
+
+template <class Visit>
+void Physics2DGrid::Overlap(const GridBox& box, std::uint32_t layers, bool triggersOnly, Visit&& visit) {
+    if (listed_ == 0) return;
+    const float r = Reach() + cell_ * 1e-3f;
+    const float x0 = box.minX - r, x1 = box.maxX + r, y0 = box.minY - r, y1 = box.maxY + r;
+    VisitWide(x0, y0, x1, y1, layers, triggersOnly, visit);
+    if (x1 < ox_ || y1 < oy_ || x0 > ox_ + cell_ * float(columns_) || y0 > oy_ + cell_ * float(rows_)) return;
+    VisitCells(ClampColumn(std::floor((x0 - ox_) * inv_)), ClampColumn(std::floor((x1 - ox_) * inv_)),
+               ClampRow(std::floor((y0 - oy_) * inv_)), ClampRow(std::floor((y1 - oy_) * inv_)), layers,
+               triggersOnly, visit);
+}
+
+template <class Visit>
+void Physics2DGrid::VisitWide(float x0, float y0, float x1, float y1, std::uint32_t layers, bool triggersOnly,
+                              Visit& visit) {
+    for (GridEntry* e = wide_; e; e = e->next)
+        if ((e->layerBit & layers) && (e->triggers || !triggersOnly) && x0 <= e->box[2] && e->box[0] <= x1 &&
+            y0 <= e->box[3] && e->box[1] <= y1)
+            visit(e->collider);
+}
+
+template <class Visit>
+void Physics2DGrid::VisitCells(int c0, int c1, int r0, int r1, std::uint32_t layers, bool triggersOnly,
+                               Visit& visit) {
+    for (int row = r0; row <= r1; ++row)
+        for (int c = c0; c <= c1; ++c)
+            for (GridEntry* e = heads_[std::size_t(row * columns_ + c)]; e; e = e->next)
+                if ((e->layerBit & layers) && (e->triggers || !triggersOnly)) visit(e->collider);
 }
 
 }  // namespace Ostrelle::Common

@@ -113,7 +113,7 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
 
 SceneObject* Scene::Instantiate(const Template& tmpl, SceneObject* parent) {
     SceneObject* root = CreateObject(tmpl.name + "(Clone)", parent);
-    root->localScale = tmpl.localScale;
+    root->SetLocalScale(tmpl.localScale);
     root->SetWorldPosition(tmpl.position);
     if (tmpl.build) tmpl.build(*root);
     if (root->ActiveInHierarchy()) WakeSubtree(*root);
@@ -124,7 +124,7 @@ SceneObject* Scene::MakeAhead(const Template& tmpl, SceneObject* holder) {
     TARVIX_ASSERT(holder && !holder->ActiveInHierarchy(), "copies made ahead wait under an inactive holder");
     TARVIX_ASSERT(!makingAhead_, "a copy made ahead cannot make another");
     SceneObject* root = CreateObject(tmpl.name + "(Clone)", holder);
-    root->localScale = tmpl.localScale;
+    root->SetLocalScale(tmpl.localScale);
     root->SetWorldPosition(tmpl.position);
     makingAhead_ = root;
     if (tmpl.build) tmpl.build(*root);
@@ -139,7 +139,7 @@ SceneObject* Scene::Revive(SceneObject* obj, const Template& tmpl, SceneObject* 
     obj->activeSelf_ = false;
     obj->SetParent(parent, false);
     obj->name.assign(tmpl.name).append("(Clone)");
-    obj->localScale = tmpl.localScale;
+    obj->SetLocalScale(tmpl.localScale);
     obj->SetWorldPosition(tmpl.position);
     if (active) obj->SetActive(true);
     return obj;
@@ -295,6 +295,7 @@ void Scene::RunFrame(double realDt) {
             break;
         }
         Time::inFixedStep_ = true;
+        Time::fixedStepCount_++;
         StepList(Step::Fixed, scratch_);
         for (std::size_t i = 0; i < scratch_.size(); ++i)
             if (scratch_[i]->ActiveAndEnabled()) scratch_[i]->FixedUpdate();

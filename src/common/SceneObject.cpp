@@ -70,7 +70,10 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
     scene_->TreeChanged();
 
-    if (worldPositionStays) SetWorldPosition(world);
+    if (worldPositionStays)
+        SetWorldPosition(world);
+    else
+        Moved();
     const bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive) PropagateActive(nowActive);
 }
@@ -88,30 +91,61 @@ bool SceneObject::IsDescendantOf(const SceneObject* other) const {
 }
 
 Vec3 SceneObject::TransformPoint(const Vec3& local) const {
-    const Vec3 p = localPosition + Rotate(Vec3::Scale(localScale, local), localRotation);
+    const Vec3 p = localPosition_ + Rotate(Vec3::Scale(localScale_, local), localRotation_);
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec3 SceneObject::InverseTransformPoint(const Vec3& world) const {
     const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-    const Vec3 r = Rotate(inParent - localPosition, -localRotation);
-    return {SafeDiv(r.x, localScale.x), SafeDiv(r.y, localScale.y), SafeDiv(r.z, localScale.z)};
+    const Vec3 r = Rotate(inParent - localPosition_, -localRotation_);
+    return {SafeDiv(r.x, localScale_.x), SafeDiv(r.y, localScale_.y), SafeDiv(r.z, localScale_.z)};
 }
 
 Vec3 SceneObject::WorldPosition() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void SceneObject::SetWorldPosition(const Vec3& world) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
+}
+
+void SceneObject::SetLocalPosition(const Vec3& p) {
+    const bool same = p == localPosition_;
+    localPosition_ = p;  // even when equal: a zero keeps the sign it was given
+    if (!same) Moved();
+}
+
+void SceneObject::SetLocalRotation(float degrees) {
+    const bool same = degrees == localRotation_;
+    localRotation_ = degrees;  // even when equal: a zero keeps the sign it was given
+    if (!same) Moved();
+}
+
+void SceneObject::SetLocalScale(const Vec3& s) {
+    const bool same = s == localScale_;
+    localScale_ = s;  // even when equal: a zero keeps the sign it was given
+    if (!same) Moved();
+}
+
+void SceneObject::SetLayer(int newLayer) {
+    if (newLayer == layer) return;
+    layer = newLayer;
+    for (auto& c : components_)
+        if (c->followsTransform_) c->OnTransformChanged();
+}
+
+void SceneObject::Moved() {
+    for (auto& c : components_)
+        if (c->followsTransform_) c->OnTransformChanged();
+    for (auto& ch : children_) ch->Moved();
 }
 
 float SceneObject::WorldRotation() const {
-    return localRotation + (parent_ ? parent_->WorldRotation() : 0.0f);
+    return localRotation_ + (parent_ ? parent_->WorldRotation() : 0.0f);
 }
 
 Vec3 SceneObject::WorldScale() const {
-    return parent_ ? Vec3::Scale(parent_->WorldScale(), localScale) : localScale;
+    return parent_ ? Vec3::Scale(parent_->WorldScale(), localScale_) : localScale_;
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> c) {

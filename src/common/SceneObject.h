@@ -24,12 +24,19 @@ public:
 
     std::string name;
     std::string tag;
-    int layer = 0;  // 0..31
+    // 0..31. Set it before the object's colliders wake, or through SetLayer: a collider reads it only when
+    // told its object changed.
+    int layer = 0;
+    void SetLayer(int newLayer);
 
-    // Local transform, relative to the parent. Rotation is about z, in degrees.
-    Vec3 localPosition;
-    float localRotation = 0;
-    Vec3 localScale = Vec3::One();
+    // Local transform, relative to the parent. Rotation is about z, in degrees. Every change tells the
+    // colliders in the subtree, so physics syncs only those that moved.
+    const Vec3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& p);
+    float LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(float degrees);
+    const Vec3& LocalScale() const { return localScale_; }
+    void SetLocalScale(const Vec3& s);
 
     Scene& GetScene() const { return *scene_; }
 
@@ -87,6 +94,11 @@ private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> c);
     void PropagateActive(bool nowActive);
+    void Moved();
+
+    Vec3 localPosition_;
+    float localRotation_ = 0;
+    Vec3 localScale_ = Vec3::One();
 
     Scene* scene_;
     SceneObject* parent_ = nullptr;

@@ -16,6 +16,8 @@ public:
     // enough.
     static double time() { return time_; }
     static std::uint64_t frameCount() { return frameCount_; }
+    // Physics steps taken since the program started, across scenes: never the same for two steps.
+    static std::uint64_t fixedStepCount() { return fixedStepCount_; }
     static int targetFrameRate() { return targetFrameRate_; }
 
     static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -40,6 +42,7 @@ private:
     static inline float fixedDeltaTime_ = 0.02f;
     static inline double time_ = 0;
     static inline std::uint64_t frameCount_ = 0;
+    static inline std::uint64_t fixedStepCount_ = 0;
     static inline int targetFrameRate_ = -1;
     static inline bool inFixedStep_ = false;
 };

@@ -28,7 +28,7 @@ void Place(const SceneObject& obj, const FloatRect& parentRect, const Map& paren
     const UiRect* ui = obj.GetComponent<UiRect>();
     rect = ui ? ui->Resolve(parentRect) : parentRect;
     const Vec2 pivot = ui ? ui->pivot : Vec2{0.5f, 0.5f};
-    const Vec2 s{obj.localScale.x, obj.localScale.y};
+    const Vec2 s{obj.LocalScale().x, obj.LocalScale().y};
     map = parentMap;
     if (s.x != 1 || s.y != 1) {
         const Vec2 p{rect.x + pivot.x * rect.width, rect.y + pivot.y * rect.height};

@@ -2,7 +2,7 @@
 // shared by painting and tap handling, and easy to check in tests.
 //
 // Layout runs in canvas units (screen pixels / scale factor); the result is screen pixels with y up from the
-// bottom edge, like pointer positions. An object without a UiRect fills its parent. An object's localScale
+// bottom edge, like pointer positions. An object without a UiRect fills its parent. An object's local scale
 // (x, y) scales it and its subtree about its pivot, as a button "pop" tween expects. Inactive objects and
 // their subtrees are left out.
 #pragma once

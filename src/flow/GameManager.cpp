@@ -84,11 +84,11 @@ void GameManager::SetUpLevelBounds() {
     bottomWall->SetSize({w + 1, depth});
     bottomWall->offset = {0, -depth * 0.5f};
 
-    background->localScale = {B, H + 0.6f, 0};
+    background->SetLocalScale({B, H + 0.6f, 0});
     background->SetWorldPosition((topWall->Object().WorldPosition() + bottomWall->Object().WorldPosition()) *
                                  0.5f);
 
-    const float bx = background->localScale.x;
+    const float bx = background->LocalScale().x;
     leftWall->SetSize({0.1f, h + 1});
     leftWall->Object().SetWorldPosition({c - bx / 2, 0, 0});
     rightWall->SetSize({0.1f, h + 1});
@@ -108,7 +108,7 @@ void GameManager::SetUpLevelBounds() {
 void GameManager::SetUpPlayer() {
     TARVIX_ASSERT(player, "the launcher is not wired");
     SceneObject& p = player->Object();
-    p.localScale = Vec3::Scale(p.localScale, {stepX, stepX, stepX});
+    p.SetLocalScale(Vec3::Scale(p.LocalScale(), {stepX, stepX, stepX}));
     player->Speed = speed;
     player->SpawnFrequency = spawnFrequency;
     player->BallScale = stepX;

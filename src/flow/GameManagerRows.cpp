@@ -32,8 +32,8 @@ void GameManager::CreateBrick(int x, int y) {
     SceneObject* brick = GetBlockFromPool(chosen);
     Log::Debug("brick {}", brick->name);
     brick->SetParent(gridContainer, true);
-    brick->localScale = Vec3::Scale(brick->localScale, {stepX, stepX, stepX});
-    brick->localPosition = GetPositionFromModel(x, y);
+    brick->SetLocalScale(Vec3::Scale(brick->LocalScale(), {stepX, stepX, stepX}));
+    brick->SetLocalPosition(GetPositionFromModel(x, y));
     brick->SetActive(true);
     gameObjsList.push_back(brick);
 
@@ -48,8 +48,8 @@ void GameManager::CreatePowerUp(int x, int y) {
     const float v = Random::Range(0.0f, 1.0f);
     SceneObject* pickup = v < addBallProbability ? GetAddBallFromPool() : GetAddDiamondFromPool();
     pickup->SetParent(gridContainer, true);
-    pickup->localPosition = GetPositionFromModel(x, y);
-    pickup->localScale = Vec3::Scale(pickup->localScale, {stepX, stepX, stepX});
+    pickup->SetLocalPosition(GetPositionFromModel(x, y));
+    pickup->SetLocalScale(Vec3::Scale(pickup->LocalScale(), {stepX, stepX, stepX}));
     gameObjsList.push_back(pickup);
 }
 

@@ -121,10 +121,10 @@ void GameManager::ResetGameFromData() {
         const std::optional<GridCell> cell =
             savedStep && *savedStep != stepX ? grid.CellAt(saved[std::size_t(i)], *savedStep) : std::nullopt;
         if (cell)
-            obj->localPosition = GetPositionFromModel(cell->column, cell->row);
+            obj->SetLocalPosition(GetPositionFromModel(cell->column, cell->row));
         else
             obj->SetWorldPosition(saved[std::size_t(i)]);
-        obj->localScale = Vec3::Scale(obj->localScale, {stepX, stepX, stepX});
+        obj->SetLocalScale(Vec3::Scale(obj->LocalScale(), {stepX, stepX, stepX}));
         gameObjsList.push_back(obj);
     }
 

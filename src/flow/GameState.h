@@ -5,6 +5,7 @@
 // header, not the controller's, and goes through GameState::instance.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "common/Math.h"
@@ -40,6 +41,17 @@ struct GameState : GameManagerSettings {
     Common::BoxCollider2D* topWall = nullptr;
     Common::SceneObject* background = nullptr;
     Common::SceneObject* gridContainer = nullptr;
+
+    // The side walls' and the top wall's inner faces, read once per physics step however many balls ask.
+    // nullptr while a wall is not wired.
+    struct WallFaces {
+        float left, right, top;
+    };
+    const WallFaces* InnerFaces();
+
+private:
+    WallFaces faces_{};
+    std::uint64_t facesStep_ = UINT64_MAX;  // the physics step faces_ was read in
 };
 
 }  // namespace Ostrelle::Tarvix

@@ -36,7 +36,7 @@ void Recover::SetInPool(SceneObject* obj) {
     for (const Route& r : routes) {
         if (obj->name != r.name) continue;
         obj->SetParent(r.holder, true);
-        obj->localScale = r.scale;
+        obj->SetLocalScale(r.scale);
         break;
     }
     obj->SetActive(false);

@@ -18,12 +18,12 @@ using namespace Common;
 void AddBall::Start() {
     // A random phase keeps neighbouring pickups out of step. Both values survive pooling.
     count = Random::Range(0.0f, kPi);
-    if (border) startScale = border->localScale;
+    if (border) startScale = border->LocalScale();
 }
 
 void AddBall::FixedUpdate() {
     count += Time::fixedDeltaTime();
-    if (border) border->localScale = startScale * (1 + 0.1f * std::sin(10 * count));
+    if (border) border->SetLocalScale(startScale * (1 + 0.1f * std::sin(10 * count)));
 }
 
 void AddBall::OnTriggerEnter(Collider2D& other) {

@@ -58,17 +58,10 @@ void Ball::KeepInsideWalls(Vec3& position) {
     // A bounce in a corner can turn the ball into the other wall closer than one step; the walls are thinner
     // than a step and a ray from inside a wall does not see it, so the ball would leave the playfield for
     // good and the volley would never end. Such a ball bounces off the wall's inner face instead.
-    const GameState* gm = GameState::instance;
-    if (!gm || !gm->leftWall || !gm->rightWall || !gm->topWall) return;
-    auto face = [](const BoxCollider2D* wall, float sign, bool vertical) {
-        const SceneObject& o = wall->Object();
-        const Vec3 scale = o.WorldScale();
-        return vertical ? o.WorldPosition().x + sign * wall->size.x * std::fabs(scale.x) * 0.5f
-                        : o.WorldPosition().y + sign * wall->size.y * std::fabs(scale.y) * 0.5f;
-    };
-    const float left = face(gm->leftWall, 1, true);
-    const float right = face(gm->rightWall, -1, true);
-    const float top = face(gm->topWall, -1, false);
+    GameState* gm = GameState::instance;
+    const GameState::WallFaces* faces = gm ? gm->InnerFaces() : nullptr;
+    if (!faces) return;
+    const float left = faces->left, right = faces->right, top = faces->top;
     if (position.x < left) {
         position.x = 2 * left - position.x;
         Direction.x = std::fabs(Direction.x);

@@ -16,12 +16,12 @@ using namespace Common;
 
 void Block::Awake() {
     // Taken once: a brick reused from its pool keeps the scale it was made with.
-    if (spriteRenderer) startScale = spriteRenderer->Object().localScale;
+    if (spriteRenderer) startScale = spriteRenderer->Object().LocalScale();
 }
 
 // A brick broken in the middle of its punch stops the punch with it; one taken from the pool must look new.
 void Block::OnDisable() {
-    if (spriteRenderer) spriteRenderer->Object().localScale = startScale;
+    if (spriteRenderer) spriteRenderer->Object().SetLocalScale(startScale);
     if (flash) flash->color.a = 0;
 }
 
@@ -77,7 +77,7 @@ void Block::FitNumber(std::size_t digits) {
     const Vec2 centre{place(quarter ? h : w), place(quarter ? w : h)};
     const float r = cornerDegrees * kDeg2Rad;
     const float c = std::cos(r), s = std::sin(r);
-    label.localPosition = {centre.x * c - centre.y * s, centre.x * s + centre.y * c, 0};
+    label.SetLocalPosition({centre.x * c - centre.y * s, centre.x * s + centre.y * c, 0});
 }
 
 void Block::SetColors(const std::vector<Rgba>& palette, int step) {
@@ -111,18 +111,18 @@ Routine Block::DOPunchScaleCoroutine(float amplitude, float time) {
     float e = 0;
     while (e < h) {
         e += Time::deltaTime();
-        sprite.localScale = startScale + (small - startScale) * std::clamp(e / h, 0.0f, 1.0f);
+        sprite.SetLocalScale(startScale + (small - startScale) * std::clamp(e / h, 0.0f, 1.0f));
         ShowFlash(time);
         co_await NextFrame{};
     }
     e = 0;
     while (e < h) {
         e += Time::deltaTime();
-        sprite.localScale = small + (startScale - small) * std::clamp(e / h, 0.0f, 1.0f);
+        sprite.SetLocalScale(small + (startScale - small) * std::clamp(e / h, 0.0f, 1.0f));
         ShowFlash(time);
         co_await NextFrame{};
     }
-    sprite.localScale = startScale;
+    sprite.SetLocalScale(startScale);
     ShowFlash(time);
 }
 

@@ -40,7 +40,7 @@ void Player::SetUpTrajectoryDots() {
     if (!dotTemplate) return;
     for (int i = 0; float(i) < numberOfPointDots; ++i) {
         SceneObject* dot = GetScene().Instantiate(*dotTemplate);
-        dot->localScale = dot->localScale * BallScale;
+        dot->SetLocalScale(dot->LocalScale() * BallScale);
         dot->SetWorldPosition({0, 0, 0});
         dot->SetActive(false);
         trajectoryDots.push_back(dot);
@@ -75,7 +75,7 @@ void Player::AddBall() {
     if (!ballTemplate) return;
     SceneObject* obj = ballStock_.IsSetUp() ? ballStock_.Take() : GetScene().Instantiate(*ballTemplate);
     obj->SetWorldPosition(Object().WorldPosition());
-    obj->localScale = obj->localScale * BallScale;
+    obj->SetLocalScale(obj->LocalScale() * BallScale);
     obj->name = ballTemplate->name;
     obj->SetParent(BallsPool, true);
     obj->SetActive(false);
@@ -94,7 +94,7 @@ void Player::StartTurn() {
     SetNRemainingBalls(int(balls.size()));
     SceneObject& self = Object();
     Vec3 p = self.WorldPosition();
-    const float half = self.localScale.x;
+    const float half = self.LocalScale().x;
     p.x = ClampLikeTheEngine(p.x, ScreenRect.xMin() + half, ScreenRect.xMax() - half);
     p.z = 0;
     self.SetWorldPosition(p);
@@ -159,7 +159,7 @@ void Player::SetTrajectoryPoints(Vec3 start, Vec2 direction) {
         const Vec2 dir = seg == 0 ? d : (path[2] - path[1]) * (1 / lengths[1]);
         const Vec2 at = path[seg] + dir * into;
         dot->SetWorldPosition({at.x, at.y, 0});
-        dot->localRotation = std::atan2(dir.y, dir.x) * kRad2Deg;
+        dot->SetLocalRotation(std::atan2(dir.y, dir.x) * kRad2Deg);
         if (auto* sprite = dot->GetComponent<SpriteRenderer>()) sprite->color = tint;
         along += spacing;
     }
@@ -173,7 +173,7 @@ AimRefusal Player::Refusal(Vec3 swipe) const {
 
     const SceneObject& self = Object();
     const Vec3 p = self.WorldPosition();
-    const float reach = self.localScale.x + threshold;
+    const float reach = self.LocalScale().x + threshold;
     const float dL = Vec3::Distance(p, {ScreenRect.xMin(), p.y, 0});
     if (dL < reach && swipe.x < 0) return AimRefusal::Wall;
     const float dR = Vec3::Distance(p, {ScreenRect.xMax(), p.y, 0});

@@ -52,10 +52,10 @@ void DangerRow::Update() {
     const float s = edges->step;
     band_->color = {color.r, color.g, color.b, alpha};
     band_->Object().SetWorldPosition({edges->CentreX(), edges->floor + s * 0.5f, 0});
-    band_->Object().localScale = {edges->Width(), s, 1};
+    band_->Object().SetLocalScale({edges->Width(), s, 1});
     edge_->color = {color.r, color.g, color.b, std::min(1.0f, alpha * 2.2f)};
     edge_->Object().SetWorldPosition({edges->CentreX(), edges->floor + s, 0});
-    edge_->Object().localScale = {edges->Width(), s * 0.06f, 1};
+    edge_->Object().SetLocalScale({edges->Width(), s * 0.06f, 1});
 }
 
 }  // namespace Ostrelle::Tarvix

@@ -91,10 +91,10 @@ void DragStartHint::Draw() {
     // The lit part: from the line the swipe input draws down to the floor; a drag may start below that too.
     const float height = std::max(0.0f, top - e->floor);
     zone_->Object().SetWorldPosition({e->CentreX(), e->floor + height / 2, 0});
-    zone_->Object().localScale = {e->Width(), height, 1};
+    zone_->Object().SetLocalScale({e->Width(), height, 1});
     zone_->color = {1, 1, 1, 0.10f * strength};
     edge_->Object().SetWorldPosition({e->CentreX(), top, 0});
-    edge_->Object().localScale = {e->Width(), s * 0.06f, 1};
+    edge_->Object().SetLocalScale({e->Width(), s * 0.06f, 1});
     edge_->color = {color.r, color.g, color.b, 0.9f * strength};
     label_->height = FittedHeight(label_->text, s * 0.45f, e->Width() - s * 0.4f);
     label_->color = {color.r, color.g, color.b, 0.95f * strength};

@@ -65,7 +65,7 @@ void FastForward::Place() {
     const Camera& cam = GetScene().camera;
     if (!rect || !floor || !rightWall || cam.pixelWidth <= 0 || cam.pixelHeight <= 0) return;
     const SceneObject& wall = rightWall->Object();
-    const float inner = wall.WorldPosition().x - rightWall->size.x * wall.localScale.x * 0.5f;
+    const float inner = wall.WorldPosition().x - rightWall->size.x * wall.LocalScale().x * 0.5f;
     const Vec2 corner = cam.WorldToScreenPoint({inner, floor->Object().WorldPosition().y, 0});
     const Vec2 at{std::clamp(corner.x / float(cam.pixelWidth), 0.0f, 1.0f),
                   std::clamp(corner.y / float(cam.pixelHeight), 0.0f, 1.0f)};

@@ -96,16 +96,16 @@ void FirstVolleyHint::Animate(const PlayfieldEdges& e) {
 
     const Vec3 pointing = Vec3{-0.35f, 1, 0}.Normalized();  // up and to the left, as a right hand's finger
     tip_->Object().SetWorldPosition(at);
-    tip_->Object().localScale = Vec3{0.42f, 0.42f, 1} * (s * (1 - 0.08f * down * (1 - lift)));
+    tip_->Object().SetLocalScale(Vec3{0.42f, 0.42f, 1} * (s * (1 - 0.08f * down * (1 - lift))));
     tip_->color = {fingerColor.r, fingerColor.g, fingerColor.b, 0.95f * fade};
     finger_->Object().SetWorldPosition(at - pointing * (s * 0.55f));
-    finger_->Object().localRotation = std::atan2(pointing.y, pointing.x) * kRad2Deg - 90;
-    finger_->Object().localScale = {s * 0.42f, s * 1.1f, 1};
+    finger_->Object().SetLocalRotation(std::atan2(pointing.y, pointing.x) * kRad2Deg - 90);
+    finger_->Object().SetLocalScale({s * 0.42f, s * 1.1f, 1});
     finger_->color = tip_->color;
     // The ring of the press: held while dragging, widening away at the release.
     const float held = down * (1 - Ease(t, 1.85f, 2.0f));
     press_->Object().SetWorldPosition(at);
-    press_->Object().localScale = Vec3{0.8f, 0.8f, 1} * (s * (1 + 0.8f * lift));
+    press_->Object().SetLocalScale(Vec3{0.8f, 0.8f, 1} * (s * (1 + 0.8f * lift)));
     press_->color = {1, 1, 1, 0.75f * std::max(held, (1 - lift) * Ease(t, 1.85f, 1.9f))};
 
     // The dotted line the drag aims, from the launcher, growing with the pull and gone at the release.
@@ -119,7 +119,7 @@ void FirstVolleyHint::Animate(const PlayfieldEdges& e) {
         const Vec3 p = e.launcher + d * along;
         const bool inside = along <= length && p.x > e.left + s * 0.1f && p.x < e.right - s * 0.1f;
         dot->Object().SetWorldPosition(p);
-        dot->Object().localScale = Vec3{0.2f, 0.2f, 1} * s;
+        dot->Object().SetLocalScale(Vec3{0.2f, 0.2f, 1} * s);
         dot->color = {1, 1, 1, inside ? 0.9f * (1 - lift) * drag : 0};
     }
 

@@ -52,7 +52,7 @@ void GameUIManager::Update() {
     if (landPop_ > 0 && DiamondsGem) {
         landPop_ = std::max(0.0f, landPop_ - Time::unscaledDeltaTime());
         const float swell = 1 + 0.3f * landPop_ / landPopTime;
-        DiamondsGem->localScale = {swell, swell, 1};
+        DiamondsGem->SetLocalScale({swell, swell, 1});
     }
     // The launcher and the turn flip the purchase switch; the buy button's look follows it.
     if (const GameManager* gm = GameManager::instance; gm && gm->canBuyBall != shownCanBuy_) {

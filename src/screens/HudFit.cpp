@@ -23,7 +23,7 @@ float HudFit::BandBottom() const {
     const Camera& cam = GetScene().camera;
     if (!topWall || cam.pixelHeight <= 0) return kTopThird;
     const SceneObject& wall = topWall->Object();
-    const float halfThickness = topWall->size.y * wall.localScale.y * 0.5f;
+    const float halfThickness = topWall->size.y * wall.LocalScale().y * 0.5f;
     float top = wall.WorldPosition().y + halfThickness;
     if (background) top = std::max(top, background->WorldPosition().y + background->WorldScale().y * 0.5f);
     const Vec2 edge = cam.WorldToScreenPoint({0, top, 0});
@@ -54,7 +54,7 @@ void HudFit::Update() {
     const float s = wide_ ? wide : tall;
     for (Slot& slot : slots)
         if (slot.rect) slot.rect->Set(wide_ ? slot.wide : slot.tall);
-    content->localScale = {s, s, 1};
+    content->SetLocalScale({s, s, 1});
     // A playfield wider than the scaled design spreads the sides apart to its width.
     const Vec2 design = wide_ ? wideSize : tallSize;
     rect->sizeDelta = {std::max(across / s, design.x), design.y};

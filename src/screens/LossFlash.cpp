@@ -96,8 +96,8 @@ void LossFlash::Update() {
         overlay->cornerRadius = fill.cornerRadius;
         overlay->color = {color.r, color.g, color.b, alpha};
         o.SetWorldPosition(f.WorldPosition());
-        o.localRotation = f.WorldRotation();
-        o.localScale = f.WorldScale();
+        o.SetLocalRotation(f.WorldRotation());
+        o.SetLocalScale(f.WorldScale());
         o.SetActive(true);
     }
 }

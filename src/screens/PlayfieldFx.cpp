@@ -71,7 +71,7 @@ void PlayfieldFx::Burst(Vec3 at, Rgba color, float size) {
         p.maxLife = p.life = pieceLife * (0.8f + 0.2f * float(k % 3));
         SceneObject& o = p.sprite->Object();
         o.SetWorldPosition({at.x + std::cos(a) * size * 0.2f, at.y + std::sin(a) * size * 0.2f, 0});
-        o.localScale = p.startScale;
+        o.SetLocalScale(p.startScale);
         p.sprite->color = p.color;
         o.SetActive(true);
     }
@@ -106,7 +106,7 @@ void PlayfieldFx::Update() {
         const float left = p.life / p.maxLife;
         p.velocity.y -= 9.0f * p.startScale.x * dt * 4;  // a little weight: the pieces arc down as they fade
         o.SetWorldPosition(o.WorldPosition() + p.velocity * dt);
-        o.localScale = p.startScale * (0.4f + 0.6f * left);
+        o.SetLocalScale(p.startScale * (0.4f + 0.6f * left));
         // Whole for the first half of its life, so the burst shows the brick's colour, then fading out.
         p.sprite->color = {p.color.r, p.color.g, p.color.b, p.color.a * std::min(1.0f, 2 * left)};
     }

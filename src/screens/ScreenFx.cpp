@@ -103,7 +103,8 @@ void ScreenFx::Fly(Vec2 from, int amount) {
     for (int k = 0; k < pieces; ++k) {
         Gem& g = gems_[nextGem_];
         nextGem_ = (nextGem_ + 1) % gems_.size();
-        if (g.age >= 0 || g.wait > 0) hud->DiamondsLanded(g.carries);  // taken over: what it carried lands now
+        if (g.age >= 0 || g.wait > 0)
+            hud->DiamondsLanded(g.carries);  // taken over: what it carried lands now
         const float a = 2.39996f * float(k);
         g.from = pieces > 1 ? from + Vec2{std::cos(a), std::sin(a)} * spread : from;
         g.bend = side * (0.6f + 0.4f * float(k % 3));
@@ -112,7 +113,7 @@ void ScreenFx::Fly(Vec2 from, int amount) {
         g.wait = gemStagger * float(k);
         g.age = -1;
         Place(*g.rect, g.from);
-        g.object->localScale = {1, 1, 1};
+        g.object->SetLocalScale({1, 1, 1});
         g.object->SetActive(k == 0);
         if (k == 0) {
             g.wait = 0;
@@ -136,7 +137,7 @@ void ScreenFx::Burst(Vec2 at, Rgba first, Rgba second, float spread) {
         s.age = 0;
         s.image->color = s.color;
         s.size = 1 - 0.3f * float(k % 3);
-        s.image->Object().localScale = {s.size, s.size, 1};
+        s.image->Object().SetLocalScale({s.size, s.size, 1});
         Place(*s.rect, at);
         s.image->Object().SetActive(true);
     }
@@ -168,7 +169,7 @@ void ScreenFx::Update() {
         const Vec2 p = g.from * ((1 - e) * (1 - e)) + mid * (2 * e * (1 - e)) + g.to * (e * e);
         Place(*g.rect, p);
         const float grow = 1 + 0.35f * std::sin(kPi * t) - 0.25f * t * t;
-        g.object->localScale = {grow, grow, 1};
+        g.object->SetLocalScale({grow, grow, 1});
     }
     for (Spark& s : sparks_) {
         if (s.age < 0) continue;
@@ -184,7 +185,7 @@ void ScreenFx::Update() {
         const float out = 1 - left * left;
         Place(*s.rect, s.at + s.velocity * (s.life * out));
         const float size = s.size * (0.4f + 0.6f * left);
-        o.localScale = {size, size, 1};
+        o.SetLocalScale({size, size, 1});
         s.image->color = {s.color.r, s.color.g, s.color.b, s.color.a * std::min(1.0f, 2 * left)};
     }
 }

@@ -17,7 +17,7 @@ UiImage* Gem(UiBuilder& ui, const UiPlacement& placement) {
     UiImage* gem = ui.Image("Gem", placement, kGem, Shape::Diamond);
     gem->raycastTarget = false;
     UiImage* facet = ui.Into(gem).Image("Facet", UiPlacement::Stretch(0, 0, 0, 0), kGemLight, Shape::Diamond);
-    facet->Object().localScale = {0.42f, 0.42f, 1};
+    facet->Object().SetLocalScale({0.42f, 0.42f, 1});
     facet->raycastTarget = false;
     return gem;
 }

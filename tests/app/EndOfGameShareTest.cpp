@@ -54,8 +54,8 @@ void LoseNextTurn(Scene& scene) {
     gm.gameObjsList.clear();
     SceneObject* brick = gm.GetBlockFromPool(0);
     brick->SetParent(gm.gridContainer);
-    brick->localScale = Vec3::Scale(brick->localScale, {gm.stepX, gm.stepX, gm.stepX});
-    brick->localPosition = gm.GetPositionFromModel(0, gm.numberOfRow - 1);
+    brick->SetLocalScale(Vec3::Scale(brick->LocalScale(), {gm.stepX, gm.stepX, gm.stepX}));
+    brick->SetLocalPosition(gm.GetPositionFromModel(0, gm.numberOfRow - 1));
     gm.gameObjsList.push_back(brick);
     scene.RunFrame(1.0 / 60);
     gm.OnTurnEnded();

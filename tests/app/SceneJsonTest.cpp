@@ -33,12 +33,12 @@ TEST(SceneJson_Quote, EscapesWhatJsonRequires) {
 TEST(SceneJson_Write, ListsTheTreeWithTransformsFlagsAndBoxSizes) {
     Scene scene;
     SceneObject* grid = scene.CreateObject("Grid \"main\"");
-    grid->localPosition = {1, 2, 0};
+    grid->SetLocalPosition({1, 2, 0});
     grid->tag = "Hitable";
     grid->layer = 9;
     SceneObject* brick = scene.CreateObject("Brick(Clone)", grid);
-    brick->localPosition = {0.5f, -1, 0};
-    brick->localScale = {0.25f, 0.5f, 1};
+    brick->SetLocalPosition({0.5f, -1, 0});
+    brick->SetLocalScale({0.25f, 0.5f, 1});
     brick->AddComponent<BoxCollider2D>()->size = {0.9f, 0.8f};
     brick->SetActive(false);
     scene.CreateObject("Floor");
@@ -64,7 +64,7 @@ TEST(SceneJson_Write, EmptySceneAndOddNumbersStayValid) {
     Scene scene;
     EXPECT_TRUE(JsonCheck::Valid(SceneJson::Write(scene)));
     SceneObject* o = scene.CreateObject("odd");
-    o->localScale = {std::numeric_limits<float>::infinity(), std::nanf(""), 1e-7f};
+    o->SetLocalScale({std::numeric_limits<float>::infinity(), std::nanf(""), 1e-7f});
     const std::string json = SceneJson::Write(scene);
     EXPECT_TRUE(JsonCheck::Valid(json)) << json;
 }

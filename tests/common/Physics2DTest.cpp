@@ -70,7 +70,7 @@ TEST(Physics2D, CastsFollowMovesActivationLayersAndDestruction) {
     scene.RunFrame(kStep);
     EXPECT_TRUE(hits(LayerBit(9)));
 
-    obj.layer = 4;
+    obj.SetLayer(4);
     scene.RunFrame(kStep);
     EXPECT_FALSE(hits(LayerBit(9))) << "left its old layer";
     EXPECT_TRUE(hits(LayerBit(4)));
@@ -108,7 +108,7 @@ TEST(Physics2D, TriggerContactBeginsOnceBetweenDynamicAndStatic) {
 TEST(Physics2D, NormalOfATrianglesLongSide) {
     Scene scene;
     SceneObject* o = scene.CreateObject("triangle");
-    o->localScale = {2, 2, 1};
+    o->SetLocalScale({2, 2, 1});
     auto* poly = o->AddComponent<PolygonCollider2D>();
     poly->points = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}};
     scene.RunFrame(kStep);
@@ -122,9 +122,12 @@ TEST(Physics2D, NormalOfATrianglesLongSide) {
 }
 
 // A probe (a ball) finds its own contacts: only with colliders that take triggers, once per touch, again
-// after it has left and come back, and never with a collider that is gone.
-TEST(Physics2D, ProbeContactsBeginOncePerTouch) {
+// after it has left and come back, and never with a collider that is gone; through the trees or a grid.
+class ProbeContacts : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(ProbeContacts, BeginOncePerTouch) {
     Scene scene;
+    scene.Physics().SetGrid({-4, -4}, 0.5f, 16, 16, GetParam());
     BoxCollider2D* floor = Box(scene, "floor", {0, 0, 0}, 0, {0.1f, 2});
     floor->bodyType = BodyType::Dynamic;
     BoxCollider2D* wall = Box(scene, "wall", {1, 0, 0}, 0, {0.1f, 2});
@@ -164,6 +167,42 @@ TEST(Physics2D, ProbeContactsBeginOncePerTouch) {
     moveTo(0.01f);
     moveTo(2);
     EXPECT_EQ(touches->met.back(), "pickup");
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics2D, ProbeContacts,
+                         ::testing::Values(0u, LayerBit(0), LayerBit(0) | LayerBit(10), kAllLayers));
+
+// A collider follows every change above it: its parent moving, turning, growing or taking it elsewhere.
+TEST(Physics2D, CollidersFollowWhatMovesAboveThem) {
+    Scene scene;
+    SceneObject* holder = scene.CreateObject("holder");
+    SceneObject* child = scene.CreateObject("child", holder);
+    child->SetLocalPosition({1, 0, 0});
+    child->AddComponent<BoxCollider2D>()->size = {0.2f, 0.2f};
+    scene.RunFrame(kStep);
+    auto hitAt = [](Vec2 from, Vec2 dir) {
+        const RaycastHit2D hit = Physics2D::Raycast(from, dir, 10);
+        return hit ? hit.point : Vec2{-99, -99};
+    };
+    EXPECT_NEAR(hitAt({-5, 0}, {1, 0}).x, 0.9f, 1e-4);
+
+    holder->SetLocalPosition({0, 2, 0});
+    scene.RunFrame(kStep);
+    EXPECT_NEAR(hitAt({-5, 2}, {1, 0}).x, 0.9f, 1e-4) << "the parent moved";
+
+    holder->SetLocalRotation(90);
+    scene.RunFrame(kStep);
+    EXPECT_NEAR(hitAt({0, -5}, {0, 1}).y, 2.9f, 1e-4) << "the parent turned";
+
+    holder->SetLocalScale({2, 2, 1});
+    scene.RunFrame(kStep);
+    EXPECT_NEAR(hitAt({0, -5}, {0, 1}).y, 3.8f, 1e-4) << "the parent grew";
+
+    SceneObject* other = scene.CreateObject("other");
+    other->SetLocalPosition({-3, 0, 0});
+    child->SetParent(other, false);
+    scene.RunFrame(kStep);
+    EXPECT_NEAR(hitAt({-5, 0}, {1, 0}).x, -2.1f, 1e-4) << "taken elsewhere, its local place kept";
 }
 
 }  // namespace

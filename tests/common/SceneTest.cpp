@@ -83,7 +83,7 @@ TEST(Scene, ACopyMadeAheadSleepsUntilRevivedThenWakesAndStartsAsAFreshCopyWould)
     holder->SetActive(false);
     SceneObject* copy = scene.MakeAhead(t, holder);
     auto* circle = copy->GetComponent<CircleCollider2D>();
-    copy->localScale = {5, 5, 5};
+    copy->SetLocalScale({5, 5, 5});
     scene.RunFrame(kFrame);
     EXPECT_TRUE(log.empty()) << "a copy made ahead neither wakes nor starts";
     EXPECT_EQ(circle->body(), nullptr) << "nor is it in the physics world";
@@ -92,7 +92,7 @@ TEST(Scene, ACopyMadeAheadSleepsUntilRevivedThenWakesAndStartsAsAFreshCopyWould)
     EXPECT_EQ(copy->Parent(), nullptr);
     EXPECT_EQ(copy->name, "Kind(Clone)");
     EXPECT_EQ(copy->WorldPosition(), (Vec3{1, 2, 0}));
-    EXPECT_EQ(copy->localScale, (Vec3{2, 2, 1}));
+    EXPECT_EQ(copy->LocalScale(), (Vec3{2, 2, 1}));
     EXPECT_NE(circle->body(), nullptr);
     scene.RunFrame(kFrame);
     EXPECT_EQ(log, fresh);
@@ -264,15 +264,15 @@ TEST(Scene, DelayedCallAndPhysicsStepCadence) {
 TEST(Scene, ReparentingKeepsWorldPosition) {
     Scene scene;
     SceneObject* a = scene.CreateObject("a");
-    a->localPosition = {1, 2, 0};
-    a->localScale = {2, 2, 1};
+    a->SetLocalPosition({1, 2, 0});
+    a->SetLocalScale({2, 2, 1});
     SceneObject* b = scene.CreateObject("b");
-    b->localPosition = {3, 3, 0};
+    b->SetLocalPosition({3, 3, 0});
     b->SetParent(a);
     EXPECT_EQ(b->Parent(), a);
     EXPECT_FLOAT_EQ(b->WorldPosition().x, 3);
     EXPECT_FLOAT_EQ(b->WorldPosition().y, 3);
-    EXPECT_FLOAT_EQ(b->localPosition.x, 1);
+    EXPECT_FLOAT_EQ(b->LocalPosition().x, 1);
     b->SetParent(nullptr, false);
     EXPECT_FLOAT_EQ(b->WorldPosition().x, 1);
 }

@@ -131,7 +131,7 @@ TEST_F(UiTree, ChildrenLayOutInsideTheirParentAndScaleAboutThePivot) {
     ExpectRect(*UiLayout::ScreenRect(*bare, screen), {240, 560, 600, 800});
 
     // Half scale on the panel: the subtree shrinks towards the panel's centre (540, 960).
-    panel->localScale = {0.5f, 0.5f, 1};
+    panel->SetLocalScale({0.5f, 0.5f, 1});
     ExpectRect(*UiLayout::ScreenRect(*panel, screen), {340, 710, 400, 500});
     ExpectRect(*UiLayout::ScreenRect(*inner, screen), {390, 760, 300, 400});
     ExpectRect(*UiLayout::ScreenRect(*corner, screen), {665, 1135, 25, 25});

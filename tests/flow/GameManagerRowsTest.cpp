@@ -77,7 +77,7 @@ TEST_F(Rows, PickupKindAndPlacement) {
     ASSERT_EQ(gm.gameObjsList.size(), 2u);
     EXPECT_NE(gm.gameObjsList[0]->GetComponent<AddDiamond>(), nullptr);
     EXPECT_NE(gm.gameObjsList[1]->GetComponent<Ostrelle::Tarvix::AddBall>(), nullptr);
-    const auto p = gm.gameObjsList[1]->localPosition;
+    const auto p = gm.gameObjsList[1]->LocalPosition();
     EXPECT_NEAR(p.x, gm.stepX * 4, 1e-5);
     EXPECT_NEAR(p.y, 0, 1e-6);
     EXPECT_EQ(gm.gameObjsList[1]->Parent(), gm.gridContainer);

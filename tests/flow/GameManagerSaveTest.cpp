@@ -58,7 +58,7 @@ std::vector<Seen> Look(const GameManager& gm) {
     for (SceneObject* o : gm.gameObjsList) {
         Seen s;
         s.position = o->WorldPosition();
-        s.scale = o->localScale;
+        s.scale = o->LocalScale();
         if (const Block* b = o->GetComponent<Block>()) {
             s.kind = "Block";
             s.type = b->Type;
@@ -76,10 +76,11 @@ std::vector<Seen> Look(const GameManager& gm) {
 
 // The cell a grid object sits on, from its place in the grid holder; none when it is between cells.
 std::optional<GridCell> CellOf(const GameManager& gm, const SceneObject& o) {
-    const Vec3 p = o.localPosition / gm.stepX;
+    const Vec3 p = o.LocalPosition() / gm.stepX;
     const GridCell cell{int(std::lround(p.x)) - 1, int(std::lround(-p.y))};
     const Vec3 centre = gm.GetPositionFromModel(cell.column, cell.row);
-    if (std::fabs(centre.x - o.localPosition.x) > 1e-4f || std::fabs(centre.y - o.localPosition.y) > 1e-4f)
+    if (std::fabs(centre.x - o.LocalPosition().x) > 1e-4f ||
+        std::fabs(centre.y - o.LocalPosition().y) > 1e-4f)
         return std::nullopt;
     if (cell.column < 0 || cell.column >= gm.numberOfColumn || cell.row < 0 || cell.row > gm.numberOfRow)
         return std::nullopt;

@@ -34,7 +34,7 @@ TEST(GameManagerStartUp, ReproducesThePortraitWorkedExample) {
     ExpectNear(gm.rightWall->Object().WorldPosition(), {2.8f, 0, 0}, "right wall");
     EXPECT_NEAR(gm.leftWall->size.x, 0.1f, 1e-6);
     EXPECT_NEAR(gm.leftWall->size.y, 11, 1e-4);
-    ExpectNear(gm.background->localScale, {6.225f, 6.225f, 0}, "background scale");
+    ExpectNear(gm.background->LocalScale(), {6.225f, 6.225f, 0}, "background scale");
     ExpectNear(gm.background->WorldPosition(), {0, -0.0390625f, 0}, "background");
     ExpectNear(gm.gridContainer->WorldPosition(), {-2.8f, 2.5f, 0}, "grid container");
 
@@ -49,7 +49,7 @@ TEST(GameManagerStartUp, ReproducesThePortraitWorkedExample) {
     EXPECT_FLOAT_EQ(f.player().Speed, 10);
     EXPECT_FLOAT_EQ(f.player().SpawnFrequency, 0.25f);
     EXPECT_EQ(f.player().trajectoryDots.size(), 30u);
-    EXPECT_NEAR(f.player().Object().localScale.x, 0.625f, 1e-6);
+    EXPECT_NEAR(f.player().Object().LocalScale().x, 0.625f, 1e-6);
     EXPECT_TRUE(f.player().TurnEnded.Contains<&GameManager::OnTurnEnded>(&gm));
 }
 
@@ -91,7 +91,7 @@ TEST(GameManagerStartUp, MismatchedTemplatesAndWeightsStopStartUp) {
     EXPECT_EQ(f.gm().startUpError, "Cell Prefabs and Probabilities don't have the same length !");
     EXPECT_EQ(f.gm().stepX, 0);
     EXPECT_TRUE(f.gm().gameObjsList.empty());
-    EXPECT_FLOAT_EQ(f.player().Object().localScale.x, 1) << "the launcher was never configured";
+    EXPECT_FLOAT_EQ(f.player().Object().LocalScale().x, 1) << "the launcher was never configured";
     EXPECT_EQ(f.gm().nTurn, 0) << "no game started";
 }
 

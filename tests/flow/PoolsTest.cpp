@@ -18,12 +18,12 @@ TEST(Pools, HandBackTheSameObjectAndRestoreTemplateScale) {
 
     // Two takes without moving the first out of the holder hand out the same object.
     auto* first = gm.GetAddBallFromPool();
-    first->localScale = Vec3::Scale(first->localScale, {gm.stepX, gm.stepX, gm.stepX});
+    first->SetLocalScale(Vec3::Scale(first->LocalScale(), {gm.stepX, gm.stepX, gm.stepX}));
     rec.SetInPool(first);
     EXPECT_FALSE(first->ActiveSelf());
     EXPECT_EQ(first->Parent(), rec.AddBallsPool);
     EXPECT_EQ(first->WorldPosition(), (Vec3{0, 0, 0}));
-    EXPECT_EQ(first->localScale, gm.addBallTemplate.localScale);
+    EXPECT_EQ(first->LocalScale(), gm.addBallTemplate.localScale);
     EXPECT_EQ(gm.GetAddBallFromPool(), first);
     EXPECT_EQ(gm.GetAddBallFromPool(), first);
     EXPECT_TRUE(first->ActiveSelf());
@@ -34,10 +34,10 @@ TEST(Pools, HandBackTheSameObjectAndRestoreTemplateScale) {
         auto* brick = gm.GetBlockFromPool(i);
         EXPECT_EQ(brick->name, gm.brickTemplates[std::size_t(i)].name);
         brick->SetParent(gm.gridContainer);
-        brick->localScale = {3, 3, 3};
+        brick->SetLocalScale({3, 3, 3});
         rec.SetInPool(brick);
         EXPECT_EQ(brick->Parent(), rec.BrickPools->Child(std::size_t(i)));
-        EXPECT_EQ(brick->localScale, Vec3::One());
+        EXPECT_EQ(brick->LocalScale(), Vec3::One());
         EXPECT_EQ(gm.GetBlockFromPool(i), brick);
     }
 

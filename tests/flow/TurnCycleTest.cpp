@@ -24,8 +24,8 @@ bool Aiming(Player& p) { return p.nRemainingBalls->Object().ActiveSelf() && p.sp
 // Clears the grid and puts one object of the given kind into cell (x, y).
 SceneObject* Put(GameManager& gm, SceneObject* obj, int x, int y) {
     obj->SetParent(gm.gridContainer);
-    obj->localScale = Vec3::Scale(obj->localScale, {gm.stepX, gm.stepX, gm.stepX});
-    obj->localPosition = gm.GetPositionFromModel(x, y);
+    obj->SetLocalScale(Vec3::Scale(obj->LocalScale(), {gm.stepX, gm.stepX, gm.stepX}));
+    obj->SetLocalPosition(gm.GetPositionFromModel(x, y));
     gm.gameObjsList.push_back(obj);
     return obj;
 }
@@ -76,12 +76,12 @@ TEST(TurnCycle, LossTest) {
     f.Frame(2);
     EXPECT_TRUE(gm.CheckLoose());
 
-    low->localPosition = gm.GetPositionFromModel(3, gm.numberOfRow - 2);
+    low->SetLocalPosition(gm.GetPositionFromModel(3, gm.numberOfRow - 2));
     f.Frame(2);
     EXPECT_FALSE(gm.CheckLoose()) << "two rows above the last";
 
     // A pickup right under the oldest brick does not hide the floor.
-    low->localPosition = gm.GetPositionFromModel(3, gm.numberOfRow - 1);
+    low->SetLocalPosition(gm.GetPositionFromModel(3, gm.numberOfRow - 1));
     Put(gm, gm.GetAddBallFromPool(), 3, gm.numberOfRow);
     f.Frame(2);
     EXPECT_TRUE(gm.CheckLoose());

@@ -126,9 +126,9 @@ TEST(Block, BrokenBrickIsReusedWithItsFirstStartScale) {
     EXPECT_EQ(again, brick) << "the pool hands the same brick back";
     EXPECT_EQ(again->startScale, start);
     // It broke in the first frame of its punch, and still comes back at full size.
-    EXPECT_EQ(again->spriteRenderer->Object().localScale, start);
+    EXPECT_EQ(again->spriteRenderer->Object().LocalScale(), start);
     f.Frames(10);
-    EXPECT_EQ(again->spriteRenderer->Object().localScale, start);
+    EXPECT_EQ(again->spriteRenderer->Object().LocalScale(), start);
 }
 
 TEST(Block, PunchShrinksToNinetyPercentAndEndsAtTheStartScale) {
@@ -137,12 +137,12 @@ TEST(Block, PunchShrinksToNinetyPercentAndEndsAtTheStartScale) {
     SceneObject& sprite = brick->spriteRenderer->Object();
     const Vec3 start = brick->startScale;
     brick->StartRoutine(brick->DOPunchScaleCoroutine(0.1f, 0.1f));
-    EXPECT_LT(sprite.localScale.x, start.x) << "the first shrink step runs at once";
+    EXPECT_LT(sprite.LocalScale().x, start.x) << "the first shrink step runs at once";
     // 0.05 s per phase: 3 frames at 60 per second.
     f.Frames(2);
-    EXPECT_NEAR(sprite.localScale.x, start.x * 0.9f, 1e-6) << "the shrink lands exactly on 90 %";
+    EXPECT_NEAR(sprite.LocalScale().x, start.x * 0.9f, 1e-6) << "the shrink lands exactly on 90 %";
     f.Frames(4);
-    EXPECT_EQ(sprite.localScale, start);
+    EXPECT_EQ(sprite.LocalScale(), start);
     EXPECT_EQ(f.scene.RunningRoutineCount(brick), 0u);
 }
 
@@ -157,7 +157,7 @@ TEST(Block, TwoOverlappingPunchesEndAtTheStartScale) {
     EXPECT_EQ(f.scene.RunningRoutineCount(brick), 2u);
     f.Frames(12);
     EXPECT_EQ(f.scene.RunningRoutineCount(brick), 0u);
-    EXPECT_EQ(sprite.localScale, start);
+    EXPECT_EQ(sprite.LocalScale(), start);
     EXPECT_EQ(brick->_count, 8);
 }
 
@@ -200,7 +200,7 @@ TEST(Block, NumbersFitTheirBrickAndTrianglesKeepSeventyPercent) {
             const float h = b->number->height;
             const float w = float(b->number->text.size()) * Block::kDigitWidth * h;
             const float ink = Block::kInkShare * h;
-            const Vec3 at = b->number->Object().localPosition;
+            const Vec3 at = b->number->Object().LocalPosition();
             const float back = -b->cornerDegrees * kDeg2Rad;
             for (const Vec2 corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
                 const Vec2 p{at.x + corner.x * w / 2, at.y + corner.y * ink / 2};

@@ -138,11 +138,11 @@ TEST(Pickup, PulseSwingsTheBorderAndResumesFromItsPhaseWhenReused) {
     const Vec3 start = pickup->startScale;
     EXPECT_GE(phase, 0.0f);
     EXPECT_LE(phase, kPi);
-    EXPECT_EQ(start, pickup->border->localScale);
+    EXPECT_EQ(start, pickup->border->LocalScale());
 
     f.Steps(7);
     EXPECT_NEAR(pickup->count, phase + 7 * 0.02f, 1e-5);
-    EXPECT_NEAR(pickup->border->localScale.x, start.x * (1 + 0.1f * std::sin(10 * pickup->count)), 1e-5);
+    EXPECT_NEAR(pickup->border->LocalScale().x, start.x * (1 + 0.1f * std::sin(10 * pickup->count)), 1e-5);
 
     const float parked = pickup->count;
     f.recover->SetInPool(obj);

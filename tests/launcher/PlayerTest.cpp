@@ -29,7 +29,7 @@ struct TurnCounter {
 
 TEST(Player, StartUpGivesScaleSettingsDotsAndOneBall) {
     Playfield f;
-    EXPECT_FLOAT_EQ(f.player->Object().localScale.x, 0.625f);
+    EXPECT_FLOAT_EQ(f.player->Object().LocalScale().x, 0.625f);
     EXPECT_FLOAT_EQ(f.player->Speed, 10);
     EXPECT_FLOAT_EQ(f.player->SpawnFrequency, 0.25f);
     EXPECT_FLOAT_EQ(f.player->BallScale, 0.625f);
@@ -37,14 +37,14 @@ TEST(Player, StartUpGivesScaleSettingsDotsAndOneBall) {
     for (SceneObject* dot : f.player->trajectoryDots) {
         EXPECT_FALSE(dot->ActiveSelf());
         EXPECT_EQ(dot->Parent(), f.player->PointDotsPool);
-        EXPECT_NEAR(dot->localScale.x, 0.12f * 0.625f, 1e-6);
+        EXPECT_NEAR(dot->LocalScale().x, 0.12f * 0.625f, 1e-6);
     }
     ASSERT_EQ(f.player->balls.size(), 1u);
     SceneObject& ball = f.player->balls[0]->Object();
     EXPECT_EQ(ball.name, "Ball");
     EXPECT_EQ(ball.Parent(), f.player->BallsPool);
     EXPECT_FALSE(ball.ActiveSelf());
-    EXPECT_NEAR(ball.localScale.x, 0.26f * 0.625f, 1e-6);
+    EXPECT_NEAR(ball.LocalScale().x, 0.26f * 0.625f, 1e-6);
     EXPECT_TRUE(f.Listening());
     EXPECT_EQ(f.player->nRemainingBalls->text, "x1");
     EXPECT_TRUE(f.player->nRemainingBalls->Object().ActiveSelf());
@@ -87,7 +87,7 @@ TEST(Player, WallRulesNearTheEdges) {
         f.player->StartTurn();
         p = f.LauncherPosition();
         const float edge = c.x < 0 ? f.player->ScreenRect.xMin() : f.player->ScreenRect.xMax();
-        EXPECT_NEAR(std::fabs(p.x - edge), f.player->Object().localScale.x, 1e-5) << "clamped";
+        EXPECT_NEAR(std::fabs(p.x - edge), f.player->Object().LocalScale().x, 1e-5) << "clamped";
         EXPECT_EQ(p.z, 0);
         f.player->EndFiring(c.swipe);
         EXPECT_EQ(f.Fired(), c.fires);
@@ -96,7 +96,7 @@ TEST(Player, WallRulesNearTheEdges) {
 
 TEST(Player, WallRuleIsStrictlyWithinScalePlusThreshold) {
     Playfield f;
-    const float reach = f.player->Object().localScale.x + f.player->threshold;
+    const float reach = f.player->Object().LocalScale().x + f.player->threshold;
     const float y = f.LauncherPosition().y;
     f.player->Object().SetWorldPosition({f.player->ScreenRect.xMin() + reach + 0.001f, y, 0});
     f.player->EndFiring(FromUp(-30));

@@ -112,7 +112,7 @@ TEST_F(SdlRenderer_Shapes, FillsExactlyTheShapeInTheTransformedUnitSquare) {
         TearDown();
         SetUp();
         SceneObject* obj = Sprite("s", c.shape, c.position, c.scale, kRed);
-        obj->localRotation = c.rotation;
+        obj->SetLocalRotation(c.rotation);
         if (c.shape == Shape::RoundedRect) obj->GetComponent<SpriteRenderer>()->cornerRadius = 0.25f;
         const RgbaImage img = Draw();
         ASSERT_EQ(img.width, 450);
@@ -126,8 +126,8 @@ TEST_F(SdlRenderer_Shapes, FillsExactlyTheShapeInTheTransformedUnitSquare) {
 
 TEST_F(SdlRenderer_Shapes, ChildFollowsTheParentsPositionAndScale) {
     SceneObject* parent = scene->CreateObject("parent");
-    parent->localPosition = {1, 1, 0};
-    parent->localScale = {2, 2, 1};
+    parent->SetLocalPosition({1, 1, 0});
+    parent->SetLocalScale({2, 2, 1});
     Sprite("child", Shape::Rect, {0.5f, 0, 0}, {0.5f, 0.5f, 1}, kGreen, 0,
            parent);  // world: centre (2, 1), size 1
     const RgbaImage img = Draw();

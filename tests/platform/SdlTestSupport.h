@@ -41,8 +41,8 @@ protected:
     SceneObject* Sprite(const char* name, Shape shape, Vec3 position, Vec3 scale, Rgba color, int order = 0,
                         SceneObject* parent = nullptr) {
         SceneObject* obj = scene->CreateObject(name, parent);
-        obj->localPosition = position;
-        obj->localScale = scale;
+        obj->SetLocalPosition(position);
+        obj->SetLocalScale(scale);
         auto* s = obj->AddComponent<SpriteRenderer>();
         s->shape = shape;
         s->color = color;

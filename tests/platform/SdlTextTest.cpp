@@ -35,7 +35,7 @@ Lit LitPixels(const RgbaImage& img, int x0, int y0, int x1, int y1) {
 
 TextLabel* Label(Scene& scene, const char* text, Vec3 position, float height) {
     SceneObject* obj = scene.CreateObject("label");
-    obj->localPosition = position;
+    obj->SetLocalPosition(position);
     auto* l = obj->AddComponent<TextLabel>();
     l->text = text;
     l->height = height;
@@ -76,7 +76,7 @@ TEST_F(SdlText_Labels, BoldDigitsKeepWithinTheWidthAndInkBricksAllowForThem) {
 TEST_F(SdlText_Labels, WorldScaleGrowsTheTextAndLabelsDrawOverSprites) {
     Sprite("brick", Shape::Rect, {0, 0, 0}, {4, 2, 1}, Rgba{0.2f, 0.2f, 0.8f, 1}, 100);
     TextLabel* label = Label(*scene, "7", {0, 0, 0}, 0.5f);
-    label->Object().localScale = {2, 2, 1};
+    label->Object().SetLocalScale({2, 2, 1});
     label->color = {1, 1, 0, 1};
     const RgbaImage img = Draw();
     int yellow = 0, top = 1 << 30, bottom = -1;

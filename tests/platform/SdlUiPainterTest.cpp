@@ -221,7 +221,7 @@ TEST_F(SdlUiPainterTest, PaintsAsTheOverlayOfTheGameRenderer) {
     SampleScreen s({450, 800});
     s.scene.Find("GameOverUI")->SetActive(false);
     SceneObject* bg = s.scene.CreateObject("Background");
-    bg->localScale = {20, 20, 1};
+    bg->SetLocalScale({20, 20, 1});
     bg->AddComponent<SpriteRenderer>()->color = Rgba::Hex(0x802020);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 450, 800, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);

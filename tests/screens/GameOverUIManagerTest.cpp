@@ -117,7 +117,7 @@ TEST(GameOverUIManager, ANewBestCountsItsScoreUpWithABurstOnce) {
     EXPECT_EQ(shown.back(), 345);
     EXPECT_NEAR(double(shown.size()) / 60, Screen().celebrationTime, 0.05);
     EXPECT_GT(landingSparks, 0) << "a burst as the number lands";
-    EXPECT_EQ(Screen().CurrentScoreTxt->Object().localScale, Vec3::One()) << "drawn at one size throughout";
+    EXPECT_EQ(Screen().CurrentScoreTxt->Object().LocalScale(), Vec3::One()) << "drawn at one size throughout";
 
     ASSERT_TRUE(Testing::Tap(f.scene, Testing::FindBelow(Screen().UI, "Repaly")));
     f.RunUntil([&] { return fx.LiveSparks() == 0; }, 120);

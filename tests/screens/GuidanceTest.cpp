@@ -353,8 +353,8 @@ TEST(LossFlash, TheBricksThatReachedTheLineFlashAfterThePictureAndBeforeTheGridI
     auto place = [&](int column, int row) {
         SceneObject* brick = gm.GetBlockFromPool(0);
         brick->SetParent(gm.gridContainer, true);
-        brick->localScale = Vec3::Scale(brick->localScale, {gm.stepX, gm.stepX, gm.stepX});
-        brick->localPosition = gm.GetPositionFromModel(column, row);
+        brick->SetLocalScale(Vec3::Scale(brick->LocalScale(), {gm.stepX, gm.stepX, gm.stepX}));
+        brick->SetLocalPosition(gm.GetPositionFromModel(column, row));
         brick->SetActive(true);
         brick->GetComponent<Block>()->SetCount(5);
         gm.gameObjsList.push_back(brick);

@@ -64,12 +64,12 @@ TEST(PlayfieldFx, ABrokenBrickBurstsIntoPiecesThatFadeAndAreGoneAfterTheirLife) 
     // Flying apart, shrinking, then fading. Every piece lives between 0.8 and 1.2 of the burst's life.
     const double life = fx.pieceLife;
     std::vector<float> scale;
-    for (SceneObject* piece : burst) scale.push_back(piece->localScale.x);
+    for (SceneObject* piece : burst) scale.push_back(piece->LocalScale().x);
     f.RunFor(0.5 * life);
     for (std::size_t i = 0; i < burst.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(burst[i]->ActiveSelf());
-        EXPECT_LT(burst[i]->localScale.x, scale[i]);
+        EXPECT_LT(burst[i]->LocalScale().x, scale[i]);
         EXPECT_GT(Alpha(burst[i]), 0);
         EXPECT_GT(Vec3::Distance(burst[i]->WorldPosition(), at), distance[i] + 0.2f * f.Step());
     }

@@ -135,7 +135,7 @@ void ExpectWholeView(Playfield& f) {
             EXPECT_LT(hi.x, field.right) << "cell " << col << "," << row;
         }
     const Vec3 launcher = f.LauncherPosition();
-    const float r = f.player->Object().localScale.y / 2;
+    const float r = f.player->Object().LocalScale().y / 2;
     EXPECT_GE(f.Screen(launcher - Vec3{0, r, 0}).y, -kSlack) << "the launcher is cut off";
     ExpectWallsFrameThePlayfield(f);
 

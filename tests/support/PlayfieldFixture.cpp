@@ -31,8 +31,8 @@ Common::Vec3 Playfield::CellCentre(int column, int row) const {
 Block* Playfield::PlaceBrick(int column, int row, int count, int type) {
     Common::SceneObject* brick = gm->GetBlockFromPool(type);
     brick->SetParent(gm->gridContainer, true);
-    brick->localScale = Common::Vec3::Scale(brick->localScale, {Step(), Step(), Step()});
-    brick->localPosition = gm->GetPositionFromModel(column, row);
+    brick->SetLocalScale(Common::Vec3::Scale(brick->LocalScale(), {Step(), Step(), Step()}));
+    brick->SetLocalPosition(gm->GetPositionFromModel(column, row));
     brick->SetActive(true);
     gm->gameObjsList.push_back(brick);
     Block* block = brick->GetComponent<Block>();
@@ -45,8 +45,8 @@ Block* Playfield::PlaceBrick(int column, int row, int count, int type) {
 Common::SceneObject* Playfield::PlacePickup(bool extraBall, int column, int row) {
     Common::SceneObject* pickup = extraBall ? gm->GetAddBallFromPool() : gm->GetAddDiamondFromPool();
     pickup->SetParent(gm->gridContainer, true);
-    pickup->localPosition = gm->GetPositionFromModel(column, row);
-    pickup->localScale = Common::Vec3::Scale(pickup->localScale, {Step(), Step(), Step()});
+    pickup->SetLocalPosition(gm->GetPositionFromModel(column, row));
+    pickup->SetLocalScale(Common::Vec3::Scale(pickup->LocalScale(), {Step(), Step(), Step()}));
     gm->gameObjsList.push_back(pickup);
     return pickup;
 }
