@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
+#include "common/FloatText.h"
 #include "common/Services.h"
 
 namespace Ostrelle::Tarvix {
@@ -303,11 +304,7 @@ std::string GameDataManager::FormatInt(int value) {
     return std::string(buf, r.ptr);
 }
 
-std::string GameDataManager::FormatFloat(float value) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);  // shortest text that reads back exactly
-    return std::string(buf, r.ptr);
-}
+std::string GameDataManager::FormatFloat(float value) { return Common::FloatText(value); }
 
 std::optional<int> GameDataManager::ParseInt(std::string_view text) {
     int v = 0;
@@ -317,12 +314,6 @@ std::optional<int> GameDataManager::ParseInt(std::string_view text) {
     return v;
 }
 
-std::optional<float> GameDataManager::ParseFloat(std::string_view text) {
-    float v = 0;
-    const char* end = text.data() + text.size();
-    const auto r = std::from_chars(text.data(), end, v, std::chars_format::general);
-    if (text.empty() || r.ec != std::errc{} || r.ptr != end || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
+std::optional<float> GameDataManager::ParseFloat(std::string_view text) { return Common::FloatFromText(text); }
 
 }  // namespace Ostrelle::Tarvix
