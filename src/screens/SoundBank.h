@@ -21,6 +21,9 @@ public:
     // The same tracks, returned at once and rendered on a worker thread (each clip's `rendering`), so the
     // first frame does not wait for the music. Made once and shared afterwards.
     static std::vector<std::shared_ptr<const Common::AudioClip>> TracksInBackground();
+    // The same tracks, returned at once and rendered in slices after the frames (Common::SlicedWork), for
+    // a build without threads; there TracksInBackground gives these. Made once and shared afterwards.
+    static std::vector<std::shared_ptr<const Common::AudioClip>> TracksInSlices();
     // Named clips without samples, one per track, for a device that plays nothing.
     static std::vector<std::shared_ptr<const Common::AudioClip>> SilentTracks();
     static std::shared_ptr<const Common::AudioClip> Silent(std::string name);

@@ -5,6 +5,7 @@
 #include <future>
 #include <vector>
 
+#include "common/SlicedWork.h"
 #include "screens/SoundBank.h"
 #include "screens/Synth.h"
 
@@ -19,7 +20,7 @@ struct Bar {
 };
 
 // Lantern: 80 BPM in F major, a soft pad under a plucked arpeggio; a shaker joins in the second half.
-std::shared_ptr<const Common::AudioClip> Lantern() {
+std::unique_ptr<Synth> Lantern(bool deferred) {
     constexpr double kBeat = 0.75;
     const std::vector<Bar> bars = {
         {{53, 57, 60, 64}, 41},                    // Fmaj7
@@ -33,7 +34,8 @@ std::shared_ptr<const Common::AudioClip> Lantern() {
     };
     const int patterns[2][8] = {{0, 1, 2, 3, 2, 1, 3, 2}, {0, 2, 1, 3, 0, 2, 3, 1}};
     const double barLen = 4 * kBeat;
-    Synth s(barLen * double(bars.size()), true);
+    auto synth = std::make_unique<Synth>(barLen * double(bars.size()), true, deferred);
+    Synth& s = *synth;
 
     for (std::size_t b = 0; b < bars.size(); ++b) {
         const Bar& bar = bars[b];
@@ -59,12 +61,12 @@ std::shared_ptr<const Common::AudioClip> Lantern() {
         s.Bass(t0 + 2 * kBeat, Synth::Midi(bar.bass + 7), 0.3, 1.5 * kBeat);
     }
     s.Normalize(SoundBank::kMusicPeak);
-    return s.ToClip("lantern");
+    return synth;
 }
 
 // Harbor: 84 BPM in A minor, electric-piano chords over a light kick and brush; a bell tune in the second
 // half.
-std::shared_ptr<const Common::AudioClip> Harbor() {
+std::unique_ptr<Synth> Harbor(bool deferred) {
     constexpr double kBeat = 60.0 / 84.0;
     const std::vector<Bar> bars = {
         {{57, 60, 64, 71}, 45},                    // Am9
@@ -86,7 +88,8 @@ std::shared_ptr<const Common::AudioClip> Harbor() {
     const Bell tune[] = {{4, 0, 76, 2}, {4, 2, 79, 2}, {5, 0, 81, 2}, {5, 2, 79, 1},
                          {5, 3, 76, 1}, {6, 0, 74, 2}, {6, 2, 72, 2}, {7, 0, 71, 3}};
     const double barLen = 4 * kBeat;
-    Synth s(barLen * double(bars.size()), true);
+    auto synth = std::make_unique<Synth>(barLen * double(bars.size()), true, deferred);
+    Synth& s = *synth;
 
     for (std::size_t b = 0; b < bars.size(); ++b) {
         const Bar& bar = bars[b];
@@ -116,7 +119,7 @@ std::shared_ptr<const Common::AudioClip> Harbor() {
         s.Pluck(barLen * n.bar + n.beat * kBeat, Synth::Midi(n.note), 0.26, n.beats * kBeat, 0.45, 4);
 
     s.Normalize(SoundBank::kMusicPeak);
-    return s.ToClip("harbor");
+    return synth;
 }
 
 }  // namespace
@@ -124,7 +127,9 @@ std::shared_ptr<const Common::AudioClip> Harbor() {
 namespace {
 struct Recipe {
     const char* name;
-    std::shared_ptr<const Common::AudioClip> (*make)();
+    // The track's notes in a synth of its length; deferred: kept there to render in slices.
+    std::unique_ptr<Synth> (*compose)(bool deferred);
+    std::shared_ptr<const Common::AudioClip> make() const { return compose(false)->ToClip(name); }
 };
 constexpr Recipe kTracks[] = {{"lantern", Lantern}, {"harbor", Harbor}};
 }  // namespace
@@ -147,6 +152,54 @@ std::shared_ptr<const Common::AudioClip> SoundBank::Silent(std::string name) {
     return clip;
 }
 
+std::vector<std::shared_ptr<const Common::AudioClip>> SoundBank::TracksInSlices() {
+    // Rendering both tracks in one go stalls a frame by a tenth of a second: they render note by note in
+    // slices after the frames (SlicedWork), and each clip's future is ready once both are done.
+    static const std::vector<std::shared_ptr<const Common::AudioClip>> tracks = [] {
+        struct Job {
+            std::vector<std::shared_ptr<Common::AudioClip>> clips;
+            std::size_t next = 0;
+            std::unique_ptr<Synth> synth;
+            std::promise<void> done;
+        };
+        auto job = std::make_shared<Job>();
+        const std::shared_future<void> done = job->done.get_future().share();
+        std::vector<std::shared_ptr<const Common::AudioClip>> out;
+        for (const Recipe& r : kTracks) {
+            auto c = std::make_shared<Common::AudioClip>();
+            c->name = r.name;
+            c->rendering = done;
+            job->clips.push_back(c);
+            out.push_back(c);
+        }
+        Common::SlicedWork::Add([job](std::chrono::steady_clock::duration budget) {
+            using Clock = std::chrono::steady_clock;
+            const Clock::time_point until = Clock::now() + budget;
+            while (job->next < job->clips.size()) {
+                const Recipe& r = kTracks[job->next];
+                if (!job->synth) job->synth = r.compose(true);
+                if (!job->synth->RenderFor(until - Clock::now())) return false;
+                const auto made = job->synth->ToClip(r.name);
+                auto& clip = *job->clips[job->next];
+                clip.sampleRate = made->sampleRate;
+                clip.samples = made->samples;
+                job->synth.reset();
+                ++job->next;
+                if (Clock::now() >= until && job->next < job->clips.size()) return false;
+            }
+            job->clips.clear();
+            job->done.set_value();
+            return true;
+        });
+        return out;
+    }();
+    return tracks;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser has no threads.
+std::vector<std::shared_ptr<const Common::AudioClip>> SoundBank::TracksInBackground() { return TracksInSlices(); }
+#else
 std::vector<std::shared_ptr<const Common::AudioClip>> SoundBank::TracksInBackground() {
     // Kept for the whole run. At exit the render is waited for before the clips go: were they gone first,
     // the worker would drop the last clip, and with it the last hold on its own future, and join itself.
@@ -187,5 +240,6 @@ std::vector<std::shared_ptr<const Common::AudioClip>> SoundBank::TracksInBackgro
     }();
     return rendered.tracks;
 }
+#endif
 
 }  // namespace Ostrelle::Tarvix

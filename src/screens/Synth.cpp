@@ -100,8 +100,23 @@ void Shape(std::vector<float>& v, double attackSec, double releaseSec) {
 
 }  // namespace
 
-Synth::Synth(double seconds, bool looping)
-    : buf_(std::size_t(std::llround(seconds * kSr)), 0.0f), looping_(looping) {}
+Synth::Synth(double seconds, bool looping, bool deferred)
+    : buf_(std::size_t(std::llround(seconds * kSr)), 0.0f), looping_(looping), deferred_(deferred) {}
+
+void Synth::Keep(std::function<void()> call) { later_.push_back(std::move(call)); }
+
+bool Synth::RenderFor(std::chrono::steady_clock::duration budget) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    deferred_ = false;
+    while (rendered_ < later_.size()) {
+        later_[rendered_++]();
+        if (std::chrono::steady_clock::now() >= until) break;
+    }
+    const bool done = rendered_ == later_.size();
+    if (done) later_.clear(), rendered_ = 0;
+    deferred_ = !done;
+    return done;
+}
 
 double Synth::Midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
@@ -129,6 +144,7 @@ void Synth::Mix(double start) {
 }
 
 void Synth::Pluck(double start, double freq, double amp, double length, double decay, int partials) {
+    if (deferred_) return Keep([=, this] { Pluck(start, freq, amp, length, decay, partials); });
     auto& v = Note(length);
     partials = std::clamp(partials, 1, 4);
     double sum = 0;
@@ -142,6 +158,7 @@ void Synth::Pluck(double start, double freq, double amp, double length, double d
 }
 
 void Synth::EPiano(double start, double freq, double amp, double length, double decay) {
+    if (deferred_) return Keep([=, this] { EPiano(start, freq, amp, length, decay); });
     auto& v = Note(length);
     const float* t = SineTable();
     std::uint32_t carrier = 0, mod = 0;
@@ -163,6 +180,7 @@ void Synth::EPiano(double start, double freq, double amp, double length, double 
 }
 
 void Synth::Pad(double start, double freq, double amp, double length, double attack, double release) {
+    if (deferred_) return Keep([=, this] { Pad(start, freq, amp, length, attack, release); });
     auto& v = Note(length);
     // Different start phases keep the three copies from lining up into one hard attack.
     Sines4 sines;
@@ -176,6 +194,7 @@ void Synth::Pad(double start, double freq, double amp, double length, double att
 }
 
 void Synth::Bass(double start, double freq, double amp, double length) {
+    if (deferred_) return Keep([=, this] { Bass(start, freq, amp, length); });
     auto& v = Note(length);
     const double step = DecayStep(0.9);
     Sines4 sines;
@@ -187,6 +206,7 @@ void Synth::Bass(double start, double freq, double amp, double length) {
 }
 
 void Synth::Knock(double start, double freq, double amp, double length, double decay) {
+    if (deferred_) return Keep([=, this] { Knock(start, freq, amp, length, decay); });
     auto& v = Note(length);
     const float* t = SineTable();
     std::uint32_t phase = 0, phase2 = 0;
@@ -209,6 +229,7 @@ void Synth::Knock(double start, double freq, double amp, double length, double d
 }
 
 void Synth::Brush(double start, double amp, double length, double decay) {
+    if (deferred_) return Keep([=, this] { Brush(start, amp, length, decay); });
     auto& v = Note(length);
     float prev = 0, low = 0, level = float(amp);
     const float step = float(DecayStep(decay));
@@ -228,6 +249,7 @@ void Synth::Brush(double start, double amp, double length, double decay) {
 }
 
 void Synth::Thump(double start, double amp) {
+    if (deferred_) return Keep([=, this] { Thump(start, amp); });
     auto& v = Note(0.3);
     const float* t = SineTable();
     std::uint32_t phase = 0;
@@ -251,6 +273,7 @@ float Synth::Peak() const {
 }
 
 void Synth::Normalize(double peak) {
+    if (deferred_) return Keep([=, this] { Normalize(peak); });
     const float p = Peak();
     if (p <= 0) return;
     const float k = float(peak) / p;

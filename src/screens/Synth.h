@@ -1,9 +1,12 @@
 // A tiny offline synthesiser: notes are summed into a float buffer, then scaled to a peak and turned into a
 // clip. Every voice has its own attack and release, so nothing starts or stops with a click. A looping
-// buffer wraps note tails past its end round to its start, which makes the loop point seamless.
+// buffer wraps note tails past its end round to its start, which makes the loop point seamless. A deferred
+// synth keeps its notes and renders them in slices (RenderFor), for a build whose frames cannot wait.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +19,7 @@ class Synth {
 public:
     static constexpr int kSampleRate = 44100;
 
-    Synth(double seconds, bool looping);
+    Synth(double seconds, bool looping, bool deferred = false);
 
     static double Midi(int note);  // equal temperament, A4 = 69 = 440 Hz
 
@@ -42,15 +45,24 @@ public:
     void Normalize(double peak);
     std::shared_ptr<const Common::AudioClip> ToClip(std::string name) const;
 
+    // Renders kept notes, in their order, until the budget is spent; true once none is left (at once for a
+    // synth that is not deferred).
+    bool RenderFor(std::chrono::steady_clock::duration budget);
+
 private:
     // A cleared scratch note of the given length; each voice fills it, shapes its edges, then Mix adds it.
     std::vector<float>& Note(double length);
     // Adds the scratch note from start on, wrapping round (looping) or cut off at the end.
     void Mix(double start);
+    // A deferred synth's note, kept for RenderFor.
+    void Keep(std::function<void()> call);
 
     std::vector<float> buf_;
     std::vector<float> note_;
     bool looping_;
+    bool deferred_;
+    std::vector<std::function<void()>> later_;
+    std::size_t rendered_ = 0;  // calls of later_ done
     std::uint32_t noise_ = 0x2545F491u;  // fixed seed: every build makes the same sound
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "common/SlicedWork.h"
 #include "support/WavWriter.h"
 
 using Ostrelle::Common::AudioClip;
@@ -86,6 +88,28 @@ TEST(SoundBank, BackgroundAndSilentTracksMatchTheRenderedOnes) {
         EXPECT_EQ(background[i]->samples, rendered[i]->samples);
         EXPECT_EQ(silent[i]->name, rendered[i]->name);
         EXPECT_TRUE(silent[i]->samples.empty());
+    }
+}
+
+TEST(SoundBank, TracksInSlicesRenderOverManyShortSlicesToTheSameSamples) {
+    namespace Sliced = Ostrelle::Common::SlicedWork;
+    const auto rendered = SoundBank::Tracks();
+    const auto sliced = SoundBank::TracksInSlices();
+    ASSERT_EQ(sliced.size(), rendered.size()) << "the music's random draw depends on the count";
+    ASSERT_TRUE(Sliced::Pending());
+    EXPECT_FALSE(sliced[0]->Ready()) << "nothing is rendered before a slice ran";
+    int slices = 0;
+    while (Sliced::Pending() && slices < 100000) {
+        Sliced::Run(std::chrono::microseconds(500));
+        ++slices;
+    }
+    EXPECT_GT(slices, 20) << "the work must be spread, not done in one go";
+    for (std::size_t i = 0; i < rendered.size(); ++i) {
+        SCOPED_TRACE(rendered[i]->name);
+        ASSERT_TRUE(sliced[i]->Ready());
+        EXPECT_EQ(sliced[i]->name, rendered[i]->name);
+        EXPECT_EQ(sliced[i]->sampleRate, rendered[i]->sampleRate);
+        EXPECT_EQ(sliced[i]->samples, rendered[i]->samples);
     }
 }
 
