@@ -197,9 +197,13 @@ int RunApp(int argc, char** argv) {
         ConfigureLogging(options);
         return PrintReminders(ResolveDataDir(options), std::cout);
     }
+#ifdef __EMSCRIPTEN__
+    return RunInBrowser(options);
+#else
     const int code = RunWithOptions(options);
     SdlApp::ShutdownSdl();
     return code;
+#endif
 }
 
 }  // namespace Ostrelle::Tarvix

@@ -75,5 +75,10 @@ int RunApp(int argc, char** argv);
 // One run with parsed options, start to end; the overload takes hooks a driver (tests, the bot) has set up.
 int RunWithOptions(const AppOptions& options);
 int RunWithOptions(const AppOptions& options, AppHooks& hooks);
+#ifdef __EMSCRIPTEN__
+// The browser's run: starts it and hands its frames to the browser's main loop, one per animation frame,
+// and returns at once (the page lives on). The end of the run is printed; the page stays as it was.
+int RunInBrowser(const AppOptions& options);
+#endif
 
 }  // namespace Ostrelle::Tarvix

@@ -3,7 +3,19 @@
 // destroys it when the owner's object is deactivated or destroyed, so locals must not outlive that.
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's C++ library (emscripten 3.1.6) has only the technical specification's coroutines;
+// clang finds them under std:: through these names.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <cstddef>
 #include <exception>
 #include <utility>

@@ -23,6 +23,49 @@ void OnError(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 void OnWarning(png_structp, png_const_charp) {}
+
+// libpng reports errors by longjmp, so the steps that call it hold nothing with a destructor (the
+// browser build's exceptions also forbid setjmp beside anything that could throw).
+bool ReadHeader(png_structp png, png_infop info, std::FILE* file, png_uint_32& w, png_uint_32& h) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, file);
+    png_read_info(png, info);
+    w = png_get_image_width(png, info);
+    h = png_get_image_height(png, info);
+    const int colorType = png_get_color_type(png, info);
+    // Everything to 8-bit RGBA, as stored: no gamma handling, as SDL_image does it.
+    png_set_strip_16(png);
+    png_set_packing(png);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return true;
+}
+
+bool ReadRows(png_structp png, png_bytep* rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+bool WriteRows(png_structp png, png_infop info, std::FILE* file, int width, int height, bool alpha,
+               const png_const_bytep* rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_rows(png, const_cast<png_bytepp>(rows), png_uint_32(height));
+    png_write_end(png, info);
+    return true;
+}
 }  // namespace
 
 bool PngFile::Read(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba,
@@ -42,35 +85,21 @@ bool PngFile::Read(const std::string& path, int& width, int& height, std::vector
         if (error) *error = file ? "libpng could not start" : why;
         return false;
     }
+    png_uint_32 w = 0, h = 0;
     std::vector<std::uint8_t> pixels;
     std::vector<png_bytep> rows;
-    // libpng reports errors by longjmp: nothing with a destructor may be created below this point.
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
+    bool read = ReadHeader(png, info, file.get(), w, h);
+    if (read) {
+        pixels.resize(std::size_t(w) * h * 4);
+        rows.resize(h);
+        for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels.data() + std::size_t(y) * w * 4;
+        read = ReadRows(png, rows.data());
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!read) {
         if (error) *error = why;
         return false;
     }
-    png_init_io(png, file.get());
-    png_read_info(png, info);
-    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    const int colorType = png_get_color_type(png, info);
-    // Everything to 8-bit RGBA, as stored: no gamma handling, as SDL_image does it.
-    png_set_strip_16(png);
-    png_set_packing(png);
-    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
-        png_set_expand_gray_1_2_4_to_8(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    pixels.resize(std::size_t(w) * h * 4);
-    rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels.data() + std::size_t(y) * w * 4;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
     width = int(w);
     height = int(h);
     rgba = std::move(pixels);
@@ -92,19 +121,12 @@ bool PngFile::Write(const std::string& path, int width, int height, const std::u
     }
     std::vector<png_const_bytep> rows(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) rows[std::size_t(y)] = pixels + std::ptrdiff_t(y) * stride;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    const bool written = WriteRows(png, info, file.get(), width, height, alpha, rows.data());
+    png_destroy_write_struct(&png, &info);
+    if (!written) {
         if (error) *error = why;
         return false;
     }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
-                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_rows(png, const_cast<png_bytepp>(rows.data()), png_uint_32(height));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
     if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
         if (error) *error = why;
         return false;

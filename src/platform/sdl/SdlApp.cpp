@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/Log.h"
@@ -218,6 +219,10 @@ RgbaImage SdlApp::ReadFrame() const {
 }
 
 std::string SdlApp::PrefPath(const char* org, const char* app) {
+#ifdef __EMSCRIPTEN__
+    // The page mounts IndexedDB there (web/tarvix-pre.js); SDL's own folder would live in memory only.
+    if (const char* dir = std::getenv("TARVIX_DATA_DIR"); dir && *dir) return std::string(dir) + "/";
+#endif
     char* p = SDL_GetPrefPath(org, app);
     if (!p) return {};
     std::string path = p;

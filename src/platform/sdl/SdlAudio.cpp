@@ -41,6 +41,13 @@ const SdlAudio::Mixer* SdlAudio::LoadMixer(std::string& why) {
     static Mixer mixer;
     static std::string error;
     static const bool ok = [] {
+#ifdef __EMSCRIPTEN__
+        // The browser build links the mixer in: a page has no shared libraries to open.
+        mixer = {Mix_OpenAudio,   Mix_QuerySpec,      Mix_AllocateChannels, Mix_ReserveChannels,
+                 Mix_HaltChannel, Mix_FreeChunk,      Mix_CloseAudio,       Mix_QuickLoad_RAW,
+                 Mix_PlayChannelTimed, Mix_Volume, Mix_Playing};
+        return true;
+#endif
         void* lib = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
         if (!lib) {
             error = SDL_GetError();

@@ -79,7 +79,7 @@ public:
         state_ = State::Loading;
         const auto [delay, fills] = core->DrawLoad(this->AdUnitId());
         // The queue holds the ad until its load ends, whoever else still does.
-        core->queue->Post([self = this->shared_from_this(), fills] { self->EndLoad(fills); }, delay);
+        core->queue->Post([self = this->shared_from_this(), fills = fills] { self->EndLoad(fills); }, delay);
     }
 
     bool IsLoaded() const override { return state_ == State::Loaded; }
@@ -151,7 +151,7 @@ public:
         if (!core || loading_) return;
         loading_ = true;
         const auto [delay, fills] = core->DrawLoad(AdUnitId());
-        core->queue->Post([self = shared_from_this(), fills] { self->EndLoad(fills); }, delay);
+        core->queue->Post([self = shared_from_this(), fills = fills] { self->EndLoad(fills); }, delay);
     }
 
 private:

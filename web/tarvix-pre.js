@@ -1,0 +1,78 @@
+// Linked into tarvix.js before the game (--pre-js): what the game needs of its page before main runs.
+//  - ?args=... in the page's address is the command line (split at spaces), unless the page set
+//    Module.arguments itself.
+//  - The data folder /data is an IndexedDB mount, read in before main runs; Module.tarvixFlushData() (called
+//    by the store after each commit) writes it back, one flush at a time, another one after it when commits
+//    came in meanwhile.
+//  - One tab owns the store: a second tab waits (Web Locks) and says so, and starts once the first is gone.
+//  - Sound starts on the first touch, click or key (browsers keep audio shut until a gesture).
+/* global Module, FS, IDBFS, addRunDependency, removeRunDependency */
+(function () {
+  var params = new URLSearchParams(typeof location !== 'undefined' ? location.search : '');
+  if (!Module.arguments && params.has('args')) {
+    Module.arguments = params.get('args').split(/\s+/).filter(function (a) { return a.length > 0; });
+  }
+
+  var kDataDir = '/data';
+  var flushing = false;
+  var again = false;
+  Module.tarvixFlushes = 0;  // completed flushes, for tests
+  Module.tarvixFlushData = function () {
+    if (flushing) { again = true; return; }
+    flushing = true;
+    FS.syncfs(false, function (err) {
+      flushing = false;
+      if (err) console.error('tarvix: saving to IndexedDB failed: ' + err);
+      else Module.tarvixFlushes++;
+      if (again) { again = false; Module.tarvixFlushData(); }
+    });
+  };
+
+  function say(text) {
+    if (Module.tarvixNotice) { Module.tarvixNotice(text); return; }
+    var el = document.getElementById('tarvix-notice');
+    if (!el && !text) return;
+    if (!el) {
+      el = document.createElement('div');
+      el.id = 'tarvix-notice';
+      el.style.cssText = 'position:fixed;inset:0;display:flex;align-items:center;justify-content:center;' +
+        'text-align:center;padding:2em;color:#fff;background:#111;font:20px sans-serif';
+      document.body.appendChild(el);
+    }
+    el.textContent = text;
+    el.style.display = text ? 'flex' : 'none';
+  }
+
+  Module.preRun = [].concat(Module.preRun || [], function () {
+    addRunDependency('tarvix-data');
+    var mount = function () {
+      FS.mkdir(kDataDir);
+      FS.mount(IDBFS, {}, kDataDir);
+      ENV.TARVIX_DATA_DIR = kDataDir;
+      FS.syncfs(true, function (err) {
+        if (err) console.error('tarvix: reading IndexedDB failed: ' + err);
+        removeRunDependency('tarvix-data');
+      });
+    };
+    if (!(typeof navigator !== 'undefined' && navigator.locks)) { mount(); return; }
+    var waiting = setTimeout(function () {
+      console.log('tarvix: open in another tab');
+      say(Module.tarvixOtherTabText || 'Tarvix is open in another tab.');
+    }, 300);
+    // Held for the page's life: the next tab in line gets it when this one closes.
+    navigator.locks.request('tarvix-store', function () {
+      clearTimeout(waiting);
+      say('');
+      mount();
+      return new Promise(function () {});
+    });
+  });
+
+  function resumeAudio() {
+    var sdl = Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+  }
+  ['pointerdown', 'touchend', 'keydown', 'mousedown'].forEach(function (type) {
+    if (typeof window !== 'undefined') window.addEventListener(type, resumeAudio, true);
+  });
+})();
