@@ -6,14 +6,15 @@ target_link_options(tarvix PRIVATE
   "SHELL:-s INITIAL_MEMORY=64MB"
   "SHELL:-s FORCE_FILESYSTEM=1"
   "SHELL:-s ENVIRONMENT=web"
-  "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','ENV','IDBFS','addRunDependency','removeRunDependency']"
-  "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','ENV','IDBFS','addRunDependency','removeRunDependency','UTF8ToString']"
+  # The page's tests read the game's state (app/PageState).
+  "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free','_tarvix_page_state']"
   # SDL's audio calls these helpers of emscripten's library (a file: a $ would not survive ninja).
   "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/WebLibraryFuncs.json"
   -lidbfs.js
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/tarvix-pre.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/tarvix-pre.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
-set_property(TARGET tarvix APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/tarvix-pre.js)
+set_property(TARGET tarvix APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/tarvix-pre.js)
 
 # The saved game's numbers in this build's C++ library, run under node against the desktop's table.
 add_executable(tarvix_float_text_check ${CMAKE_SOURCE_DIR}/tests/web/FloatTextCheck.cpp)

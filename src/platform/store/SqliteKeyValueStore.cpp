@@ -17,6 +17,7 @@
 
 #include "common/Log.h"
 #include "common/TomlText.h"
+#include "platform/web/BrowserStorage.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +29,15 @@ namespace {
 constexpr int APPLICATION_ID = 0x54525658;
 constexpr int SCHEMA_VERSION = 1;
 constexpr int BUSY_TIMEOUT_MS = 1000;
+#ifdef __EMSCRIPTEN__
+// The browser copies whole changed files to IndexedDB after each commit: a rollback journal exists only
+// inside a transaction, which never spans two of the browser's turns, so each copy is the database file
+// alone, consistent and small. A write-ahead log would be copied too and needs shared memory that the
+// browser's file system does not have.
+constexpr const char* JOURNAL_MODE = "delete";
+#else
+constexpr const char* JOURNAL_MODE = "wal";
+#endif
 
 const char* const CREATE_SCHEMA =
     "BEGIN IMMEDIATE;"
@@ -274,11 +284,23 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::OpenOnce(std::string& probl
     }
 
     std::vector<std::string> mode;
-    if ((rc = QueryColumn(db_, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) return fail(rc);
-    if (mode.empty() || mode[0] != "wal") {
-        Common::Log::Warn("key-value store {}: journal mode is {}, not WAL", path_,
-                          mode.empty() ? "?" : mode[0]);
+    const std::string journal = fmt::format("PRAGMA journal_mode = {}", JOURNAL_MODE);
+    if ((rc = QueryColumn(db_, journal.c_str(), mode)) != SQLITE_OK) return fail(rc);
+    if (mode.empty() || mode[0] != JOURNAL_MODE) {
+        Common::Log::Warn("key-value store {}: journal mode is {}, not {}", path_, mode.empty() ? "?" : mode[0],
+                          JOURNAL_MODE);
     }
+#ifdef __EMSCRIPTEN__
+    // Every commit, autocommitted or not, flushes the folder; the flush starts once this frame's code is
+    // done, so it copies the committed file.
+    sqlite3_commit_hook(
+        db_,
+        [](void*) {
+            BrowserStorage::Flush();
+            return 0;
+        },
+        nullptr);
+#endif
     if ((rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return fail(rc);
     }

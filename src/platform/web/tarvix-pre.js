@@ -2,8 +2,8 @@
 //  - ?args=... in the page's address is the command line (split at spaces), unless the page set
 //    Module.arguments itself.
 //  - The data folder /data is an IndexedDB mount, read in before main runs; Module.tarvixFlushData() (called
-//    by the store after each commit) writes it back, one flush at a time, another one after it when commits
-//    came in meanwhile.
+//    by the store at each commit) writes it back once the turn's code returned, one flush at a time, another
+//    one after it when commits came in meanwhile.
 //  - One tab owns the store: a second tab waits (Web Locks) and says so, and starts once the first is gone.
 //  - Sound starts on the first touch, click or key (browsers keep audio shut until a gesture).
 /* global Module, FS, IDBFS, addRunDependency, removeRunDependency */
@@ -14,18 +14,26 @@
   }
 
   var kDataDir = '/data';
+  var queued = false;
   var flushing = false;
   var again = false;
   Module.tarvixFlushes = 0;  // completed flushes, for tests
-  Module.tarvixFlushData = function () {
+  function flushNow() {
     if (flushing) { again = true; return; }
     flushing = true;
     FS.syncfs(false, function (err) {
       flushing = false;
       if (err) console.error('tarvix: saving to IndexedDB failed: ' + err);
       else Module.tarvixFlushes++;
-      if (again) { again = false; Module.tarvixFlushData(); }
+      if (again) { again = false; flushNow(); }
     });
+  }
+  // Called inside a commit: the flush starts when the game's code of this turn has returned, so it sees
+  // the committed file; several commits of one frame make one flush.
+  Module.tarvixFlushData = function () {
+    if (queued) return;
+    queued = true;
+    queueMicrotask(function () { queued = false; flushNow(); });
   };
 
   function say(text) {
