@@ -65,7 +65,7 @@
     if (!(typeof navigator !== 'undefined' && navigator.locks)) { mount(); return; }
     var waiting = setTimeout(function () {
       console.log('tarvix: open in another tab');
-      say(Module.tarvixOtherTabText || 'Tarvix is open in another tab.');
+      say(Module.tarvixOtherTabText || 'Tarvix is already running in another tab.');
     }, 300);
     // Held for the page's life: the next tab in line gets it when this one closes.
     navigator.locks.request('tarvix-store', function () {
