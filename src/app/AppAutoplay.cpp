@@ -9,7 +9,8 @@ namespace Ostrelle::Tarvix {
 void InstallAutoplay(const AppOptions& options, AppHooks& hooks) {
     if (!options.autoplay) return;
     const std::uint64_t seed = options.seed ? *options.seed : 1;
-    auto bot = std::make_shared<AutoplayBot>(seed, options.games, std::cout, options.firstGame);
+    const BotSkill skill = options.bots.empty() ? BotSkill{} : options.bots.front();
+    auto bot = std::make_shared<AutoplayBot>(seed, options.games, std::cout, options.firstGame, skill);
     if (options.turnStats) bot->SetStatsOut(&std::cout);
     bot->SetVolleySpeed(options.autoplaySpeed);
     AppHooks* h = &hooks;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BotSkill.h"
 #include "app/GameSettings.h"
 #include "common/Scene.h"
 
@@ -43,6 +44,10 @@ struct AppOptions {
     int replaySpeed = 1;                       // game frames per frame shown in a playback
     int autoplaySpeed = 1;                     // the bot speeds long volleys up to this (1 to 3)
     std::string language;  // a name of the language set for this run alone; empty: the game's own choice
+    std::vector<BotSkill> bots;            // --bot: how well the bot plays (a report may run several)
+    std::optional<std::uint64_t> firstSeed;  // --first-seed: a report's first seed (a shard's start)
+    std::string sweep;                     // --sweep KEY=A:B:STEP or KEY=A,B,C: a report at each value
+    std::vector<std::string> merge;        // --merge: report CSVs of shards made into one report
 };
 
 // Set up before the first frame; the runner calls perFrameHook (if set) before every frame and ends the run

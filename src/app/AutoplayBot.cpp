@@ -11,6 +11,7 @@
 #include "flow/Constants.h"
 #include "flow/GameState.h"
 #include "flow/Utils.h"
+#include "launcher/AddBall.h"
 #include "launcher/Player.h"
 #include "screens/FastForward.h"
 #include "screens/GameOverUIManager.h"
@@ -33,10 +34,16 @@ constexpr int kAfterTapFrames = 6;
 constexpr int kShotsPerVideo = 8;  // a video now and then: before every eighth shot, when one is offered
 constexpr int kAdLookFrames = 20;  // a look at the card's close button before the tap
 constexpr float kMaxAngle = 72;    // degrees from straight up; the launcher refuses flatter shots
+// Enough for the finest aim, one degree apart across the whole fan.
+constexpr int kMaxCandidates = 2 * int(kMaxAngle) + 2;
+// What a bot that follows a path bounce by bounce makes of what it meets. Tried over a hundred seeds: the
+// bricks near the line are what ends a game, so hitting them is worth most; a path that only reaches the top
+// wall is worth nothing more (the normal bot's liking for open paths is what holds it back).
+constexpr float kBallWorth = 1, kDiamondWorth = 0.5f, kLowBrickWorth = 4, kBrickWorth = 1.5f;
 }  // namespace
 
-AutoplayBot::AutoplayBot(std::uint64_t seed, int games, std::ostream& out, int firstGame)
-    : rng_(std::uint32_t(seed ^ 0x9E3779B9u)), games_(games), out_(out), firstGame_(firstGame) {}
+AutoplayBot::AutoplayBot(std::uint64_t seed, int games, std::ostream& out, int firstGame, BotSkill skill)
+    : rng_(std::uint32_t(seed ^ 0x9E3779B9u)), skill_(skill), games_(games), out_(out), firstGame_(firstGame) {}
 
 bool AutoplayBot::ReadyToAim() const {
     const GameState* gm = GameState::instance;
@@ -57,17 +64,17 @@ Vec3 AutoplayBot::ChooseAim() {
     struct Candidate {
         float angle, score;
     };
-    Candidate best[64];
+    Candidate best[kMaxCandidates];
     int n = 0;
     const std::uint32_t solid = ~(LayerBit(BALL_LAYER) | LayerBit(PICKUP_LAYER));
     // Against a side wall the launcher refuses shots into that wall, as a player soon learns.
     const FloatRect screen = gm.screenRect;
     const float edge = gm.player->Object().LocalScale().x + gm.player->threshold + gm.stepX * 0.25f;
-    const float minAngle = from.x - screen.xMin() < edge ? 1.0f : -kMaxAngle;
-    const float maxAngle = screen.xMax() - from.x < edge ? -1.0f : kMaxAngle;
+    const float minAngle = from.x - screen.xMin() < edge ? 1.0f : -skill_.fan;
+    const float maxAngle = screen.xMax() - from.x < edge ? -1.0f : skill_.fan;
     // After a refused release, look further afield.
     const float noise = 0.5f + 2.0f * float(refusals_);
-    for (float a = minAngle; a <= maxAngle + 0.01f && n < 64; a += 4) {
+    for (float a = minAngle; a <= maxAngle + 0.01f && n < kMaxCandidates; a += skill_.angleStep) {
         const Vec2 d{std::sin(a * kDeg2Rad), std::cos(a * kDeg2Rad)};
         const Vec2 o{from.x, from.y + gm.stepX * 0.2f};
         const RaycastHit2D wall = Physics2D::Raycast(o, d, 30, solid);
@@ -79,13 +86,36 @@ Vec3 AutoplayBot::ChooseAim() {
             score += 1;
         const RaycastHit2D pickup = Physics2D::Raycast(o, d, reach, LayerBit(PICKUP_LAYER));
         if (pickup) score += 1.5f;
+        if (skill_.bounces > 0) score += PathWorth(o, d, wall, solid);
         best[n++] = {a, score};
     }
     Candidate pick{0, -1};
     for (int i = 0; i < n; ++i)
         if (best[i].score > pick.score) pick = best[i];
-    const float angle = std::clamp(pick.angle + (unit(rng_) - 0.5f) * 2, minAngle, maxAngle) * kDeg2Rad;
+    float aim = pick.angle + (unit(rng_) - 0.5f) * 2 * skill_.releaseJitter;
+    if (skill_.aimNoise > 0) aim += std::normal_distribution<float>(0, skill_.aimNoise)(rng_);
+    const float angle = std::clamp(aim, minAngle, maxAngle) * kDeg2Rad;
     return {std::sin(angle), std::cos(angle), 0};
+}
+
+float AutoplayBot::PathWorth(Vec2 o, Vec2 d, const RaycastHit2D& first, std::uint32_t solid) const {
+    const GameState& gm = *GameState::instance;
+    // Follows the path on, bounce by bounce, as the ball will go (bricks not yet worn down): every extra
+    // ball on the way is a ball more for every later volley, a brick near the line is a loss put off.
+    const float lowLine = gm.bottomLimit.y + gm.stepX * 2.5f;
+    float worth = 0;
+    RaycastHit2D hit = first;
+    for (int bounce = 0; bounce <= skill_.bounces; ++bounce) {
+        const RaycastHit2D pickup = Physics2D::Raycast(o, d, hit ? hit.distance : 30, LayerBit(PICKUP_LAYER));
+        if (pickup) worth += pickup.object->GetComponent<AddBall>() ? kBallWorth : kDiamondWorth;
+        if (!hit || hit.object->tag == Constants::FLOOR_TAG) break;
+        if (hit.object->tag == Constants::HITABLE_TAG)
+            worth += hit.point.y < lowLine ? kLowBrickWorth : kBrickWorth;
+        d = d - hit.normal * (2 * (d.x * hit.normal.x + d.y * hit.normal.y));
+        o = hit.point + hit.normal * 0.02f;
+        hit = Physics2D::Raycast(o, d, 30, solid);
+    }
+    return worth;
 }
 
 void AutoplayBot::BeginSwipe(Scene& scene) {
@@ -138,6 +168,7 @@ bool AutoplayBot::TryWatchVideo(Scene& scene) {
     if (!hud || shots_ < kShotsPerVideo) return false;
     if (!Tap(scene, hud->FreeDiamondsBtn, kAfterTapFrames)) return false;
     Log::Debug("bot: watching a video for free diamonds");
+    if (stats_) stats_->VideoAsked();
     shots_ = 0;
     return true;
 }
@@ -164,29 +195,9 @@ bool AutoplayBot::TryBuyBall(Scene& scene) {
     if (!hud || !gm.canBuyBall || Utils::GetCoins() < gm.ballCost) return false;
     if (!Tap(scene, hud->AddBallBtn, kAfterTapFrames)) return false;
     Log::Debug("bot: buying a ball for {} of {} diamonds", gm.ballCost, Utils::GetCoins());
-    spentThisGame_ += gm.ballCost;
+    if (stats_) stats_->Bought(gm.ballCost);
     ++bought_;
     return true;
-}
-
-void AutoplayBot::WriteStats(bool gameOver) {
-    const GameState& gm = *GameState::instance;
-    if (statsTurn_ < 0 || gm.nTurn < statsTurn_) {
-        // A new game (or the first one seen): its diamonds count from here.
-        statsTurn_ = gm.nTurn;
-        coinsAtStart_ = Utils::GetCoins();
-        spentThisGame_ = 0;
-    }
-    if (gm.nTurn > statsTurn_) {
-        statsTurn_ = gm.nTurn;
-        *stats_ << "turn game=" << (firstGame_ + finished_) << " turn=" << gm.nTurn << " score=" << gm.nScore
-                << "\n";
-    }
-    if (gameOver) {
-        *stats_ << "diamonds game=" << (firstGame_ + finished_)
-                << " gained=" << (Utils::GetCoins() - coinsAtStart_ + spentThisGame_) << "\n";
-        statsTurn_ = -1;
-    }
 }
 
 bool AutoplayBot::TrySpeedUp(Scene& scene) {
@@ -232,7 +243,7 @@ void AutoplayBot::Tick(Scene& scene) {
         return;
     }
 
-    if (stats_ && state_ != State::GameOver) WriteStats(GameOverShown());
+    if (stats_ && state_ != State::GameOver) stats_->Tick(firstGame_ + finished_, GameOverShown());
     if (state_ != State::GameOver && GameOverShown()) {
         GameStateCheck::WriteGameLine(out_, firstGame_ + finished_);
         out_ << '\n';
@@ -264,6 +275,7 @@ void AutoplayBot::Tick(Scene& scene) {
             if (--wait_ > 0) return;
             if (TryWatchVideo(scene) || TryBuyBall(scene)) return;
             ++shots_;
+            if (stats_) stats_->Shot();
             BeginSwipe(scene);
             return;
         case State::Dragging: {

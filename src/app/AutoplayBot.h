@@ -5,11 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string_view>
 
+#include "app/BotSkill.h"
+#include "app/BotTurnStats.h"
 #include "common/Math.h"
+#include "common/Physics2D.h"
 #include "common/Scene.h"
 
 namespace Ostrelle::Tarvix {
@@ -17,8 +21,8 @@ namespace Ostrelle::Tarvix {
 class AutoplayBot {
 public:
     // Plays `games` games (0: without end) and writes one line per finished game to out, numbered from
-    // firstGame.
-    AutoplayBot(std::uint64_t seed, int games, std::ostream& out, int firstGame = 1);
+    // firstGame. Its random choices come from its own stream, seeded here, never from the game's.
+    AutoplayBot(std::uint64_t seed, int games, std::ostream& out, int firstGame = 1, BotSkill skill = {});
 
     // Call once before every frame.
     void Tick(Common::Scene& scene);
@@ -27,8 +31,10 @@ public:
     bool Done() const { return games_ > 0 && finished_ >= games_; }
     int FinishedGames() const { return finished_; }
     int BallsBought() const { return bought_; }
-    // Also writes a line per finished turn and the diamonds gained per game, for the balance report.
-    void SetStatsOut(std::ostream* stats) { stats_ = stats; }
+    // Also writes the balance report's figures of every turn and game (BotTurnStats) to stats.
+    void SetStatsOut(std::ostream* stats) {
+        stats_ = stats ? std::make_unique<BotTurnStats>(*stats) : nullptr;
+    }
 
     // The middle of a shown layout object, in pointer coordinates (pixels, y up); false when it is hidden.
     static bool CentreOf(const Common::SceneObject* obj, Common::Vec2& at);
@@ -41,23 +47,23 @@ private:
     bool ReadyToAim() const;
     bool GameOverShown() const;
     Common::Vec3 ChooseAim();
+    // What a path from o along d, meeting first, is worth over its next bounces, for a bot that looks on.
+    float PathWorth(Common::Vec2 o, Common::Vec2 d, const Common::RaycastHit2D& first,
+                    std::uint32_t solid) const;
     void BeginSwipe(Common::Scene& scene);
     // Presses the button now and releases it on the next tick; false when it is not on screen.
     bool Tap(Common::Scene& scene, Common::SceneObject* button, int waitAfter);
     bool TryBuyBall(Common::Scene& scene);
-    void WriteStats(bool gameOver);
     bool TrySpeedUp(Common::Scene& scene);
     bool TryWatchVideo(Common::Scene& scene);
     // While an ad card is open: waits for its close button (and a rewarded video's end), then taps it.
     void WatchAd(Common::Scene& scene);
 
     std::mt19937 rng_;
+    BotSkill skill_;
     int games_;
     std::ostream& out_;
-    std::ostream* stats_ = nullptr;
-    int statsTurn_ = -1;     // the last turn written to stats_
-    int coinsAtStart_ = 0;   // the balance when this game's first turn began
-    int spentThisGame_ = 0;  // diamonds the bot paid for balls in this game
+    std::unique_ptr<BotTurnStats> stats_;
     int firstGame_;
     int finished_ = 0;
     int bought_ = 0;
