@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <numeric>
@@ -25,7 +27,34 @@ struct Key {
     const char* name;
     std::string expected;
     std::function<bool(const toml::node&, GameSettings&)> read;  // false: the value is not as expected
+    std::function<std::string(GameSettings&)> show;              // the value as the file would hold it
 };
+
+// A value as TOML writes it, so a report can list what a file changed.
+std::string Show(int v) { return std::to_string(v); }
+std::string Show(float v) { return fmt::format("{}", v); }
+std::string Show(double v) { return fmt::format("{}", v); }
+std::string Show(bool v) { return v ? "true" : "false"; }
+std::string Show(const std::string& v) { return "\"" + Common::TomlText::OneLine(v) + "\""; }
+std::string Show(const Common::Rgba& c) {
+    const auto byte = [](float f) { return unsigned(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); };
+    std::string hex = fmt::format("#{:02X}{:02X}{:02X}", byte(c.r), byte(c.g), byte(c.b));
+    if (c.a < 1) hex += fmt::format("{:02X}", byte(c.a));
+    return "\"" + hex + "\"";
+}
+std::string Show(const std::optional<BrickPalette::Kind>& kind) {
+    return kind ? "\"" + std::string(BrickPalette::Name(*kind)) + "\"" : std::string("none");
+}
+template <class T>
+std::string Show(const std::vector<T>& list) {
+    std::string out = "[";
+    for (const T& v : list) out += (out.size() > 1 ? ", " : "") + Show(v);
+    return out + "]";
+}
+template <class F>
+std::function<std::string(GameSettings&)> Shows(F field) {
+    return [=](GameSettings& s) { return Show(std::invoke(field, s)); };
+}
 
 // Integers are taken only from integer nodes: a float like 1e30 never reaches an integer conversion.
 std::optional<std::int64_t> IntIn(const toml::node& n, std::int64_t min, std::int64_t max) {
@@ -41,7 +70,8 @@ Key Int(const char* section, const char* name, F field, int min, int max) {
                 const auto v = IntIn(n, min, max);
                 if (v) std::invoke(field, s) = int(*v);
                 return v.has_value();
-            }};
+            },
+            Shows(field)};
 }
 
 template <class F>
@@ -55,7 +85,8 @@ Key Number(const char* section, const char* name, F field, double min, double ma
                 auto& out = std::invoke(field, s);
                 out = std::remove_reference_t<decltype(out)>(v);
                 return true;
-            }};
+            },
+            Shows(field)};
 }
 
 template <class C>
@@ -74,7 +105,8 @@ Key Weights(const char* section, const char* name, std::vector<int> C::*field, s
                 if (std::accumulate(vals.begin(), vals.end(), 0) == 0) return false;
                 s.*field = std::move(vals);
                 return true;
-            }};
+            },
+            Shows(field)};
 }
 
 // "#RRGGBB" or "#RRGGBBAA", hex digits of either case.
@@ -108,7 +140,8 @@ Key Colours(const char* section, const char* name, std::vector<Common::Rgba> C::
                 }
                 s.*field = std::move(vals);
                 return true;
-            }};
+            },
+            Shows(field)};
 }
 
 // A text taken as it stands when ok(text) holds.
@@ -119,7 +152,8 @@ Key Text(const char* section, const char* name, F field, std::string expected, O
                 if (!text || !ok(text->get())) return false;
                 std::invoke(field, s) = text->get();
                 return true;
-            }};
+            },
+            Shows(field)};
 }
 
 // Letters, digits and the given punctuation, at least one and fewer than 200.
@@ -170,7 +204,8 @@ Key Bool(const char* section, const char* name, bool C::*field) {
                 if (!n.is_boolean()) return false;
                 s.*field = n.as_boolean()->get();
                 return true;
-            }};
+            },
+            Shows(field)};
 }
 
 template <class C>
@@ -180,7 +215,8 @@ Key Palette(const char* section, const char* name, std::optional<BrickPalette::K
                 const auto kind = text ? BrickPalette::FromName(text->get()) : std::nullopt;
                 if (kind) s.*field = kind;
                 return kind.has_value();
-            }};
+            },
+            Shows(field)};
 }
 
 // The simulated ad network: every wait is bounded, so a file cannot keep ads from ever loading or closing.
@@ -333,6 +369,25 @@ std::optional<std::string> Check(const toml::table& root, GameSettings& s) {
 constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> GameSettings::Changes() const {
+    GameSettings defaults, mine = *this;
+    std::vector<std::pair<std::string, std::string>> changed;
+    for (const Key& k : Keys())
+        if (std::string value = k.show(mine); value != k.show(defaults))
+            changed.emplace_back(fmt::format("{}.{}", k.section, k.name), std::move(value));
+    return changed;
+}
+
+std::optional<std::string> GameSettings::SectionOf(std::string_view name) {
+    std::optional<std::string> found;
+    for (const Key& k : Keys())
+        if (name == k.name) {
+            if (found) return std::nullopt;  // a name in two sections needs its section
+            found = k.section;
+        }
+    return found;
+}
 
 bool IsWebLink(const std::string& url) {
     const bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;

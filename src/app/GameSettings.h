@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/Math.h"
@@ -47,6 +49,12 @@ struct GameSettings : GameManagerSettings, ScreenSettings {
     std::optional<std::string> LoadFile(const std::string& path, std::string* text = nullptr);
     // Same, from text; `source` names it in errors.
     std::optional<std::string> LoadText(const std::string& text, const std::string& source);
+
+    // Every value that differs from the defaults, as ("section.key", value as a file would hold it), in
+    // the order of the key table.
+    std::vector<std::pair<std::string, std::string>> Changes() const;
+    // The section of a key's name; none when no key, or keys in several sections, have it.
+    static std::optional<std::string> SectionOf(std::string_view name);
 };
 
 // Only web links without spaces, quotes or control characters are opened; anything else is refused.
