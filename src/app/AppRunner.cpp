@@ -192,7 +192,7 @@ int RunApp(int argc, char** argv) {
     AppOptions options;
     const int parsed = CommandLine::Parse(argc, argv, options, std::cout, std::cerr);
     if (parsed >= 0) return parsed;
-    if (!options.report.empty()) return BalanceReport::Run(options, std::cerr);
+    if (!options.report.empty()) return BalanceReport::Run(options, std::cerr, isatty(STDERR_FILENO) == 1);
     if (options.reminders) {
         ConfigureLogging(options);
         return PrintReminders(ResolveDataDir(options), std::cout);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,6 +99,14 @@ bool Spawn(const std::string& exe, const AppOptions& o, const Variant& variant, 
     return true;
 }
 
+// The cores this process may run on: a batch scheduler (or taskset) may give it fewer than the machine has.
+std::size_t Cores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return std::size_t(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Plays every series' games on every core; false when a worker failed. Only games that ended well are kept.
 bool Play(const AppOptions& o, const std::string& exe, const fs::path& scratch, const std::vector<Variant>& variants,
           std::vector<Series>& series, std::ostream& err, bool terminal) {
@@ -110,7 +119,7 @@ bool Play(const AppOptions& o, const std::string& exe, const fs::path& scratch, 
 
     std::error_code ec;
     const std::size_t total = jobs.size();
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t cores = Cores();
     std::vector<Worker> running;
     std::vector<std::vector<bool>> ok(series.size(), std::vector<bool>(std::size_t(o.games), false));
     std::size_t done = 0, jobNumber = 0;
@@ -227,7 +236,7 @@ std::string TurnsCsvPath(const std::string& csv) {
 namespace {
 
 // The series to play, each with how its workers start: every settings file (or the defaults), at every value
-// of the sweep (if any), with every bot asked for. Sweep settings are written into scratch.
+// of the sweep (if any), with every bot asked for. Sweep settings are written into scratch (unless empty).
 std::optional<std::string> Plan(const AppOptions& o, const fs::path& scratch, std::vector<Series>& series,
                                 std::vector<Variant>& variants) {
     std::vector<std::string> files = o.settingsFiles;
@@ -257,7 +266,7 @@ std::optional<std::string> Plan(const AppOptions& o, const fs::path& scratch, st
                 if (const auto error = swept.LoadText(sweptText, fmt::format("--sweep {}={}", sweep->key, value)))
                     return *error;
                 workerFile = (scratch / fmt::format("sweep-{}.toml", variants.size())).string();
-                std::ofstream(workerFile, std::ios::binary) << sweptText;
+                if (!scratch.empty()) std::ofstream(workerFile, std::ios::binary) << sweptText;
                 s.sweepKey = sweep->key;
                 s.sweepValue = value;
             }
@@ -295,6 +304,14 @@ std::optional<std::string> Merge(const AppOptions& o, std::vector<Series>& serie
 }
 
 }  // namespace
+
+std::optional<std::string> CheckPlan(const AppOptions& options, std::size_t& count) {
+    std::vector<Series> series;
+    std::vector<Variant> variants;
+    const auto error = Plan(options, {}, series, variants);
+    count = series.size();
+    return error;
+}
 
 int Run(const AppOptions& o, std::ostream& err, bool terminal) {
     // The page and its tables are opened before any game is played: a bad path costs nothing.

@@ -65,6 +65,10 @@ std::optional<std::string> ReadCsv(std::string_view games, std::string_view turn
 std::string CsvPath(const std::string& html);
 std::string TurnsCsvPath(const std::string& csv);
 
+// What a report would play is playable: the settings files load, a sweep's values fit their key. Sets
+// series to how many series it would play; the error line otherwise.
+std::optional<std::string> CheckPlan(const AppOptions& options, std::size_t& series);
+
 // --report: plays, writes the page and both CSVs, shows progress on err (a bar when it is a terminal).
 // Exit code 0; 2 when the files cannot be made (before anything is played); 1 when writing them failed or
 // a worker failed. With --merge, reads the shards' CSVs instead of playing.

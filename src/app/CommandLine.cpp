@@ -6,7 +6,10 @@
 
 #include <unistd.h>
 
+#include "app/BalanceReport.h"
+#include "app/BotSkill.h"
 #include "app/ReplayFile.h"
+#include "app/ReportSweep.h"
 
 #include <algorithm>
 #include <charconv>
@@ -29,6 +32,8 @@ namespace Ostrelle::Tarvix {
 namespace {
 // A hundred thousand games take some minutes on every core, and their figures some megabytes.
 constexpr int kMaxReportGames = 100000;
+// Ten full series (a sweep, or several bots): beyond that a report belongs on many machines (docs/).
+constexpr int kMaxReportGamesInAll = 10 * kMaxReportGames;
 
 // Digits only, up to max: unsigned targets would otherwise wrap "-1" around and huge values saturate.
 // No description, so --help stays one line per option.
@@ -125,6 +130,8 @@ struct Reading {
     std::uint64_t seed = 0, frames = 0;
     std::string size;        // "WxH", turned into width and height once it is known to be allowed
     std::string replayFile;  // loaded only after every cheaper check
+    std::string bots;        // "weak,strong": checked, then moved into the options' skills
+    std::uint64_t firstSeed = 0;
     bool Given(const char* name) const { return app.count(name) > 0; }
 };
 
@@ -435,24 +442,120 @@ const std::vector<OptionRow>& OptionTable() {
         {[](Reading& r) {
              r.app
                  .add_option("--report", r.o.report,
-                             "With --autoplay: play --games N games (seeds 1..N, or from --seed) on every "
-                             "core and write a balance report as HTML, with its figures as CSV beside it")
+                             "With --autoplay: play --games N games (seeds 1..N, or from --first-seed) on every "
+                             "core and write a balance report as HTML, with every game's figures as CSV and "
+                             "every turn's as FILE-turns.csv beside it")
                  ->type_name("FILE.html");
          },
          {{Stage::Combination,
            [](Reading& r) -> std::optional<std::string> {
                if (r.o.report.empty()) return std::nullopt;
-               if (!r.o.autoplay) return SeeHelp("--report needs --autoplay");
+               if (!r.o.autoplay && r.o.merge.empty()) return SeeHelp("--report needs --autoplay (or --merge)");
                // A report keeps every game's figures: an int's worth of games would not fit in memory.
                if (r.o.games > kMaxReportGames)
                    return SeeHelp(
                        fmt::format("--report plays at most {} games per settings file", kMaxReportGames));
                return std::nullopt;
+           }},
+          {Stage::Contents,
+           [](Reading& r) -> std::optional<std::string> {
+               // Every series a report would play, checked now: a sweep value out of its key's range is
+               // refused before any game is played.
+               if (r.o.report.empty() || !r.o.merge.empty()) return std::nullopt;
+               std::size_t series = 0;
+               if (const auto error = BalanceReport::CheckPlan(r.o, series)) return error;
+               if (series * std::size_t(r.o.games) > std::size_t(kMaxReportGamesInAll))
+                   return SeeHelp(fmt::format("--report plays at most {} games in all", kMaxReportGamesInAll));
+               return std::nullopt;
+           }}}},
+        {[](Reading& r) {
+             r.app
+                 .add_option("--bot", r.bots,
+                             "With --autoplay: how well the bot plays, weak|normal|strong or a level from 0 to "
+                             "100 (normal is 50); with --report a list, weak,normal,strong, plays each")
+                 ->type_name("SKILL");
+         },
+         {{Stage::Combination,
+           [](Reading& r) -> std::optional<std::string> {
+               if (!r.Given("--bot")) return std::nullopt;
+               if (!r.o.autoplay) return SeeHelp("--bot needs --autoplay");
+               std::vector<BotSkill> skills;
+               std::size_t at = 0;
+               do {
+                   const std::size_t comma = r.bots.find(',', at);
+                   const std::string one = r.bots.substr(at, comma == std::string::npos ? comma : comma - at);
+                   const std::optional<BotSkill> skill = BotSkill::Parse(one);
+                   if (!skill)
+                       return SeeHelp(fmt::format("--bot {}: expected weak, normal, strong or a level from 0 to {}",
+                                                  Common::TomlText::OneLine(one), BotSkill::kMax));
+                   skills.push_back(*skill);
+                   at = comma == std::string::npos ? comma : comma + 1;
+               } while (at != std::string::npos);
+               if (skills.size() > 1 && r.o.report.empty()) return SeeHelp("only --report plays several --bot skills");
+               r.o.bots = std::move(skills);
+               return std::nullopt;
+           }}}},
+        {[](Reading& r) {
+             r.app
+                 .add_option("--first-seed", r.firstSeed,
+                             "With --report: the first game's seed (default 1), so a shard of a larger report "
+                             "plays its own seed range")
+                 ->type_name("N")
+                 ->check(WholeNumber(0, std::numeric_limits<std::uint64_t>::max() - kMaxReportGames));
+         },
+         {{Stage::Combination,
+           [](Reading& r) -> std::optional<std::string> {
+               if (!r.Given("--first-seed")) return std::nullopt;
+               if (r.o.report.empty()) return SeeHelp("--first-seed needs --report");
+               if (r.Given("--seed")) return SeeHelp("--first-seed and --seed exclude each other");
+               r.o.firstSeed = r.firstSeed;
+               return std::nullopt;
+           }}}},
+        {[](Reading& r) {
+             r.app
+                 .add_option("--sweep", r.o.sweep,
+                             "With --report: play the same seeds at each value of one settings key, "
+                             "KEY=A:B:STEP (A to B) or KEY=A,B,C, e.g. upgrade_max=1:5:1")
+                 ->type_name("KEY=VALUES");
+         },
+         {{Stage::Combination,
+           [](Reading& r) -> std::optional<std::string> {
+               if (!r.Given("--sweep")) return std::nullopt;
+               if (r.o.report.empty()) return SeeHelp("--sweep needs --report");
+               auto parsed = BalanceReport::Sweep::Parse(r.o.sweep);
+               if (const std::string* error = std::get_if<std::string>(&parsed)) return SeeHelp(*error);
+               return std::nullopt;
+           }}}},
+        {[](Reading& r) {
+             r.app
+                 .add_option("--merge", r.o.merge,
+                             "With --report: make the report from the CSVs of earlier reports (shards of one "
+                             "report by seed range) instead of playing")
+                 ->type_name("FILE.csv")
+                 ->take_all();
+         },
+         {{Stage::Combination,
+           [](Reading& r) -> std::optional<std::string> {
+               if (!r.Given("--merge")) return std::nullopt;
+               if (r.o.report.empty()) return SeeHelp("--merge needs --report");
+               for (const char* clash : {"--autoplay", "--games", "--bot", "--sweep", "--first-seed", "--settings"})
+                   if (r.Given(clash)) return SeeHelp(fmt::format("--merge plays nothing and takes no {}", clash));
+               return std::nullopt;
+           }},
+          {Stage::Files,
+           [](Reading& r) -> std::optional<std::string> {
+               namespace fs = std::filesystem;
+               for (const std::string& file : r.o.merge) {
+                   std::error_code ec;
+                   if (!fs::is_regular_file(file, ec) || access(file.c_str(), R_OK) != 0)
+                       return Unusable("--merge", file, "not a readable file");
+               }
+               return std::nullopt;
            }}}},
         {[](Reading& r) {
              r.app.add_flag("--turn-stats", r.o.turnStats,
-                            "With --autoplay: also print a line per turn (score) and "
-                            "the diamonds gained per game");
+                            "With --autoplay: also print a line per turn (score, balls, bricks), what reached "
+                            "the line at a loss and where each game's diamonds came from and went");
          },
          {}},
     };

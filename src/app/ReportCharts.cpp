@@ -89,7 +89,7 @@ void Plot::Points(const std::vector<double>& x, const std::vector<double>& y, co
 void Plot::Legend(const std::vector<std::string>& names, const std::vector<const char*>& colours) {
     legend_.clear();
     // Across the top, under the title, wrapping to a second row when the names are long.
-    double x = Left(), y = 24;
+    double x = Left(), y = 30;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const double w = 18 + 6.2 * double(names[i].size());
         if (x + w > Right() && x > Left()) {
@@ -116,9 +116,13 @@ std::string Plot::Svg() const {
                            "<text x=\"{}\" y=\"{:.1f}\" text-anchor=\"end\">{}</text>\n",
                            Left(), y, Right(), Left() - 5, y + 4, Tick(t));
     }
-    for (double t : xTicks_)
-        svg += fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{}</text>\n", X(t), Bottom() + 15,
-                           Tick(t));
+    if (xLabels_.empty())
+        for (double t : xTicks_)
+            svg += fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{}</text>\n", X(t), Bottom() + 15,
+                               Tick(t));
+    for (const auto& [at, label] : xLabels_)
+        svg += fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{}</text>\n", X(at), Bottom() + 15,
+                           Escape(label));
     svg += marks_;
     svg += fmt::format("<path d=\"M{0} {1}V{2}H{3}\" stroke=\"#444\" fill=\"none\"/>\n", Left(), Top(), Bottom(), Right());
     svg += fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{}</text>\n", (Left() + Right()) / 2,

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Ostrelle::Tarvix::BalanceReport {
@@ -39,14 +40,21 @@ public:
     void Points(const std::vector<double>& x, const std::vector<double>& y, const char* colour,
                 const std::vector<std::string>& titles, double radius = 3);
     void Legend(const std::vector<std::string>& names, const std::vector<const char*>& colours);
+    // Names under the x axis at these positions instead of its numbers (categories); the axis then runs
+    // from lo to hi exactly. Call before placing any mark.
+    void XLabels(const std::vector<std::pair<double, std::string>>& labels, double lo, double hi) {
+        xLabels_ = labels;
+        xTicks_ = {lo, hi};
+    }
     std::string Svg() const;
 
 private:
-    static constexpr double kLeft = 58, kRight = 16, kTop = 34, kBottom = 44;
+    static constexpr double kLeft = 58, kRight = 16, kTop = 40, kBottom = 44;
     std::string title_, xLabel_, yLabel_;
     std::vector<double> xTicks_, yTicks_;
     double height_;
     std::string marks_, legend_;
+    std::vector<std::pair<double, std::string>> xLabels_;
 };
 
 // A figure with its tick labels: whole numbers without a point, others with as few digits as they need.

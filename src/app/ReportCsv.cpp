@@ -131,6 +131,11 @@ std::optional<std::string> ReadCsv(std::string_view games, std::string_view turn
             std::tie(s.settings, s.bot, s.sweepKey, s.sweepValue) = key;
             s.changes = f[4];
             series.push_back(std::move(s));
+        } else if (series[at->second].changes != f[4]) {
+            // Shards of one report play the same settings; a file of the same name but other values is not.
+            return fmt::format("{}:{}: {} has other settings here ({}) than before ({})", source, line,
+                               Common::TomlText::OneLine(series[at->second].Name()), Common::TomlText::OneLine(f[4]),
+                               Common::TomlText::OneLine(series[at->second].changes));
         }
         Game g;
         int* const ints[] = {&g.turns,      &g.score,      &g.balls,      &g.diamonds,

@@ -44,12 +44,13 @@ std::string GroupedBars(std::string_view title, std::string_view xLabel, std::st
     for (const auto& v : values)
         for (double x : v) top = std::max(top, x);
     Plot plot(title, xLabel, yLabel, 0, double(categories.size()), 0, std::max(1.0, top));
+    std::vector<std::pair<double, std::string>> labels;
+    for (std::size_t c = 0; c < categories.size(); ++c) labels.emplace_back(double(c) + 0.5, categories[c]);
+    plot.XLabels(labels, 0, double(categories.size()));
     const double slot = (plot.X(1) - plot.X(0));
     const double bar = slot * 0.8 / double(std::max<std::size_t>(1, series.size()));
     std::string marks;
     for (std::size_t c = 0; c < categories.size(); ++c) {
-        marks += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\">{}</text>\n",
-                             plot.X(double(c) + 0.5), plot.Bottom() + 28, Escape(categories[c]));
         for (std::size_t s = 0; s < series.size(); ++s) {
             const double v = values[s][c], y = plot.Y(v);
             marks += fmt::format(
@@ -89,17 +90,22 @@ std::string Histogram(const std::vector<Series>& series, std::string_view title,
             most = std::max(most, ++c);
         }
     Plot plot(title, xLabel, "games", first, first + double(bins) * width, 0, most);
+    // Two series overlap, see-through and outlined (blue and orange stay apart for every colour vision);
+    // more would be a blur, so they stand side by side within each bin.
+    const bool overlap = series.size() <= 2;
+    const double share = overlap ? 1.0 : 1.0 / double(series.size());
     std::string marks;
     for (std::size_t s = 0; s < series.size(); ++s)
         for (std::size_t b = 0; b < bins; ++b) {
             const int c = counts[s][b];
             if (c == 0) continue;
             const double x0 = plot.X(first + double(b) * width), x1 = plot.X(first + double(b + 1) * width);
+            const double w = (x1 - x0 - 2) * share, x = x0 + 1 + (overlap ? 0 : w * double(s));
             marks += fmt::format(
                 "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" fill=\"{}\" fill-opacity=\"{}\" "
                 "stroke=\"{}\"><title>{}: {} to {}: {} games</title></rect>\n",
-                x0 + 1, plot.Y(c), std::max(1.0, x1 - x0 - 2), plot.Bottom() - plot.Y(c), SeriesColour(s),
-                series.size() > 1 ? 0.45 : 0.85, SeriesColour(s), Escape(series[s].Name()),
+                x, plot.Y(c), std::max(0.5, w), plot.Bottom() - plot.Y(c), SeriesColour(s),
+                series.size() == 2 ? 0.45 : 0.85, SeriesColour(s), Escape(series[s].Name()),
                 Tick(first + double(b) * width), Tick(first + double(b + 1) * width - 1), c);
         }
     plot.Add(marks);

@@ -1,8 +1,12 @@
-// The balance report: what it reads from its workers, the page it writes (well-formed, one chart per
-// figure), and a real run comparing two settings files on the same seeds.
+// The balance report: what it reads from its workers, the page and CSVs it writes and reads back, and real
+// runs: a compare of two settings files on the same seeds, two identical ones, a sweep, shards merged.
 #include "app/BalanceReport.h"
 
 #include <gtest/gtest.h>
+
+#include "app/ReportStats.h"
+
+#include <fmt/format.h>
 
 #include <fstream>
 #include <pugixml.hpp>
@@ -22,48 +26,142 @@ std::string ReadFile(const std::filesystem::path& p) {
     return s.str();
 }
 
-int CountSvgs(const pugi::xml_node& node) {
-    int n = std::string_view(node.name()) == "svg";
-    for (const pugi::xml_node& child : node.children()) n += CountSvgs(child);
-    return n;
-}
-
 TEST(BalanceReport, ReadsTheGameTheTurnsAndTheDiamondsOfAWorker) {
     const char* output =
-        "turn game=1 turn=2 score=5\n"
-        "turn game=1 turn=3 score=12\n"
-        "turn game=1 turn=5 score=30\n"  // a turn line can be missed: the score carries over
-        "diamonds game=1 gained=4\n"
-        "game 1: turns=5 score=30 balls=3\n";
+        "turn game=1 turn=1 score=0 balls=1 bricks=3 median=1 top=1\n"
+        "turn game=1 turn=2 score=5 balls=2 bricks=6 median=2 top=3\n"
+        "turn game=1 turn=2 score=5 balls=2 bricks=6 median=2 top=3\n"  // a line seen twice counts once
+        "turn game=1 turn=4 score=30 balls=3 bricks=9 median=4 top=7\n"  // a turn can be missed
+        "loss game=1 number=6 column=3 balls=3\n"
+        "diamonds game=1 gained=14 pickups=4 videos=10 spent=9\n"
+        "game 1: turns=4 score=30 balls=3\n";
     BalanceReport::Game g;
     ASSERT_TRUE(BalanceReport::ParseWorker(output, g));
-    EXPECT_EQ(g.turns, 5);
+    EXPECT_EQ(g.turns, 4);
     EXPECT_EQ(g.score, 30);
     EXPECT_EQ(g.balls, 3);
-    EXPECT_EQ(g.diamonds, 4);
-    EXPECT_EQ(g.scoreAtTurn, (std::vector<int>{5, 12, 12, 30}));
+    EXPECT_EQ(std::tuple(g.diamonds, g.fromPickups, g.fromVideos, g.spent), std::tuple(14, 4, 10, 9));
+    EXPECT_EQ(std::tuple(g.lossNumber, g.lossColumn, g.lossBalls), std::tuple(6, 3, 3));
+    ASSERT_EQ(g.turnFigures.size(), 3u);
+    const BalanceReport::Turn& last = g.turnFigures.back();
+    EXPECT_EQ(std::tuple(last.turn, last.score, last.balls, last.bricks, last.median, last.top),
+              std::tuple(4, 30, 3, 9, 4, 7));
 
     BalanceReport::Game none;
     EXPECT_FALSE(BalanceReport::ParseWorker("turn game=1 turn=2 score=5\n", none));
     EXPECT_FALSE(BalanceReport::ParseWorker("", none));
 }
 
-TEST(BalanceReport, ThePageIsWellFormedWithOneChartPerFigureAndEscapedNames) {
-    BalanceReport::Series a{"defaults", {{1, 10, 100, 5, 3, {4, 9}}, {2, 3, 12, 1, 0, {2}}}, {}};
-    BalanceReport::Series b{"hard <&> \"x\"", {{1, 4, 20, 2, 1, {3}}}, {"seed 2: no game line"}};
-    const std::string page = BalanceReport::Html({a, b}, 2);
+BalanceReport::Game MadeGame(std::uint64_t seed, int turns, int score) {
+    BalanceReport::Game g;
+    g.seed = seed;
+    g.turns = turns;
+    g.score = score;
+    g.balls = turns / 2;
+    g.diamonds = g.fromPickups = int(seed % 3);
+    g.lossNumber = turns;
+    g.lossColumn = int(seed % 7) + 1;
+    g.lossBalls = turns / 2;
+    for (int t = 1; t <= turns; ++t) g.turnFigures.push_back({t, score * t / turns, 1 + t / 2, 3 + t, t, 2 * t});
+    return g;
+}
+
+// Two series of eight games, the second with a name the page and the CSV must quote.
+std::vector<BalanceReport::Series> TwoSeries() {
+    BalanceReport::Series a, b;
+    a.changes = "game.upgrade_max = 3";
+    b.settings = "hard <&> \"x\", too";
+    b.bot = "weak";
+    b.changes = "game.upgrade_max = 5; game.palette = \"colour_blind\"";
+    b.failures = {"seed 9: no game line"};
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        a.games.push_back(MadeGame(seed, 8 + int(seed), 100 + 10 * int(seed)));
+        b.games.push_back(MadeGame(seed, 5 + int(seed % 4), 40 + int(seed)));
+    }
+    return {a, b};
+}
+
+TEST(BalanceReport, ThePageIsWellFormedWithEverySectionAndEscapedNames) {
+    const std::vector<BalanceReport::Series> series = TwoSeries();
+    const std::string page = BalanceReport::Html(series);
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(page.c_str())) << "the page parses as XML";
-    EXPECT_EQ(CountSvgs(doc), 6);
-    EXPECT_NE(page.find("hard &lt;&amp;&gt; &quot;x&quot;"), std::string::npos);
-    EXPECT_NE(page.find("seed 2: no game line"), std::string::npos);
+    for (const char* heading : {"Summary", "Compared with defaults", "Settings", "Difficulty curve", "Why games end",
+                                "Diamonds", "Distributions"})
+        EXPECT_TRUE(doc.select_node(fmt::format("//h2[starts-with(., '{}')]", heading).c_str())) << heading;
+    EXPECT_LT(page.find("<h2>Summary"), page.find("<svg")) << "the summary comes first";
+    EXPECT_NE(page.find("hard &lt;&amp;&gt; &quot;x&quot;, too"), std::string::npos);
+    EXPECT_NE(page.find("seed 9: no game line"), std::string::npos);
+    // Both series' scores differ on every seed: the verdict says by how much.
+    EXPECT_TRUE(doc.select_node("//li[@class='differs'][contains(., 'points on average, 95 % CI')]"));
+    // upgrade_max differs between the columns, the palette is set in one only: both rows marked.
+    EXPECT_TRUE(doc.select_node("//tr[@class='differs']/td[.='game.upgrade_max']"));
+    EXPECT_TRUE(doc.select_node("//tr[@class='differs']/td[.='game.palette']"));
+    // Every mark carries its values.
+    EXPECT_GT(doc.select_nodes("//rect/title").size(), 20u);
+    EXPECT_GT(doc.select_nodes("//circle/title").size(), 10u);
+}
 
-    const std::string csv = BalanceReport::Csv({a, b});
-    EXPECT_EQ(csv,
-              "settings,seed,turns,score,balls,diamonds\n"
-              "defaults,1,10,100,5,3\n"
-              "defaults,2,3,12,1,0\n"
-              "\"hard <&> \"\"x\"\"\",1,4,20,2,1\n");
+TEST(BalanceReport, TheCsvsReadBackAsWrittenAndShardsMergeInSeedOrder) {
+    const std::vector<BalanceReport::Series> series = TwoSeries();
+    const std::string games = BalanceReport::Csv(series), turns = BalanceReport::TurnsCsv(series);
+    EXPECT_EQ(games.substr(0, games.find('\n')),
+              "settings,bot,sweep_key,sweep_value,changes,seed,turns,score,balls,diamonds,diamonds_from_pickups,"
+              "diamonds_from_videos,diamonds_spent,loss_number,loss_column,loss_balls");
+    std::vector<BalanceReport::Series> back;
+    ASSERT_EQ(BalanceReport::ReadCsv(games, turns, "all.csv", back), std::nullopt);
+    EXPECT_EQ(BalanceReport::Csv(back), games);
+    EXPECT_EQ(BalanceReport::TurnsCsv(back), turns);
+    EXPECT_EQ(BalanceReport::Html(back), BalanceReport::Html([&] {
+                  auto s = series;
+                  for (auto& one : s) one.failures.clear();  // failures are no game's figures
+                  return s;
+              }()));
+
+    // The later seeds first: the games still come out by seed.
+    std::vector<BalanceReport::Series> late = series, early = series;
+    for (auto& s : late) s.games.erase(s.games.begin(), s.games.begin() + 4);
+    for (auto& s : early) s.games.resize(4);
+    std::vector<BalanceReport::Series> merged;
+    ASSERT_EQ(BalanceReport::ReadCsv(BalanceReport::Csv(late), BalanceReport::TurnsCsv(late), "b.csv", merged),
+              std::nullopt);
+    ASSERT_EQ(BalanceReport::ReadCsv(BalanceReport::Csv(early), BalanceReport::TurnsCsv(early), "a.csv", merged),
+              std::nullopt);
+    EXPECT_EQ(BalanceReport::Csv(merged), games);
+    EXPECT_EQ(BalanceReport::TurnsCsv(merged), turns);
+
+    const auto error = BalanceReport::ReadCsv(BalanceReport::Csv(early), "", "a-again.csv", merged);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("a-again.csv:2: seed 1 of defaults is there twice"), std::string::npos) << *error;
+    auto other = early;
+    other[0].changes = "game.upgrade_max = 4";
+    const auto clash = BalanceReport::ReadCsv(BalanceReport::Csv(other), "", "c.csv", merged);
+    ASSERT_TRUE(clash);
+    EXPECT_NE(clash->find("c.csv:2: defaults has other settings here (game.upgrade_max = 4) than before"),
+              std::string::npos)
+        << *clash;
+    std::vector<BalanceReport::Series> none;
+    EXPECT_NE(BalanceReport::ReadCsv("seed,turns\n1,2\n", "", "x.csv", none)->find("not a balance report's CSV"),
+              std::string::npos);
+    EXPECT_NE(BalanceReport::ReadCsv(games.substr(0, games.find('\n') + 1) + "defaults,normal,,,,1,2\n", "", "x.csv",
+                                     none)
+                  ->find("x.csv:2: expected 16 fields"),
+              std::string::npos);
+}
+
+// The series of a report's CSV, read back.
+std::vector<BalanceReport::Series> ReadReport(const std::filesystem::path& html) {
+    const std::string csv = BalanceReport::CsvPath(html.string());
+    std::vector<BalanceReport::Series> series;
+    const auto error = BalanceReport::ReadCsv(ReadFile(csv), ReadFile(BalanceReport::TurnsCsvPath(csv)), csv, series);
+    EXPECT_EQ(error, std::nullopt);
+    return series;
+}
+
+std::vector<double> Turns(const BalanceReport::Series& s) {
+    std::vector<double> v;
+    for (const auto& g : s.games) v.push_back(g.turns);
+    return v;
 }
 
 TEST(BalanceReport, ComparesTwoSettingsFilesOnTheSameSeeds) {
@@ -77,21 +175,82 @@ TEST(BalanceReport, ComparesTwoSettingsFilesOnTheSameSeeds) {
                                 easier.string() + " --settings " + harder.string() + " 2>&1");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("report: 12/12 games"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\r'), std::string::npos) << "no bar redrawn in place when stderr is not a terminal";
 
-    const std::string csv = ReadFile(dir / "balance.csv");
-    std::istringstream lines(csv);
-    std::string line;
-    std::getline(lines, line);
-    int rows = 0, harderRows = 0;
-    while (std::getline(lines, line)) {
-        ++rows;
-        harderRows += line.rfind("harder,", 0) == 0;
+    const std::vector<BalanceReport::Series> series = ReadReport(html);
+    ASSERT_EQ(series.size(), 2u);
+    EXPECT_EQ(series[0].settings, "easier");
+    EXPECT_EQ(series[0].changes, "game.empty_probability = 5");
+    EXPECT_EQ(series[1].changes, "game.start_min_cell_count = 3");  // turns_to_upgrade_max = 1 is the default
+    for (const auto& s : series) {
+        ASSERT_EQ(s.games.size(), 6u);
+        for (std::size_t i = 0; i < 6; ++i) {
+            const BalanceReport::Game& g = s.games[i];
+            EXPECT_EQ(g.seed, i + 1);
+            EXPECT_EQ(int(g.turnFigures.size()), g.turns) << "a turn line for every turn played";
+            EXPECT_EQ(g.diamonds, g.fromPickups + g.fromVideos);
+            EXPECT_GE(g.lossColumn, 1);
+            EXPECT_LE(g.lossColumn, 7);
+        }
     }
-    EXPECT_EQ(rows, 12);
-    EXPECT_EQ(harderRows, 6);
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(ReadFile(html).c_str()));
-    EXPECT_EQ(CountSvgs(doc), 6);
+}
+
+TEST(BalanceReport, TwoIdenticalSettingsShowNoDifference) {
+    const auto dir = TempDir("report-same");
+    for (const char* name : {"a.toml", "b.toml"}) std::ofstream(dir / name) << "[game]\nupgrade_max = 3\n";
+    const auto html = dir / "same.html";
+    const ShellResult r = Shell(kBinary + " --autoplay --games 6 --report " + html.string() + " --settings " +
+                                (dir / "a.toml").string() + " --settings " + (dir / "b.toml").string() + " 2>&1");
+    ASSERT_EQ(r.code, 0) << r.out;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(ReadFile(html).c_str()));
+    EXPECT_EQ(doc.select_nodes("//li[@class='same'][starts-with(., 'no clear difference in')]").size(), 4u);
+    EXPECT_EQ(doc.select_nodes("//li[@class='differs']").size(), 0u);
+    EXPECT_TRUE(doc.select_node("//li[contains(., 'no clear difference in turns: 0 on average, 95 % CI 0 to 0')]"));
+    EXPECT_FALSE(doc.select_node("//tr[@class='differs']/td[.='game.upgrade_max']"));
+}
+
+TEST(BalanceReport, ASweepOverUpgradeMaxShortensTheGamesAsItRises) {
+    const auto dir = TempDir("report-sweep");
+    const auto html = dir / "sweep.html";
+    const ShellResult r =
+        Shell(kBinary + " --autoplay --games 10 --report " + html.string() + " --sweep upgrade_max=1:5:2 2>&1");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::vector<BalanceReport::Series> series = ReadReport(html);
+    ASSERT_EQ(series.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(series[i].sweepKey, "upgrade_max");
+        EXPECT_EQ(series[i].sweepValue, std::to_string(1 + 2 * i));
+    }
+    // The brick numbers grow faster: fewer turns on the same seeds, surely so from the lowest to the highest.
+    BalanceReport::Bootstrap bootstrap;
+    const BalanceReport::Interval d = bootstrap.Difference(Turns(series[0]), Turns(series[2]), BalanceReport::Mean);
+    EXPECT_LT(d.high, 0) << d.value << " (" << d.low << " to " << d.high << ")";
+    EXPECT_GT(BalanceReport::Mean(Turns(series[1])), BalanceReport::Mean(Turns(series[2])));
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(ReadFile(html).c_str()));
+    EXPECT_TRUE(doc.select_node("//h2[.='Sweep over upgrade_max']"));
+}
+
+TEST(BalanceReport, TwoShardsMergeIntoTheWholeRunsReport) {
+    const auto dir = TempDir("report-merge");
+    const std::string settings = (dir / "s.toml").string();
+    std::ofstream(settings) << "[game]\nupgrade_max = 3\n";
+    const auto run = [&](const std::string& args) {
+        const ShellResult r = Shell(kBinary + " " + args + " 2>&1");
+        EXPECT_EQ(r.code, 0) << args << ": " << r.out;
+    };
+    const std::string both = " --settings " + settings + " --bot normal,weak";
+    run("--autoplay --games 6 --report " + (dir / "whole.html").string() + both);
+    run("--autoplay --games 2 --first-seed 5 --report " + (dir / "late.html").string() + both);
+    run("--autoplay --games 4 --first-seed 1 --report " + (dir / "early.html").string() + both);
+    run("--merge " + (dir / "late.csv").string() + " " + (dir / "early.csv").string() + " --report " +
+        (dir / "merged.html").string());
+    for (const char* file : {".csv", "-turns.csv", ".html"})
+        EXPECT_EQ(ReadFile(dir / (std::string("merged") + file)), ReadFile(dir / (std::string("whole") + file)))
+            << file;
 }
 
 TEST(BalanceReport, RefusesBeforePlaying) {
@@ -104,6 +263,22 @@ TEST(BalanceReport, RefusesBeforePlaying) {
         {"--autoplay --games 2 --report " + (dir / "no/such/folder/r.html").string(), "cannot write", 2},
         {"--report " + (dir / "r.html").string(), "--report needs --autoplay", 2},
         {"--autoplay --settings a.toml --settings b.toml", "only --report compares", 2},
+        {"--autoplay --bot weak,strong", "only --report plays several --bot skills", 2},
+        {"--autoplay --bot expert", "--bot expert: expected weak, normal, strong or a level from 0 to 100", 2},
+        {"--autoplay --bot 101", "--bot 101: expected", 2},
+        {"--autoplay --report r.html --sweep upgrade_max=1:5", "expected numbers, A:B:STEP", 2},
+        {"--autoplay --report r.html --sweep upgrade_max=5:1:1", "expected numbers, A:B:STEP", 2},
+        {"--autoplay --report r.html --sweep upgrade_max=1:100:1", "at most 50 values", 2},
+        {"--autoplay --report r.html --sweep no_such_key=1,2", "no settings key no_such_key", 2},
+        {"--autoplay --report r.html --sweep upgrade_max=1,500", "upgrade_max: expected an integer from 0 to 100", 2},
+        {"--autoplay --report r.html --sweep upgrade_max=1.5,2", "expected an integer", 2},
+        {"--autoplay --sweep upgrade_max=1,2", "--sweep needs --report", 2},
+        {"--autoplay --first-seed 4", "--first-seed needs --report", 2},
+        {"--autoplay --report r.html --first-seed 4 --seed 2", "exclude each other", 2},
+        {"--autoplay --games 100000 --report r.html --bot 0,1,2,3,4,5,6,7,8,9,10", "at most 1000000 games in all", 2},
+        {"--merge a.csv", "--merge needs --report", 2},
+        {"--merge " + (dir / "none.csv").string() + " --report r.html", "not a readable file", 2},
+        {"--autoplay --merge a.csv --report r.html", "--merge plays nothing and takes no --autoplay", 2},
     };
     for (const Case& c : cases) {
         const ShellResult r = Shell(kBinary + " " + c.args + " 2>&1");
