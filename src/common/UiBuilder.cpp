@@ -107,9 +107,13 @@ UiBuilder::DialogParts UiBuilder::Dialog(std::string name, Vec2 cardSize, std::s
     UiImage* backdrop = Image(std::move(name), UiPlacement::Stretch(), UiTheme::Backdrop);
     UiImage* card = Into(backdrop).Panel("Card", UiPlacement::Center({0, 0}, cardSize), UiTheme::Card);
     UiText* title = nullptr;
-    if (!titleKey.empty())
+    if (!titleKey.empty()) {
+        // A long title takes a second line rather than shrinking: both fit the band at its full size.
         title = Into(card).KeyLabel("Title", UiPlacement::TopBand(160, 40, 60), titleKey,
-                                    {.size = 84, .bold = true});
+                                    {.size = 84, .bold = true, .wrap = true});
+        title->maxLines = 2;
+        title->lineSpacing = 0.82f;
+    }
     return {&backdrop->Object(), card, title};
 }
 

@@ -1,5 +1,7 @@
 // The game-over screen's layout tree: a dialog card with the scores, replay, share and "more", and the
 // rewarded-video offer hanging below the card.
+#include <string>
+
 #include "common/Scene.h"
 #include "common/UiBuilder.h"
 #include "common/UiButton.h"
@@ -10,6 +12,7 @@
 #include "screens/ScreenLook.h"
 #include "screens/ShareManager.h"
 #include "screens/TextKeys.h"
+#include "services/AdSettings.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -41,7 +44,7 @@ GameOverUIManager* GameOverUIManager::Build(Scene& scene, UiBuilder& ui, const S
                                         {.size = 50, .color = ScreenLook::Muted, .bold = true})
                               ->Object();
     // The caption's place, in the offer's colour, when the score beat the best.
-    UiImage* badge = card.Panel("NewBest", At({0.5f, 1}, {0, -196}, {520, 94}), UiTheme::Accent, 47);
+    UiImage* badge = card.Panel("NewBest", At({0.5f, 1}, {0, -196}, {680, 94}), UiTheme::Accent, 47);
     card.Into(badge).KeyLabel("Text", UiPlacement::Stretch(24, 0, 24, 0), TextKeys::TxtNewBest,
                               {.size = 58, .color = UiTheme::Dark, .bold = true});
     screen->NewBestBadge = &badge->Object();
@@ -57,10 +60,13 @@ GameOverUIManager* GameOverUIManager::Build(Scene& scene, UiBuilder& ui, const S
         "RewardButton", below, UiTheme::Accent, [screen] { screen->ShowRewardVideo(); }, 70);
     screen->RewardButton = &reward->Object();
     UiBuilder r = card.Into(reward->Object());
-    // The text's box ends short of the gem, so a long word shrinks before it reaches it.
-    r.KeyLabel("Text", At({0.5f, 0.5f}, {-77, 0}, {306, 90}), TextKeys::TxtFreeCoins,
-               {.size = 60, .color = UiTheme::Dark, .bold = true});
-    Gem(r, At({0.5f, 0.5f}, {130, 0}, {66, 66}));
+    // The word, what the video gives, the gem; the word's box ends short of the number, so a long word
+    // shrinks before it reaches it.
+    r.KeyLabel("Text", At({0.5f, 0.5f}, {-130, 0}, {300, 90}), TextKeys::TxtFreeCoins,
+               {.size = 60, .color = UiTheme::Dark, .bold = true, .align = TextAlign::MiddleRight});
+    r.Label("Amount", At({0.5f, 0.5f}, {78, 0}, {84, 90}), std::to_string(Plus::kRewardDiamondsFromGameOver),
+            {.size = 60, .color = UiTheme::Dark, .bold = true, .align = TextAlign::MiddleRight});
+    Gem(r, At({0.5f, 0.5f}, {172, 0}, {62, 62}));
     screen->Object().AddComponent<RtlMirror>()->rows = {&reward->Object()};
     reward->Object().SetActive(false);
 
@@ -75,21 +81,21 @@ GameOverUIManager* GameOverUIManager::Build(Scene& scene, UiBuilder& ui, const S
         if (Plus::ShareManager::instance) Plus::ShareManager::instance->ShareString();
     };
     UiButton* android =
-        card.TextButton("ShareBtnAndroid", At({0, 0}, {80, 70}, {360, 140}), TextKeys::BtnShare, shareImage,
+        card.TextButton("ShareBtnAndroid", At({0, 0}, {59, 70}, {440, 140}), TextKeys::BtnShare, shareImage,
                         UiTheme::Neutral, {.size = 56, .bold = true});
-    UiButton* ios = card.TextButton("ShareBtniOS", At({0, 0}, {80, 70}, {360, 140}), TextKeys::BtnShare,
+    UiButton* ios = card.TextButton("ShareBtniOS", At({0, 0}, {59, 70}, {440, 140}), TextKeys::BtnShare,
                                     shareText, UiTheme::Neutral, {.size = 56, .bold = true});
     screen->ShareBtnAndroid = &android->Object();
     screen->ShareBtniOS = &ios->Object();
     ios->Object().SetActive(false);
     // The store links as text, beside the picture's button: two links of a chain.
-    UiButton* link = card.Button("ShareLink", At({0, 0}, {460, 70}, {120, 140}), UiTheme::Neutral, shareText);
+    UiButton* link = card.Button("ShareLink", At({0, 0}, {523, 70}, {124, 140}), UiTheme::Neutral, shareText);
     UiBuilder l = card.Into(link->Object());
     for (float dx : {-16.0f, 16.0f})
         l.Image("Ring", UiPlacement::Center({dx, 0}, {54, 54}), UiTheme::Text, Shape::Ring)->raycastTarget =
             false;
 
-    UiButton* more = card.Button("More", At({1, 0}, {-80, 70}, {220, 140}), UiTheme::Neutral,
+    UiButton* more = card.Button("More", At({1, 0}, {-59, 70}, {150, 140}), UiTheme::Neutral,
                                  [screen] { screen->More(); });
     UiBuilder m = card.Into(more->Object());
     MoreGlyph(m);

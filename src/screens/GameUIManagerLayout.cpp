@@ -1,6 +1,8 @@
 // The HUD's layout tree: a band above the playfield (fitted by HudFit) holding settings and buy on the left,
 // the scores in the centre, the diamond count and the free-diamonds offer on the right. Beside the settings
 // button an empty spot ("PromoSpot") holds the cross-promotion panel, so it never hangs over the grid.
+#include <string>
+
 #include "common/Physics2D.h"
 #include "common/Scene.h"
 #include "common/UiBuilder.h"
@@ -15,6 +17,7 @@
 #include "screens/RtlMirror.h"
 #include "screens/ScreenLook.h"
 #include "screens/TextKeys.h"
+#include "services/AdSettings.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -74,21 +77,21 @@ GameUIManager* GameUIManager::Build(Scene& scene, UiBuilder& ui) {
 
     // Left: settings above the buy button.
     UiButton* settings = c.Button(
-        "SettingBtn", At({0, 1}, {40, -26}, {112, kTallButton}), UiTheme::Neutral,
+        "SettingBtn", At({0, 1}, {40, -20}, {124, kTallButton}), UiTheme::Neutral,
         [hud] { hud->ShowSettingUI(); }, 34);
-    slot(settings, At({0, 0.5f}, {46, 0}, {112, kWideButton}));
+    slot(settings, At({0, 0.5f}, {46, 0}, {124, kWideButton}));
     UiBuilder s = c.Into(settings->Object());
     MenuGlyph(s);
 
     // Free room right of the settings button in both arrangements, as wide as the row leaves: room for the
     // shown game's name.
-    SceneObject* promo = c.Group("PromoSpot", At({0, 1}, {164, -26}, {186, kTallButton}));
+    SceneObject* promo = c.Group("PromoSpot", At({0, 1}, {188, -20}, {164, kTallButton}));
     fit->slots.push_back({promo->GetComponent<UiRect>(), promo->GetComponent<UiRect>()->Placement(),
-                          At({0, 0.5f}, {166, 0}, {164, kWideButton})});
+                          At({0, 0.5f}, {194, 0}, {138, kWideButton})});
 
     UiButton* buy =
-        c.Button("AddBallBtn", At({0, 0}, {40, 26}, {300, kTallButton}), kBuy, [hud] { hud->AddBall(); });
-    slot(buy, At({0, 0.5f}, {340, 0}, {300, kWideButton}));
+        c.Button("AddBallBtn", At({0, 0}, {40, 20}, {300, kTallButton}), kBuy, [hud] { hud->AddBall(); });
+    slot(buy, At({0, 0.5f}, {356, 0}, {300, kWideButton}));
     hud->AddBallBtn = &buy->Object();
     UiBuilder b = c.Into(buy->Object());
     BallPlusGlyph(b, At({0, 0.5f}, {14, 0}, {100, 100}));
@@ -119,11 +122,16 @@ GameUIManager* GameUIManager::Build(Scene& scene, UiBuilder& ui) {
     // Shown when the rewarded-video controller reports a loaded video; until then there is nothing to offer.
     free->Object().SetActive(false);
     UiBuilder f = c.Into(free->Object());
-    // Most of the width for the word, which runs long in many languages; a gap before the gem.
-    f.KeyLabel("Text", UiPlacement::Stretch(18, 0, 86, 0), TextKeys::TxtFreeCoins,
-               {.size = 56, .color = UiTheme::Dark, .bold = true, .align = TextAlign::MiddleLeft});
-    Gem(f, At({1, 0.5f}, {-16, 0}, {52, 52}));
-    root->AddComponent<RtlMirror>()->rows = {&free->Object()};
+    // The word over what a video gives: the word has the button's whole width, which it needs in many
+    // languages.
+    f.KeyLabel("Text", UiPlacement::Stretch(14, 66, 14, 6), TextKeys::TxtFreeCoins,
+               {.size = 48, .color = UiTheme::Dark, .bold = true});
+    SceneObject* gives = f.Group("Gives", UiPlacement::Stretch(14, 8, 14, 72));
+    UiBuilder g = f.Into(*gives);
+    g.Label("Amount", At({0.5f, 0.5f}, {-34, 0}, {96, 58}), std::to_string(Plus::kRewardDiamondsFromHud),
+            {.size = 46, .color = UiTheme::Dark, .bold = true, .align = TextAlign::MiddleRight});
+    Gem(g, At({0.5f, 0.5f}, {36, 0}, {42, 42}));
+    root->AddComponent<RtlMirror>()->rows = {gives};
 
     // What the HUD shows before the first game starts (under the resume prompt).
     const GameManager* gm = nullptr;

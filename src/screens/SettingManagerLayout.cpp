@@ -67,9 +67,11 @@ void SwitchLook(UiBuilder& ui, const char* name, bool on, std::string_view key, 
     l.Into(track)
         .Image("Knob", UiPlacement::Center({on ? 35.0f : -35.0f, 0}, {64, 64}), UiTheme::Text, Shape::Circle)
         ->raycastTarget = false;
+    // Two lines at most, each word whole: a long compound shrinks rather than breaking in the middle.
     l.KeyLabel(
-        "Text", UiPlacement::Stretch(40, 0, 210, 0), key,
-        {.size = twoLines ? 52.0f : 58.0f, .bold = true, .align = TextAlign::MiddleLeft, .wrap = twoLines});
+         "Text", UiPlacement::Stretch(40, 0, 210, 0), key,
+         {.size = twoLines ? 52.0f : 58.0f, .bold = true, .align = TextAlign::MiddleLeft, .wrap = twoLines})
+        ->maxLines = twoLines ? 2 : 0;
 }
 
 }  // namespace
@@ -81,21 +83,21 @@ SettingManager* SettingManager::Build(Scene& scene, UiBuilder& ui, const Tarvix:
     panel->tiktokPage = s.tiktokPage;
     panel->makerPage = s.makerPage;
 
-    constexpr Vec2 kCard{900, 1500};
+    constexpr Vec2 kCard{1000, 1500};  // wide enough for the longest single-word title
     UiBuilder::DialogParts d = ui.Dialog("SettingUI", kCard, TextKeys::TxtSetting);
     panel->SettingUI = d.root;
     UiBuilder card = ui.Into(d.card);
 
     UiButton* close = card.Button(
-        "Close", At({1, 1}, {-50, -50}, {110, 110}), UiTheme::Neutral, [panel] { panel->SettingUIHide(); },
+        "Close", At({1, 1}, {-30, -30}, {124, 124}), UiTheme::Neutral, [panel] { panel->SettingUIHide(); },
         55);
     UiBuilder x = card.Into(close->Object());
     Cross(x, 44, 13);
-    // The title's band ends before the close button (160 from the card's edge) on either side, so it stays
+    // The title's band ends before the close button (154 from the card's edge) on either side, so it stays
     // centred.
-    if (d.title) d.title->Object().GetComponent<UiRect>()->Set(UiPlacement::TopBand(160, 40, 180));
+    if (d.title) d.title->Object().GetComponent<UiRect>()->Set(UiPlacement::TopBand(160, 40, 168));
 
-    const Vec2 wide{740, kRow};
+    const Vec2 wide{860, kRow};
     UiButton* sound = card.Button("buttonSound", At({0.5f, 1}, {0, -220}, wide), UiTheme::Neutral,
                                   [panel] { panel->TurnSound(); });
     panel->buttonSound = &sound->Object();

@@ -39,13 +39,13 @@ AdCard* AdCard::Build(Scene& scene) {
     UiBuilder b = ui.Into(backdrop);
 
     // Wide enough for the word most languages use for an ad.
-    UiImage* mark = b.Panel("AdMark", At({0, 1}, {48, -56}, {320, 84}), UiTheme::Accent, 20);
+    UiImage* mark = b.Panel("AdMark", At({0, 1}, {48, -56}, {400, 84}), UiTheme::Accent, 20);
     b.Into(mark).KeyLabel("Text", UiPlacement::Stretch(22, 0, 22, 0), TextKeys::TxtAd,
                           {.size = 50, .color = UiTheme::Dark, .bold = true});
     card->countdown =
         b.Label("Countdown", At({1, 1}, {-48, -56}, {600, 84}), "",
                 {.size = 48, .color = Tarvix::ScreenLook::Muted, .align = TextAlign::MiddleRight});
-    UiButton* close = b.TextButton("AdClose", At({1, 1}, {-48, -48}, {300, 110}), TextKeys::Txtclose,
+    UiButton* close = b.TextButton("AdClose", At({1, 1}, {-48, -48}, {380, 124}), TextKeys::Txtclose,
                                    [card] { card->Close(); }, UiTheme::Neutral, {.size = 50, .bold = true});
     card->closeBtn = &close->Object();
 

@@ -95,7 +95,7 @@ void BannerStrip::LayOut(float h) {
     // The mark follows its word: the pill is as wide as the text in this language, never so small that the
     // word cannot be read on a small screen, and never taller than the band.
     const float font = std::min(std::max(h * 0.3f, kMarkMinFont), h * 0.6f);
-    const Vec2 pill{std::max(MarkWidth(markText, font) + font, font * 2.2f), std::min(font * 1.5f, h * 0.8f)};
+    const Vec2 pill{std::max(MarkWidth(markText, font) + font * 1.5f, font * 2.2f), std::min(font * 1.5f, h * 0.8f)};
     if (markRect) {
         markRect->sizeDelta = pill;
         markRect->anchoredPosition = {pad, 0};

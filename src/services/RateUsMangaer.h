@@ -42,13 +42,12 @@ public:
     void OpenUrl();
     void OpenReview();
     Common::Routine IE_Review();
+    // Shows or hides the never button; the card grows or shrinks with it, so no empty band stays below.
+    void ShowNever(bool shown);
 
 private:
     // The card with the never button, and where its two upper buttons then stand above its bottom.
-    static constexpr float kCardHeight = 1160, kRateNowY = 350, kLaterY = 200;
-
-    // Shows or hides the never button; the card grows or shrinks with it, so no empty band stays below.
-    void ShowNever(bool shown);
+    static constexpr float kCardHeight = 1166, kRateNowY = 356, kLaterY = 202;
 
     Common::UiRect* card_ = nullptr;
     Common::UiRect* rateNow_ = nullptr;

@@ -52,7 +52,7 @@ RateUsMangaer* RateUsMangaer::Build(Scene& scene, UiBuilder& ui, const std::stri
     UiButton* later =
         card.TextButton("Later", At({0.5f, 0}, {0, kLaterY}, {740, 130}), TextKeys::BtnLater,
                         [rate] { rate->RateUIHide(); }, UiTheme::Neutral, {.size = 54, .bold = true});
-    UiButton* never = card.TextButton("NeverBtn", At({0.5f, 0}, {0, 50}, {500, 120}), TextKeys::BtnNever,
+    UiButton* never = card.TextButton("NeverBtn", At({0.5f, 0}, {0, 50}, {640, 126}), TextKeys::BtnNever,
                                       [rate] { rate->NeverShow(); }, UiTheme::Card,
                                       {.size = 48, .color = Tarvix::ScreenLook::Muted, .bold = true});
     rate->NeverBtn = &never->Object();
