@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/AppRunner.h"
@@ -146,6 +147,45 @@ TEST(Replay, AGameCutShortLeavesTheSameSavedGameAtEverySpeed) {
         SCOPED_TRACE(speed);
         ExpectSame(RunRecorded({"--headless", "--replay", file, "--replay-speed", speed}), recorded);
     }
+    fs::remove_all(dir);
+}
+
+// As the format promises: a check every 30 frames, one at every new turn, and one after the last frame; and a
+// file whose last input falls on its end frame (a window closed right after a pointer event) still plays.
+TEST(Replay, ARecordingChecksEachNewTurnAndItsLastFrame) {
+    const fs::path dir = TempDir("replay-checks");
+    const std::string file = (dir / "checks.jsonl").string();
+    const EndState recorded = RunRecorded({"--headless", "--autoplay", "--seed", "9", "--frames", "1001",
+                                           "--data-dir", (dir / "data").string(), "--record", file});
+    std::istringstream lines(Read(file));
+    std::vector<std::pair<std::uint64_t, int>> checks;  // frame, turn
+    std::uint64_t end = 0;
+    std::string endLine, body;
+    for (std::string line; std::getline(lines, line);) {
+        const auto o = nlohmann::json::parse(line);
+        if (o.contains("check")) checks.emplace_back(o["f"].get<std::uint64_t>(), o["check"]["turn"].get<int>());
+        if (o.contains("end")) {
+            end = o["end"].get<std::uint64_t>();
+            endLine = line;
+        } else {
+            body += line + "\n";
+        }
+    }
+    ASSERT_EQ(end, 1001u);
+    ASSERT_FALSE(checks.empty());
+    EXPECT_EQ(checks.back().first, end - 1) << "a check after the last frame";
+    int changes = 0, checkedAsTheyHappen = 0;
+    for (std::size_t i = 1; i < checks.size(); ++i) {
+        if (checks[i].second == checks[i - 1].second) continue;
+        ++changes;
+        // A 30-frame check would see a new turn only some frames after it began.
+        if (checks[i].first % ReplayFile::kCheckEvery != 0) ++checkedAsTheyHappen;
+    }
+    EXPECT_GE(changes, 5);
+    EXPECT_GE(checkedAsTheyHappen, changes - 1) << "each new turn checked on the frame it began";
+
+    Write(file, body + R"({"f":)" + std::to_string(end) + R"(,"in":"down","at":[10,20]})" + "\n" + endLine + "\n");
+    ExpectSame(RunRecorded({"--headless", "--replay", file}), recorded);
     fs::remove_all(dir);
 }
 

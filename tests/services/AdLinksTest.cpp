@@ -60,6 +60,22 @@ TEST(AdLinks, ATapOnTheBannerOpensTheShownGamesStoreLink) {
               (std::vector<std::string>{a.banner.houseAds[1].aaddres, a.banner.houseAds[2].aaddres}));
 }
 
+// Back to the first house ad after another: its name and icon come back with its link.
+TEST(AdLinks, TheBannerShowsTheNameAndIconOfTheAdItsTapOpens) {
+    Ads a;
+    ASSERT_GE(a.banner.houseAds.size(), 2u);
+    ASSERT_NE(a.banner.houseAds[0].name, a.banner.houseAds[1].name);
+    for (const std::uint32_t creative : {1u, 0u}) {
+        SCOPED_TRACE(creative);
+        a.banner.ShowBanner(creative);
+        a.f.Frame();
+        EXPECT_EQ(a.banner.name->Text(), a.banner.houseAds[creative].name);
+        EXPECT_EQ(a.banner.icon->texture, a.banner.houseIcons[creative]);
+        ASSERT_TRUE(Tarvix::Testing::Tap(a.f.scene, a.banner.strip));
+        EXPECT_EQ(a.links->opened.back(), a.banner.houseAds[creative].aaddres);
+    }
+}
+
 TEST(AdLinks, WithoutALinkOneLineSaysSoAndNothingOpens) {
     Ads a;
     a.banner.houseAds[0].aaddres.clear();

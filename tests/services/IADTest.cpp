@@ -90,4 +90,18 @@ TEST(IADGameOver, AShownAdHidesThePanelInOneCaseOutOfThree) {
     }
 }
 
+// Unforced draws: an ad that is ready shows after about one game over in two.
+TEST(IADGameOver, SeededTossesShowAnAdAfterAboutHalfTheGameOvers) {
+    Started f;
+    Random::Seed(20270102);
+    constexpr int kGameOvers = 400;
+    for (int i = 0; i < kGameOvers; ++i) {
+        if (!f.IHigh().back()->IsLoaded()) f.IHigh().back()->FinishLoad();
+        f.iad().ShowInterstitialAd();
+    }
+    const int shown = int(f.net->shown.size());
+    EXPECT_GT(shown, kGameOvers * 2 / 5);
+    EXPECT_LT(shown, kGameOvers * 3 / 5);
+}
+
 }  // namespace

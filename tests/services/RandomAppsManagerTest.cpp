@@ -125,6 +125,20 @@ TEST(RandomAppsManager, TheChanceStepShowsAFreshPickHidesOneInThreeOrLeavesIt) {
     }
 }
 
+// Unforced draws: over many steps every entry of the list is picked, the last one too.
+TEST(RandomAppsManager, SeededDrawsPickEveryEntryOfTheList) {
+    Panel p(6);
+    Random::Seed(20270102);
+    std::vector<int> picked(p.panel().uiList.size());
+    for (int i = 0; i < 300; ++i) {
+        p.panel().RandomAppsShow();
+        const int at = p.Visible();
+        ASSERT_GE(at, 0);
+        ++picked[std::size_t(at)];
+    }
+    for (std::size_t i = 0; i < picked.size(); ++i) EXPECT_GT(picked[i], 50) << "entry " << i;
+}
+
 TEST(RandomAppsManager, AListWithNoEntriesGivesAPanelThatNeverShows) {
     for (const std::optional<std::string>& list :
          {std::optional<std::string>{}, std::optional<std::string>{"id\tname\n"}}) {
