@@ -163,7 +163,8 @@ TEST(Replay, ARecordingChecksEachNewTurnAndItsLastFrame) {
     std::string endLine, body;
     for (std::string line; std::getline(lines, line);) {
         const auto o = nlohmann::json::parse(line);
-        if (o.contains("check")) checks.emplace_back(o["f"].get<std::uint64_t>(), o["check"]["turn"].get<int>());
+        if (o.contains("check"))
+            checks.emplace_back(o["f"].get<std::uint64_t>(), o["check"]["turn"].get<int>());
         if (o.contains("end")) {
             end = o["end"].get<std::uint64_t>();
             endLine = line;
@@ -184,7 +185,10 @@ TEST(Replay, ARecordingChecksEachNewTurnAndItsLastFrame) {
     EXPECT_GE(changes, 5);
     EXPECT_GE(checkedAsTheyHappen, changes - 1) << "each new turn checked on the frame it began";
 
-    Write(file, body + R"({"f":)" + std::to_string(end) + R"(,"in":"down","at":[10,20]})" + "\n" + endLine + "\n");
+    Write(file,
+          body + R"({"f":)" + std::to_string(end) + R"(,"in":"down","at":[10,20]})" + "\n" + endLine + "\n");
+    const auto loaded = ReplayFile::Load(file);
+    ASSERT_TRUE(std::holds_alternative<ReplayFile>(loaded)) << std::get<std::string>(loaded);
     ExpectSame(RunRecorded({"--headless", "--replay", file}), recorded);
     fs::remove_all(dir);
 }
