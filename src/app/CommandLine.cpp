@@ -157,9 +157,9 @@ struct OptionRow {
 
 std::optional<std::string> SeeHelp(const std::string& why) { return why + " (see --help)"; }
 
-template <bool AppOptions::*flag>
-std::optional<std::string> NeedsFlag(const Reading& r, const char* name, const char* flagName) {
-    if (r.Given(name) && !(r.o.*flag)) return SeeHelp(fmt::format("{} needs {}", name, flagName));
+// Judged by the flag's value, not by its being given: --autoplay=false leaves it off.
+std::optional<std::string> NeedsAutoplay(const Reading& r, const char* name) {
+    if (r.Given(name) && !r.o.autoplay) return SeeHelp(fmt::format("{} needs --autoplay", name));
     return std::nullopt;
 }
 
@@ -168,18 +168,15 @@ std::optional<std::string> Unusable(const char* name, const std::string& value, 
     return fmt::format("{} {}", name,
                        Common::TomlText::OneLine(value.empty() ? "needs a name" : value + ": " + why));
 }
-template <std::string AppOptions::*file>
-std::optional<std::string> WritableFile(const Reading& r, const char* name) {
+std::optional<std::string> WritableFile(const Reading& r, const char* name, const std::string& path) {
     if (!r.Given(name)) return std::nullopt;
-    const std::string& path = r.o.*file;
     if (const std::string why = path.empty() ? "" : CannotWrite(path); path.empty() || !why.empty())
         return Unusable(name, path, why);
     return std::nullopt;
 }
-template <std::string AppOptions::*dir>
-std::optional<std::string> UsableFolder(const Reading& r, const char* name, bool written) {
+std::optional<std::string> UsableFolder(const Reading& r, const char* name, const std::string& path,
+                                        bool written) {
     if (!r.Given(name)) return std::nullopt;
-    const std::string& path = r.o.*dir;
     if (const std::string why = path.empty() ? "" : CannotBeFolder(path, written);
         path.empty() || !why.empty())
         return Unusable(name, path, why);
@@ -267,8 +264,7 @@ const std::vector<OptionRow>& OptionTable() {
                              "Folder for the saved data (default: the per-user app folder)")
                  ->type_name("DIR");
          },
-         {{Stage::Files,
-           [](Reading& r) { return UsableFolder<&AppOptions::dataDir>(r, "--data-dir", false); }}}},
+         {{Stage::Files, [](Reading& r) { return UsableFolder(r, "--data-dir", r.o.dataDir, false); }}}},
         {[](Reading& r) {
              r.app
                  .add_option("--log-level", r.o.logLevel,
@@ -287,8 +283,7 @@ const std::vector<OptionRow>& OptionTable() {
                              "Save the last frame as a PNG file when the run ends")
                  ->type_name("FILE");
          },
-         {{Stage::Files,
-           [](Reading& r) { return WritableFile<&AppOptions::screenshot>(r, "--screenshot"); }}}},
+         {{Stage::Files, [](Reading& r) { return WritableFile(r, "--screenshot", r.o.screenshot); }}}},
         {[](Reading& r) {
              r.app
                  .add_option("--size", r.size, "Window or headless picture size in pixels (default 450x800)")
@@ -366,8 +361,7 @@ const std::vector<OptionRow>& OptionTable() {
                  ->type_name("N")
                  ->check(WholeNumber(1, std::uint64_t(std::numeric_limits<int>::max())));
          },
-         {{Stage::Combination,
-           [](Reading& r) { return NeedsFlag<&AppOptions::autoplay>(r, "--games", "--autoplay"); }}}},
+         {{Stage::Combination, [](Reading& r) { return NeedsAutoplay(r, "--games"); }}}},
         {[](Reading& r) {
              r.app
                  .add_option("--autoplay-speed", r.o.autoplaySpeed,
@@ -375,10 +369,7 @@ const std::vector<OptionRow>& OptionTable() {
                  ->type_name("N")
                  ->check(CLI::Range(1, 3));
          },
-         {{Stage::Combination,
-           [](Reading& r) {
-               return NeedsFlag<&AppOptions::autoplay>(r, "--autoplay-speed", "--autoplay");
-           }}}},
+         {{Stage::Combination, [](Reading& r) { return NeedsAutoplay(r, "--autoplay-speed"); }}}},
         {[](Reading& r) {
              r.app
                  .add_option("--record", r.o.recordFile,
@@ -393,7 +384,7 @@ const std::vector<OptionRow>& OptionTable() {
                    return SeeHelp("--record keeps one game; use --record-dir for several");
                return std::nullopt;
            }},
-          {Stage::Files, [](Reading& r) { return WritableFile<&AppOptions::recordFile>(r, "--record"); }},
+          {Stage::Files, [](Reading& r) { return WritableFile(r, "--record", r.o.recordFile); }},
           {Stage::Contents,
            [](Reading& r) { return r.Given("--record") ? FixesTheStep(r) : std::nullopt; }}}},
         {[](Reading& r) {
@@ -402,10 +393,8 @@ const std::vector<OptionRow>& OptionTable() {
                              "With --autoplay: one replay per game, DIR/game-N.jsonl")
                  ->type_name("DIR");
          },
-         {{Stage::Combination,
-           [](Reading& r) { return NeedsFlag<&AppOptions::autoplay>(r, "--record-dir", "--autoplay"); }},
-          {Stage::Files,
-           [](Reading& r) { return UsableFolder<&AppOptions::recordDir>(r, "--record-dir", true); }},
+         {{Stage::Combination, [](Reading& r) { return NeedsAutoplay(r, "--record-dir"); }},
+          {Stage::Files, [](Reading& r) { return UsableFolder(r, "--record-dir", r.o.recordDir, true); }},
           {Stage::Contents,
            [](Reading& r) { return r.Given("--record-dir") ? FixesTheStep(r) : std::nullopt; }}}},
         {[](Reading& r) {
