@@ -292,6 +292,15 @@ std::optional<std::string> ReadWhole(const std::string& path, std::string& text)
 
 std::optional<std::string> Merge(const AppOptions& o, std::vector<Series>& series) {
     for (const std::string& file : o.merge) {
+        // A turns CSV is read beside its games' CSV: a glob like shard-*.csv names both.
+        const std::string name = fs::path(file).filename().string();
+        const std::string_view suffix = "-turns.csv";
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            const fs::path games = fs::path(file).parent_path() / (name.substr(0, name.size() - suffix.size()) + ".csv");
+            if (std::find_if(o.merge.begin(), o.merge.end(), [&](const std::string& f) { return fs::path(f) == games; }) !=
+                o.merge.end())
+                continue;
+        }
         std::string games, turns;
         if (const auto error = ReadWhole(file, games)) return error;
         const std::string turnsFile = TurnsCsvPath(file);

@@ -47,7 +47,7 @@ std::string Tick(double v) {
 Plot::Plot(std::string_view title, std::string_view xLabel, std::string_view yLabel, double xLo, double xHi,
            double yLo, double yHi, double height)
     : title_(title), xLabel_(xLabel), yLabel_(yLabel), xTicks_(NiceTicks(xLo, xHi, 6)),
-      yTicks_(NiceTicks(yLo, yHi, 5)), height_(height) {}
+      yTicks_(NiceTicks(yLo, yHi, height >= 250 ? 5 : 3)), height_(height) {}
 
 double Plot::X(double v) const {
     const double lo = xTicks_.front(), hi = xTicks_.back();
@@ -91,7 +91,7 @@ void Plot::Legend(const std::vector<std::string>& names, const std::vector<const
     // Across the top, under the title, wrapping to a second row when the names are long.
     double x = Left(), y = 30;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const double w = 18 + 6.2 * double(names[i].size());
+        const double w = 18 + 6.8 * double(names[i].size());
         if (x + w > Right() && x > Left()) {
             x = Left();
             y += 13;
@@ -106,7 +106,7 @@ void Plot::Legend(const std::vector<std::string>& names, const std::vector<const
 std::string Plot::Svg() const {
     std::string svg = fmt::format(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 {0} {1}\" width=\"{0}\" height=\"{1}\" "
-        "style=\"width:100%;height:auto\" font-family=\"sans-serif\" font-size=\"11\" role=\"img\">\n"
+        "style=\"width:100%;height:auto\" font-family=\"sans-serif\" font-size=\"12\" role=\"img\">\n"
         "<title>{2}</title>\n<rect width=\"{0}\" height=\"{1}\" fill=\"#ffffff\"/>\n"
         "<text x=\"{3}\" y=\"13\" font-size=\"13\" font-weight=\"bold\">{2}</text>\n",
         kWidth, height_, Escape(title_), kLeft);

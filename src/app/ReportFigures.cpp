@@ -142,7 +142,7 @@ std::string SweepSection(const std::vector<Series>& series) {
     }
     const std::string key = series.front().sweepKey;
     std::string out = fmt::format(
-        "<h2>Sweep over {}</h2>\n<p>The same seeds at every value; the bands are the medians' 95 % intervals.</p>\n"
+        "<h2 id=\"sweep\">Sweep over {}</h2>\n<p>The same seeds at every value; the bands are the medians' 95 % intervals.</p>\n"
         "<div class=\"charts\">\n",
         Escape(key));
     for (const Metric& m : {SummaryMetrics()[0], SummaryMetrics()[1]}) {
@@ -188,7 +188,7 @@ std::string SweepSection(const std::vector<Series>& series) {
 
 std::string DifficultySection(const std::vector<Series>& series) {
     std::string out =
-        "<h2>Difficulty curve</h2>\n<p>Per turn, over the games still playing it: the median number on the board's "
+        "<h2 id=\"difficulty\">Difficulty curve</h2>\n<p>Per turn, over the games still playing it: the median number on the board's "
         "bricks (each game's median) and the balls of the turn's volley, with their p10 to p90 bands. Under each, "
         "how many games were still playing: the later turns are the survivors' (the better games'), and the curve "
         "stops where fewer than 5 remain. Where the bricks outgrow the balls, games end.</p>\n<div class=\"charts\">\n";
@@ -241,7 +241,7 @@ std::string DifficultySection(const std::vector<Series>& series) {
 
 std::string EndingsSection(const std::vector<Series>& series) {
     std::string out =
-        "<h2>Why games end</h2>\n<p>At every loss, the brick that reached the line: its number against the balls of "
+        "<h2 id=\"endings\">Why games end</h2>\n<p>At every loss, the brick that reached the line: its number against the balls of "
         "the last volley, and its column.</p>\n<ul>\n";
     double top = 1, most = 1;
     int columns = 1;
@@ -294,9 +294,9 @@ std::string EndingsSection(const std::vector<Series>& series) {
 
 std::string DiamondsSection(const std::vector<Series>& series) {
     std::string out =
-        "<h2>Diamonds</h2>\n<p>Per game on average: where they came from (pickups, videos) and where they went "
-        "(balls bought).</p>\n<div class=\"wide\"><table>\n<tr><th class=\"name\">series</th><th>from pickups</th>"
-        "<th>from videos</th><th>spent on balls</th><th>kept</th></tr>\n";
+        "<h2 id=\"diamonds\">Diamonds</h2>\n<p>Per game on average: where they came from (pickups, videos) and where they went "
+        "(balls bought).</p>\n<div class=\"wide\"><table>\n<tr><th class=\"name\">series</th><th>pickups</th>"
+        "<th>videos</th><th>spent</th><th>kept</th></tr>\n";
     const std::vector<std::string> categories = {"from pickups", "from videos", "spent on balls"};
     std::vector<std::vector<double>> values;
     for (const Series& s : series) {
@@ -318,7 +318,7 @@ std::string DiamondsSection(const std::vector<Series>& series) {
 
 std::string DistributionsSection(const std::vector<Series>& series) {
     const std::vector<Metric>& m = SummaryMetrics();
-    std::string out = "<h2>Distributions</h2>\n<div class=\"charts\">\n";
+    std::string out = "<h2 id=\"distributions\">Distributions</h2>\n<div class=\"charts\">\n";
     out += Figured(Histogram(series, "Turns per game", "turns", m[0]));
     out += Figured(Histogram(series, "Score per game", "score", m[1]));
     out += Figured(Histogram(series, "Balls at the end of a game", "balls", m[2]));

@@ -26,7 +26,10 @@ const char* const kStyle =
     "td,th{border:1px solid #ccc;padding:3px 8px;text-align:right;white-space:nowrap}th{background:#f3f3f3}"
     "td.name,th.name{text-align:left}.ci{color:#666;font-size:12px}"
     "tr.differs td{background:#fff3c4}tr.differs td.name::after{content:\" \\2260\"}"
-    "li.differs{font-weight:bold}li{margin:3px 0}";
+    "li.differs{font-weight:bold}li{margin:3px 0}th.group{text-align:left;background:#e8eef6}"
+    // A phone: intervals under their figures so the summary fits the width, as every chart does.
+    "@media (max-width:600px){body{padding:0 6px}.ci{display:block}table{font-size:12px}td,th{padding:2px 3px}"
+    "}";
 
 // Seeds in every series: the page states the range once.
 std::pair<std::uint64_t, std::uint64_t> SeedRange(const std::vector<Series>& series) {
@@ -99,18 +102,20 @@ std::string Figure(double v, bool sign) {
 
 std::string SummarySection(const std::vector<Series>& series) {
     std::string out =
-        "<h2>Summary</h2>\n<div class=\"wide\"><table>\n<tr><th class=\"name\">series</th><th class=\"name\">figure</th>"
-        "<th>games</th><th>median (95 % CI)</th><th>mean (95 % CI)</th><th>p10</th><th>p90</th></tr>\n";
-    for (const Series& s : series)
+        "<h2 id=\"summary\">Summary</h2>\n<div class=\"wide\"><table>\n<tr><th class=\"name\">figure</th>"
+        "<th>median <span class=\"ci\">(95 % CI)</span></th><th>mean <span class=\"ci\">(95 % CI)</span></th>"
+        "<th>p10</th><th>p90</th></tr>\n";
+    for (const Series& s : series) {
+        out += fmt::format("<tr><th class=\"group\" colspan=\"5\">{} ({} games)</th></tr>\n", Escape(s.Name()),
+                           s.games.size());
         for (const Metric& m : SummaryMetrics()) {
             const std::vector<double> v = Values(s, m);
             const Interval median = Bootstrap().Of(v, Median), mean = Bootstrap().Of(v, Mean);
             out += fmt::format(
-                "<tr><td class=\"name\">{}</td><td class=\"name\">{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td>"
-                "<td>{}</td></tr>\n",
-                Escape(s.Name()), m.name, v.size(), WithInterval(median), WithInterval(mean),
-                Figure(Quantile(v, 0.1)), Figure(Quantile(v, 0.9)));
+                "<tr><td class=\"name\">{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>\n", m.name,
+                WithInterval(median), WithInterval(mean), Figure(Quantile(v, 0.1)), Figure(Quantile(v, 0.9)));
         }
+    }
     return out + "</table></div>\n";
 }
 
@@ -118,7 +123,7 @@ std::string CompareSection(const std::vector<Series>& series) {
     if (series.size() < 2) return {};
     const Series& base = series.front();
     std::string out = fmt::format(
-        "<h2>Compared with {}</h2>\n<p>Every series played the same seeds, so each difference is taken seed by seed "
+        "<h2 id=\"compare\">Compared with {}</h2>\n<p>Every series played the same seeds, so each difference is taken seed by seed "
         "and its interval comes from resampling the seeds (each seed bringing its game from both series). A "
         "difference is stated when its 95 % interval excludes zero.</p>\n",
         Escape(base.Name()));
@@ -152,7 +157,7 @@ std::string SettingsSection(const std::vector<Series>& series) {
         for (const auto& [key, value] : changes.back())
             if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     }
-    std::string out = "<h2>Settings</h2>\n<p>Each column's values that differ from the defaults";
+    std::string out = "<h2 id=\"settings\">Settings</h2>\n<p>Each column's values that differ from the defaults";
     out += series.size() > 1 ? "; a row marked \u2260 differs between the columns.</p>\n" : ".</p>\n";
     out += "<div class=\"wide\"><table>\n<tr><th class=\"name\">key</th>";
     for (const Series& s : series) out += fmt::format("<th>{}</th>", Escape(s.Name()));

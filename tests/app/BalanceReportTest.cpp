@@ -89,7 +89,7 @@ TEST(BalanceReport, ThePageIsWellFormedWithEverySectionAndEscapedNames) {
     for (const char* heading : {"Summary", "Compared with defaults", "Settings", "Difficulty curve", "Why games end",
                                 "Diamonds", "Distributions"})
         EXPECT_TRUE(doc.select_node(fmt::format("//h2[starts-with(., '{}')]", heading).c_str())) << heading;
-    EXPECT_LT(page.find("<h2>Summary"), page.find("<svg")) << "the summary comes first";
+    EXPECT_LT(page.find("<h2 id=\"summary\">Summary"), page.find("<svg")) << "the summary comes first";
     EXPECT_NE(page.find("hard &lt;&amp;&gt; &quot;x&quot;, too"), std::string::npos);
     EXPECT_NE(page.find("seed 9: no game line"), std::string::npos);
     // Both series' scores differ on every seed: the verdict says by how much.
@@ -231,7 +231,7 @@ TEST(BalanceReport, ASweepOverUpgradeMaxShortensTheGamesAsItRises) {
     EXPECT_GT(BalanceReport::Mean(Turns(series[1])), BalanceReport::Mean(Turns(series[2])));
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(ReadFile(html).c_str()));
-    EXPECT_TRUE(doc.select_node("//h2[.='Sweep over upgrade_max']"));
+    EXPECT_TRUE(doc.select_node("//h2[@id='sweep'][.='Sweep over upgrade_max']"));
 }
 
 TEST(BalanceReport, TwoShardsMergeIntoTheWholeRunsReport) {
@@ -246,7 +246,9 @@ TEST(BalanceReport, TwoShardsMergeIntoTheWholeRunsReport) {
     run("--autoplay --games 6 --report " + (dir / "whole.html").string() + both);
     run("--autoplay --games 2 --first-seed 5 --report " + (dir / "late.html").string() + both);
     run("--autoplay --games 4 --first-seed 1 --report " + (dir / "early.html").string() + both);
-    run("--merge " + (dir / "late.csv").string() + " " + (dir / "early.csv").string() + " --report " +
+    // As a shell glob names them: each shard's turns CSV beside its games' CSV.
+    run("--merge " + (dir / "late.csv").string() + " " + (dir / "late-turns.csv").string() + " " +
+        (dir / "early-turns.csv").string() + " " + (dir / "early.csv").string() + " --report " +
         (dir / "merged.html").string());
     for (const char* file : {".csv", "-turns.csv", ".html"})
         EXPECT_EQ(ReadFile(dir / (std::string("merged") + file)), ReadFile(dir / (std::string("whole") + file)))
