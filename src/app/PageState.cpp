@@ -15,7 +15,7 @@
 #include "common/UiButton.h"
 #include "common/UiLayout.h"
 #include "common/UiText.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "flow/Utils.h"
 #include "launcher/Block.h"
 #include "launcher/Player.h"
@@ -31,7 +31,7 @@ using namespace Common;
 std::string PageState::Json(const Scene& scene) {
     fmt::memory_buffer out;
     const auto put = std::back_inserter(out);
-    const GameManager* gm = GameManager::instance;
+    const GameState* gm = GameState::instance;
     fmt::format_to(put, "{{\"turn\":{},\"score\":{},\"diamonds\":{},\"balls\":{},\"over\":{},\"language\":{}",
                    gm ? gm->nTurn : 0, gm ? gm->nScore : 0, Utils::GetCoins(),
                    gm && gm->player ? gm->player->balls.size() : 0, GameStateCheck::GameOverShown(),

@@ -1,7 +1,7 @@
 #include "screens/AimReason.h"
 
 #include "common/Scene.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "launcher/InputManager.h"
 #include "screens/PlayfieldEdges.h"
 
@@ -40,7 +40,7 @@ void AimReason::OnAimStarted(Vec3) { Show(AimRefusal::None, {}); }
 void AimReason::OnAimEnded(Vec3) { Show(AimRefusal::None, {}); }
 
 void AimReason::OnAim(Vec3 swipe) {
-    const GameManager* gm = GameManager::instance;
+    const GameState* gm = GameState::instance;
     const Player* player = gm ? gm->player : nullptr;
     // Only the aim the launcher is taking: between volleys, and not a tap (no line, nothing to explain).
     if (!player || !player->Listening() || swipe.SqrLength() <= 0) {
@@ -53,7 +53,7 @@ void AimReason::OnAim(Vec3 swipe) {
 
 void AimReason::Show(AimRefusal why, Vec3 swipe) {
     if (!label_) return;
-    const std::optional<PlayfieldEdges> edges = PlayfieldEdges::Of(GameManager::instance);
+    const std::optional<PlayfieldEdges> edges = PlayfieldEdges::Of(GameState::instance);
     if (why == AimRefusal::None || !edges) {
         shown_ = AimRefusal::None;
         label_->Object().SetActive(false);

@@ -5,7 +5,7 @@
 #include "common/Scene.h"
 #include "common/Time.h"
 #include "common/UiLayout.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "launcher/InputManager.h"
 #include "launcher/Player.h"
 #include "screens/LookSprite.h"
@@ -32,7 +32,7 @@ void DragStartHint::Awake() {
 void DragStartHint::Update() {
     Scene& scene = GetScene();
     const PointerInput& input = scene.input;
-    const GameManager* gm = GameManager::instance;
+    const GameState* gm = GameState::instance;
     const Player* player = gm ? gm->player : nullptr;
     const InputManager* swipes = InputManager::Instance;
     const int limit = (scene.camera.pixelHeight / 3) * 2;  // as the swipe input draws the line
@@ -81,7 +81,7 @@ void DragStartHint::Show() {
 }
 
 void DragStartHint::Draw() {
-    const std::optional<PlayfieldEdges> e = PlayfieldEdges::Of(GameManager::instance);
+    const std::optional<PlayfieldEdges> e = PlayfieldEdges::Of(GameState::instance);
     if (!e) return;
     const Scene& scene = GetScene();
     const float limit = float((scene.camera.pixelHeight / 3) * 2);

@@ -6,7 +6,7 @@
 #include "common/Scene.h"
 #include "common/Services.h"
 #include "common/Time.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "launcher/Player.h"
 #include "screens/LookSprite.h"
 #include "screens/PlayfieldEdges.h"
@@ -61,7 +61,7 @@ void FirstVolleyHint::Show(bool shown) {
 
 void FirstVolleyHint::Update() {
     if (done_) return;
-    const GameManager* gm = GameManager::instance;
+    const GameState* gm = GameState::instance;
     const Player* player = gm ? gm->player : nullptr;
     if (player && player->InFlight()) {
         Passed();

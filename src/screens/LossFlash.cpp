@@ -5,7 +5,7 @@
 #include "common/Scene.h"
 #include "common/Time.h"
 #include "flow/Constants.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "launcher/Block.h"
 #include "screens/LookSprite.h"
 #include "screens/TakeShot.h"
@@ -29,7 +29,7 @@ void LossFlash::Awake() {
 
 void LossFlash::Lost() {
     Hide();
-    const GameManager* gm = GameManager::instance;
+    const GameState* gm = GameState::instance;
     if (!gm) return;
     // The loss probe starts from the oldest brick; every brick of its row stands as low.
     const SceneObject* oldest = nullptr;

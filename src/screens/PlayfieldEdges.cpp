@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/Physics2D.h"
-#include "flow/GameManager.h"
+#include "flow/GameState.h"
 #include "launcher/Player.h"
 
 namespace Ostrelle::Tarvix {
@@ -13,7 +13,7 @@ float PlayfieldEdges::ClampedX(float want, float width) const {
     return std::clamp(want, left + half, right - half);
 }
 
-std::optional<PlayfieldEdges> PlayfieldEdges::Of(const GameManager* gm) {
+std::optional<PlayfieldEdges> PlayfieldEdges::Of(const GameState* gm) {
     if (!gm || !gm->leftWall || !gm->rightWall || !gm->bottomWall || !gm->player || !(gm->stepX > 0))
         return std::nullopt;
     PlayfieldEdges e;

@@ -8,7 +8,7 @@
 
 namespace Ostrelle::Tarvix {
 
-class GameManager;
+struct GameState;
 
 struct PlayfieldEdges {
     float left = 0, right = 0, floor = 0, step = 0;
@@ -20,7 +20,7 @@ struct PlayfieldEdges {
     float ClampedX(float want, float width) const;
 
     // None until the controller and its walls, floor and launcher are there.
-    static std::optional<PlayfieldEdges> Of(const GameManager* gm);
+    static std::optional<PlayfieldEdges> Of(const GameState* gm);
 };
 
 }  // namespace Ostrelle::Tarvix
