@@ -100,13 +100,13 @@ std::string Text(const json& o, const char* name) {
 }
 
 // Positions and sizes in pixels or world units: far beyond any screen is no value a run made.
-constexpr double kMaxMagnitude = 1e7;
+constexpr std::int64_t kMaxMagnitude = 10'000'000;
 
 float Finite(const json& v, const char* name) {
     if (!v.is_number() || !std::isfinite(v.get<double>()))
         throw Bad{fmt::format("\"{}\" is not a finite number", name)};
-    if (std::fabs(v.get<double>()) > kMaxMagnitude)
-        throw Bad{fmt::format("\"{}\" is out of range (at most {:g} either way)", name, kMaxMagnitude)};
+    if (std::fabs(v.get<double>()) > double(kMaxMagnitude))
+        throw Bad{fmt::format("\"{}\" is out of range (at most {} either way)", name, kMaxMagnitude)};
     return v.get<float>();
 }
 

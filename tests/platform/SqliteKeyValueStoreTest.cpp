@@ -457,7 +457,7 @@ TEST_F(SqliteKeyValueStoreTest, TheWriteAheadLogStaysSmall) {
         std::error_code ec;
         largest = std::max(largest, fs::file_size(DbPath() + "-wal", ec));
     }
-    EXPECT_LT(largest, 512u * 1024) << "a 16 KB store's log";
+    EXPECT_LT(largest, 1100u * 1024) << "a 16 KB store's log, a quarter of what SQLite lets it grow to";
 }
 
 TEST_F(SqliteKeyValueStoreTest, StoreInUseIsLeftAloneByASecondOpener) {

@@ -51,8 +51,8 @@ const char* const CREATE_SCHEMA =
     "COMMIT;";
 static_assert(APPLICATION_ID == 1414682200);
 
-// A checkpoint every 64 pages (256 KiB at the default page size), and a log cut back to 64 KiB after one.
-const char* const WAL_LIMITS = "PRAGMA wal_autocheckpoint = 64; PRAGMA journal_size_limit = 65536;";
+// A checkpoint every 256 pages (1 MiB at the default page size), and a log cut back to 64 KiB after one.
+const char* const WAL_LIMITS = "PRAGMA wal_autocheckpoint = 256; PRAGMA journal_size_limit = 65536;";
 
 const char* const TYPE_NAMES[] = {"int", "float", "string"};
 
