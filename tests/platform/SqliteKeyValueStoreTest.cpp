@@ -440,9 +440,11 @@ TEST_F(SqliteKeyValueStoreTest, FailedWritesAreKeptInOrderAndWrittenWhenWritingW
     EXPECT_EQ(store.GetString("SAVE").size(), 48u * 1024);
     EXPECT_FALSE(store.HasKey("TIP_SHOWN"));
     EXPECT_EQ(store.GetInt("BEST_SCORE"), 30);
-    // Each run that failed said so once; the one that wrote again said that once.
+    // Each run that failed said so once, the first what it could not save at its end, the second that it
+    // wrote again.
     const std::string log = Log();
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
+    EXPECT_NE(log.find("3 value(s) kept in memory could not be saved"), std::string::npos) << log;
 }
 
 TEST_F(SqliteKeyValueStoreTest, TheWriteAheadLogStaysSmall) {

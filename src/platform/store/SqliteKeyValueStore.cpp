@@ -247,7 +247,13 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::string path) : path_(std::move(pat
     }
 }
 
-SqliteKeyValueStore::~SqliteKeyValueStore() { Close(); }
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+    // A last chance for what a full disk kept in memory.
+    if (db_ && !pending_.empty() && !WritePending())
+        Common::Log::Error("key-value store {}: {} value(s) kept in memory could not be saved", path_,
+                           pending_.size());
+    Close();
+}
 
 void SqliteKeyValueStore::Close() {
     for (sqlite3_stmt** stmt : {&get_, &set_, &delete_}) {
@@ -287,8 +293,8 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::OpenOnce(std::string& probl
     const std::string journal = fmt::format("PRAGMA journal_mode = {}", JOURNAL_MODE);
     if ((rc = QueryColumn(db_, journal.c_str(), mode)) != SQLITE_OK) return fail(rc);
     if (mode.empty() || mode[0] != JOURNAL_MODE) {
-        Common::Log::Warn("key-value store {}: journal mode is {}, not {}", path_, mode.empty() ? "?" : mode[0],
-                          JOURNAL_MODE);
+        Common::Log::Warn("key-value store {}: journal mode is {}, not {}", path_,
+                          mode.empty() ? "?" : mode[0], JOURNAL_MODE);
     }
 #ifdef __EMSCRIPTEN__
     // Every commit, autocommitted or not, flushes the folder; the flush starts once this frame's code is
