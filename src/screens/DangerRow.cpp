@@ -1,5 +1,6 @@
 #include "screens/DangerRow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/Scene.h"
@@ -51,10 +52,12 @@ void DangerRow::Update() {
     const float alpha = faintest + (strongest - faintest) * wave;
     const float s = edges->step;
     band_->color = {color.r, color.g, color.b, alpha};
-    band_->Object().SetWorldPosition({edges->CentreX(), edges->floor + s * 0.5f, 0});
-    band_->Object().SetLocalScale({edges->Width(), s, 1});
+    // From the floor's face to the top of the last row, which the launcher stands in.
+    const float top = std::max(edges->lastRowTop, edges->floor + s * 0.5f);
+    band_->Object().SetWorldPosition({edges->CentreX(), (edges->floor + top) / 2, 0});
+    band_->Object().SetLocalScale({edges->Width(), top - edges->floor, 1});
     edge_->color = {color.r, color.g, color.b, std::min(1.0f, alpha * 2.2f)};
-    edge_->Object().SetWorldPosition({edges->CentreX(), edges->floor + s, 0});
+    edge_->Object().SetWorldPosition({edges->CentreX(), top, 0});
     edge_->Object().SetLocalScale({edges->Width(), s * 0.06f, 1});
 }
 

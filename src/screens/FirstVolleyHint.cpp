@@ -128,7 +128,7 @@ void FirstVolleyHint::Animate(const PlayfieldEdges& e) {
     label_->height = FittedHeight(label_->text, s * 0.5f, e.Width() - s * 0.4f);
     label_->color = {textColor.r, textColor.g, textColor.b, 0.95f};
     const float width = EstimatedWidth(label_->text, label_->height);
-    label_->Object().SetWorldPosition({e.ClampedX(e.CentreX(), width), e.floor + s * 3.6f, 0});
+    label_->Object().SetWorldPosition({e.ClampedX(e.CentreX(), width), e.floor + s * 4.8f, 0});
 }
 
 }  // namespace Ostrelle::Tarvix

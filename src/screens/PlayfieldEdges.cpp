@@ -17,10 +17,17 @@ std::optional<PlayfieldEdges> PlayfieldEdges::Of(const GameState* gm) {
     if (!gm || !gm->leftWall || !gm->rightWall || !gm->bottomWall || !gm->player || !(gm->stepX > 0))
         return std::nullopt;
     PlayfieldEdges e;
-    e.left = gm->leftWall->Object().WorldPosition().x + gm->leftWall->size.x * 0.5f;
-    e.right = gm->rightWall->Object().WorldPosition().x - gm->rightWall->size.x * 0.5f;
-    e.floor = gm->bottomWall->Object().WorldPosition().y + gm->bottomWall->size.y * 0.5f;
+    // Each box may stand off its object (the floor hangs below its line).
+    const auto& l = *gm->leftWall;
+    const auto& r = *gm->rightWall;
+    const auto& f = *gm->bottomWall;
+    e.left = l.Object().WorldPosition().x + l.offset.x + l.size.x * 0.5f;
+    e.right = r.Object().WorldPosition().x + r.offset.x - r.size.x * 0.5f;
+    e.floor = f.Object().WorldPosition().y + f.offset.y + f.size.y * 0.5f;
     e.step = gm->stepX;
+    if (gm->gridContainer)
+        e.lastRowTop =
+            gm->gridContainer->TransformPoint(gm->GetPositionFromModel(0, gm->numberOfRow)).y + e.step / 2;
     e.launcher = gm->player->Object().WorldPosition();
     return e;
 }

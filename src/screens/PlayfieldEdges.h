@@ -12,6 +12,7 @@ struct GameState;
 
 struct PlayfieldEdges {
     float left = 0, right = 0, floor = 0, step = 0;
+    float lastRowTop = 0;  // the upper edge of the grid's last row, the launcher's
     Common::Vec3 launcher;
 
     float Width() const { return right - left; }

@@ -297,8 +297,15 @@ TEST(DangerRow, PulsesOneRowFromTheLineAndNotTwo) {
             const float a = danger.Band()->color.a;
             f.Frames(20);
             EXPECT_NE(danger.Band()->color.a, a);
-            const Vec3 band = danger.Band()->Object().WorldPosition();
-            EXPECT_NEAR(band.y, f.LauncherPosition().y, f.Step());
+            // The launcher's row: from the floor's face one step up, where the last row's bricks would stand.
+            const SceneObject& band = danger.Band()->Object();
+            const BoxCollider2D& floor = *f.gm->bottomWall;
+            const float face = floor.Object().WorldPosition().y + floor.offset.y + floor.size.y / 2;
+            const float top = f.CellCentre(3, last).y + f.Step() / 2;
+            EXPECT_NEAR(band.WorldPosition().y - band.LocalScale().y / 2, face, 1e-3f);
+            EXPECT_NEAR(band.WorldPosition().y + band.LocalScale().y / 2, top, 1e-3f);
+            EXPECT_GT(f.LauncherPosition().y, face);
+            EXPECT_LT(f.LauncherPosition().y, face + f.Step());
             EXPECT_TRUE(f.audio->oneShots.empty()) << "no sound";
         }
         if (rowsLeft == 1) {
