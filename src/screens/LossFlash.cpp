@@ -49,6 +49,7 @@ void LossFlash::Lost() {
     waiting_ = shot && shot->HasTarget();
     picturesBefore_ = shot ? shot->Pictures() : 0;
     clock_ = waiting_ ? -1 : 0;
+    waited_ = 0;
 }
 
 void LossFlash::Hide() {
@@ -67,7 +68,9 @@ int LossFlash::Flashing() const {
 void LossFlash::Update() {
     if (waiting_) {
         const Plus::TakeShot* shot = Plus::TakeShot::Instance();
-        if (shot && shot->HasTarget() && shot->Pictures() == picturesBefore_) return;
+        // A capture that fails draws no picture: after a few frames' worth the flash goes on without it.
+        waited_ += Time::deltaTime();
+        if (shot && shot->HasTarget() && shot->Pictures() == picturesBefore_ && waited_ < kPictureWait) return;
         // The picture was drawn at the end of an earlier frame: from this one on the flash is not in it.
         waiting_ = false;
         clock_ = 0;

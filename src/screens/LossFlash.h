@@ -38,6 +38,8 @@ private:
     std::vector<Common::SceneObject*> killers_;
     bool waiting_ = false;  // for the end-of-game picture
     unsigned picturesBefore_ = 0;
+    float waited_ = 0;
+    static constexpr float kPictureWait = 0.25f;  // the capture draws within two frames of the loss
     float clock_ = -1;  // seconds of flashing; negative when none
 };
 
