@@ -23,6 +23,8 @@ void DragStartHint::Awake() {
     instance = this;
     zone_ = LookSprite(Object(), "DragZone", Shape::Rect, 30);
     edge_ = LookSprite(Object(), "DragZoneEdge", Shape::Rect, 31);
+    plate_ = LookSprite(Object(), "DragZonePlate", Shape::RoundedRect, 32);
+    plate_->cornerRadius = 0.5f;
     label_ = GetScene().CreateObject("DragZoneText", &Object())->AddComponent<TextLabel>();
     label_->bold = true;
     label_->order = 31;
@@ -62,8 +64,7 @@ void DragStartHint::Update() {
     if (life_ <= 0) return;
     life_ -= Time::unscaledDeltaTime();
     if (life_ <= 0) {
-        zone_->Object().SetActive(false);
-        edge_->Object().SetActive(false);
+        for (SpriteRenderer* s : {zone_, edge_, plate_}) s->Object().SetActive(false);
         label_->Object().SetActive(false);
         return;
     }
@@ -72,8 +73,7 @@ void DragStartHint::Update() {
 
 void DragStartHint::Show() {
     life_ = duration;
-    zone_->Object().SetActive(true);
-    edge_->Object().SetActive(true);
+    for (SpriteRenderer* s : {zone_, edge_, plate_}) s->Object().SetActive(true);
     label_->Object().SetActive(true);
     const std::string& text = text_.Text();
     if (label_->text != text) label_->text.assign(text);
@@ -98,7 +98,12 @@ void DragStartHint::Draw() {
     edge_->color = {color.r, color.g, color.b, 0.9f * strength};
     label_->height = FittedHeight(label_->text, s * 0.45f, e->Width() - s * 0.4f);
     label_->color = {color.r, color.g, color.b, 0.95f * strength};
-    label_->Object().SetWorldPosition({e->CentreX(), top - s * 0.6f, 0});
+    const Vec3 at{e->CentreX(), top - s * 0.7f, 0};
+    label_->Object().SetWorldPosition(at);
+    plate_->Object().SetWorldPosition(at);
+    const float plateWidth = std::min(e->Width(), EstimatedWidth(label_->text, label_->height) + s * 0.6f);
+    plate_->Object().SetLocalScale({plateWidth, label_->height * 1.9f, 1});
+    plate_->color = {plateColor.r, plateColor.g, plateColor.b, plateColor.a * strength};
 }
 
 }  // namespace Ostrelle::Tarvix

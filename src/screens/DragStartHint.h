@@ -17,6 +17,8 @@ public:
 
     float duration = 1.6f;  // seconds, the last third fading
     Common::Rgba color = Common::Rgba::Hex(0xF2F4FA);
+    // Behind the text, which may cross the first rows' bricks.
+    Common::Rgba plateColor = Common::Rgba::Hex(0x141722, 0.88f);
 
     ~DragStartHint() override;
     void Awake() override;
@@ -29,7 +31,7 @@ private:
     void Show();
     void Draw();
 
-    Common::SpriteRenderer *zone_ = nullptr, *edge_ = nullptr;
+    Common::SpriteRenderer *zone_ = nullptr, *edge_ = nullptr, *plate_ = nullptr;
     Common::TextLabel* label_ = nullptr;
     KeyText text_{Plus::TextKeys::TxtHintStart};
     // The press being followed: one the launcher could not take, or one that may end as a tap.
