@@ -25,9 +25,10 @@ std::optional<PlayfieldEdges> PlayfieldEdges::Of(const GameState* gm) {
     e.right = r.Object().WorldPosition().x + r.offset.x - r.size.x * 0.5f;
     e.floor = f.Object().WorldPosition().y + f.offset.y + f.size.y * 0.5f;
     e.step = gm->stepX;
+    // The grid holder puts row r at -r steps (GameManager::GetPositionFromModel).
     if (gm->gridContainer)
         e.lastRowTop =
-            gm->gridContainer->TransformPoint(gm->GetPositionFromModel(0, gm->numberOfRow)).y + e.step / 2;
+            gm->gridContainer->TransformPoint({0, -e.step * float(gm->numberOfRow), 0}).y + e.step / 2;
     e.launcher = gm->player->Object().WorldPosition();
     return e;
 }
