@@ -1,5 +1,7 @@
 // The command line: tarvix [--headless] [--seed N] [--frames N] [--fixed-step] [--data-dir DIR]
-// [--log-level L] [--screenshot FILE] [--size WxH] [--dump-scene] [--autoplay] [--games N].
+// [--log-level L] [--screenshot FILE] [--size WxH] [--dump-scene] [--autoplay] [--games N] and more (--help).
+// Every option is one row of OptionTable in CommandLine.cpp, with the rules it keeps with the others: a new
+// option is a new row there.
 #pragma once
 
 #include <iosfwd>
