@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/BalanceReport.h"
+#include "app/GameSettings.h"
 #include "common/TomlText.h"
 
 namespace Ostrelle::Tarvix::BalanceReport {
@@ -20,6 +21,9 @@ constexpr std::string_view kGamesHeader =
 constexpr std::string_view kTurnsHeader =
     "settings,bot,sweep_key,sweep_value,seed,turn,score,balls,bricks,median_number,top_number";
 constexpr std::size_t kSeriesFields = 4;  // settings, bot, sweep key and value name a series
+// Far beyond any game played (games end within a hundred turns): a figure past these is not a game's.
+constexpr int kMaxTurns = 100000;
+constexpr int kMaxFigure = 1000000000;
 
 std::string CsvField(const std::string& text) {
     if (text.find_first_of(",\"\n") == std::string::npos) return text;
@@ -125,6 +129,9 @@ std::optional<std::string> ReadCsv(std::string_view games, std::string_view turn
     auto error = EachRow(games, kGamesHeader, 16, source, [&](const std::vector<std::string>& f,
                                                                std::size_t line) -> std::optional<std::string> {
         const SeriesKey key{f[0], f[1], f[2], f[3]};
+        double value = 0;
+        if (!f[2].empty() && !Read(f[3], value))
+            return fmt::format("{}:{}: the sweep's value {} is not a number", source, line, Common::TomlText::OneLine(f[3]));
         auto [at, added] = index.try_emplace(key, series.size());
         if (added) {
             Series s;
@@ -142,8 +149,12 @@ std::optional<std::string> ReadCsv(std::string_view games, std::string_view turn
                              &g.fromPickups, &g.fromVideos, &g.spent,      &g.lossNumber,
                              &g.lossColumn,  &g.lossBalls};
         bool ok = Read(f[5], g.seed);
-        for (std::size_t i = 0; i < std::size(ints); ++i) ok = ok && Read(f[6 + i], *ints[i]);
-        if (!ok) return fmt::format("{}:{}: expected whole numbers after the changes", source, line);
+        for (std::size_t i = 0; i < std::size(ints); ++i)
+            ok = ok && Read(f[6 + i], *ints[i]) && *ints[i] >= 0 && *ints[i] <= kMaxFigure;
+        if (!ok) return fmt::format("{}:{}: expected whole numbers from 0 to {} after the changes", source, line, kMaxFigure);
+        if (g.turns > kMaxTurns || g.lossColumn > GameSettings::kMaxColumns)
+            return fmt::format("{}:{}: more than {} turns or a column past {}", source, line, kMaxTurns,
+                               GameSettings::kMaxColumns);
         const std::vector<Game>& have = series[at->second].games;
         if (read.count({at->second, g.seed}) ||
             std::any_of(have.begin(), have.end(), [&](const Game& o) { return o.seed == g.seed; }))
@@ -161,10 +172,13 @@ std::optional<std::string> ReadCsv(std::string_view games, std::string_view turn
             std::uint64_t seed = 0;
             int* const ints[] = {&t.turn, &t.score, &t.balls, &t.bricks, &t.median, &t.top};
             bool ok = Read(f[kSeriesFields], seed);
-            for (std::size_t i = 0; i < std::size(ints); ++i) ok = ok && Read(f[kSeriesFields + 1 + i], *ints[i]);
+            for (std::size_t i = 0; i < std::size(ints); ++i)
+                ok = ok && Read(f[kSeriesFields + 1 + i], *ints[i]) && *ints[i] >= 0 && *ints[i] <= kMaxFigure;
             const auto at = index.find({f[0], f[1], f[2], f[3]});
             const auto game = at == index.end() ? read.end() : read.find({at->second, seed});
-            if (!ok || game == read.end())
+            // Turns come in order, each once, none past the game's last.
+            if (!ok || game == read.end() || t.turn < 1 || t.turn > game->second.turns ||
+                (!game->second.turnFigures.empty() && t.turn <= game->second.turnFigures.back().turn))
                 return fmt::format("{}:{}: not a turn of a game in {}", turnsSource, line, source);
             game->second.turnFigures.push_back(t);
             return std::nullopt;

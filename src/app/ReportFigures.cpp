@@ -1,6 +1,7 @@
 // The balance report's charts: a sweep's curves, the difficulty curve, why games end, where diamonds come
 // from and go, and the distributions of the summary's figures.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <string>
@@ -156,7 +157,8 @@ std::string SweepSection(const std::vector<Series>& series) {
         for (const auto& [name, members] : lines) {
             Curve c;
             for (const Series* s : members) {
-                const double x = std::stod(s->sweepValue);
+                double x = 0;  // a sweep's values are numbers: the sweep wrote them, the CSV reader checked them
+                std::from_chars(s->sweepValue.data(), s->sweepValue.data() + s->sweepValue.size(), x);
                 const Interval i = Bootstrap().Of(Values(*s, m), Median);
                 c.x.push_back(x);
                 c.low.push_back(i.low);
@@ -287,7 +289,7 @@ std::string EndingsSection(const std::vector<Series>& series) {
     std::vector<std::vector<double>> counts(series.size(), std::vector<double>(std::size_t(columns), 0));
     for (std::size_t si = 0; si < series.size(); ++si)
         for (const Game& g : series[si].games)
-            if (g.lossColumn >= 1) ++counts[si][std::size_t(g.lossColumn - 1)];
+            if (g.lossColumn >= 1 && g.lossColumn <= columns) ++counts[si][std::size_t(g.lossColumn - 1)];
     out += Figured(GroupedBars("Losses by column", "column (from the left)", "games", categories, series, counts, "games"));
     return out + "</div>\n";
 }
@@ -334,8 +336,12 @@ std::string DistributionsSection(const std::vector<Series>& series) {
         if (s.games.empty()) continue;
         std::vector<double> x, y, sx, sy;
         std::vector<std::string> titles, scoreTitles;
+        // Games still playing turn t: those that lasted t turns or more, summed from the longest down.
+        std::vector<std::size_t> lasted(std::size_t(tMax) + 2, 0);
+        for (const Game& g : s.games) ++lasted[std::size_t(std::clamp(g.turns, 0, tMax))];
+        for (int t = tMax; t >= 0; --t) lasted[std::size_t(t)] += lasted[std::size_t(t) + 1];
         for (int t = 1; t <= tMax; ++t) {
-            const auto alive = std::count_if(s.games.begin(), s.games.end(), [t](const Game& g) { return g.turns >= t; });
+            const std::size_t alive = lasted[std::size_t(t)];
             x.push_back(t);
             y.push_back(double(alive) / double(s.games.size()));
             titles.push_back(fmt::format("{}: turn {}: {} of {} games", s.Name(), t, alive, s.games.size()));

@@ -141,6 +141,35 @@ TEST(BalanceReport, TheCsvsReadBackAsWrittenAndShardsMergeInSeedOrder) {
               std::string::npos)
         << *clash;
     std::vector<BalanceReport::Series> none;
+    // Figures no game has are refused, so a damaged file cannot make the page draw a billion turns.
+    const std::string header = games.substr(0, games.find('\n') + 1);
+    const std::string turnsHeader = turns.substr(0, turns.find('\n') + 1);
+    const std::string game = "defaults,normal,,,,1,3,30,2,0,0,0,0,1,2,2\n";
+    struct Bad {
+        std::string games, turns, says;
+    };
+    const Bad bad[] = {
+        {"defaults,normal,,,,1,-3,30,2,0,0,0,0,1,2,2\n", "", "expected whole numbers from 0 to"},
+        {"defaults,normal,,,,1,3000000,30,2,0,0,0,0,1,2,2\n", "", "more than 100000 turns"},
+        {"defaults,normal,,,,1,3,30,2,0,0,0,0,1,21,2\n", "", "a column past 20"},
+        {game, "defaults,normal,,,1,4,0,1,1,1,1\n", "(its turns):2: not a turn of a game"},
+        {game, "defaults,normal,,,2,1,0,1,1,1,1\n", "(its turns):2: not a turn of a game"},
+        {game, "defaults,normal,,,1,2,0,1,1,1,1\ndefaults,normal,,,1,2,0,1,1,1,1\n", "(its turns):3: not a turn"},
+    };
+    for (const Bad& b : bad) {
+        std::vector<BalanceReport::Series> into;
+        const auto refused = BalanceReport::ReadCsv(header + b.games, b.turns.empty() ? "" : turnsHeader + b.turns,
+                                                    "d.csv", into);
+        ASSERT_TRUE(refused) << b.says;
+        EXPECT_NE(refused->find(b.says), std::string::npos) << *refused;
+    }
+    auto swept = early;
+    swept[0].sweepKey = "upgrade_max";
+    swept[0].sweepValue = "three";
+    EXPECT_NE(BalanceReport::ReadCsv(BalanceReport::Csv(swept), "", "s.csv", none)
+                  ->find("s.csv:2: the sweep's value three is not a number"),
+              std::string::npos);
+    none.clear();
     EXPECT_NE(BalanceReport::ReadCsv("seed,turns\n1,2\n", "", "x.csv", none)->find("not a balance report's CSV"),
               std::string::npos);
     EXPECT_NE(BalanceReport::ReadCsv(games.substr(0, games.find('\n') + 1) + "defaults,normal,,,,1,2\n", "", "x.csv",
