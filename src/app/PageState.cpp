@@ -32,9 +32,13 @@ std::string PageState::Json(const Scene& scene) {
     fmt::memory_buffer out;
     const auto put = std::back_inserter(out);
     const GameState* gm = GameState::instance;
-    fmt::format_to(put, "{{\"turn\":{},\"score\":{},\"diamonds\":{},\"balls\":{},\"over\":{},\"language\":{}",
+    const Player* player = gm ? gm->player : nullptr;
+    fmt::format_to(put,
+                   "{{\"turn\":{},\"score\":{},\"diamonds\":{},\"balls\":{},\"aiming\":{},\"volley\":{},"
+                   "\"over\":{},\"language\":{}",
                    gm ? gm->nTurn : 0, gm ? gm->nScore : 0, Utils::GetCoins(),
-                   gm && gm->player ? gm->player->balls.size() : 0, GameStateCheck::GameOverShown(),
+                   player ? player->balls.size() : 0, player && player->Listening(),
+                   player && player->InFlight(), GameStateCheck::GameOverShown(),
                    SceneJson::Quote(LanguageName(Localization::Get().Current())));
 
     std::vector<std::string> bricks;

@@ -33,6 +33,8 @@ TEST(PageState_Json, FollowsTheGameAndListsWhatShows) {
     EXPECT_EQ(s["score"], f.state().nScore);
     EXPECT_EQ(s["turn"], f.state().nTurn);
     EXPECT_EQ(s["balls"], f.player().balls.size());
+    EXPECT_EQ(s["aiming"], f.player().Listening());
+    EXPECT_EQ(s["volley"], f.player().InFlight());
     EXPECT_FALSE(s["over"].get<bool>());
     EXPECT_EQ(s["language"], "English");
     EXPECT_EQ(s["screen"], json::array({450, 800}));
