@@ -28,6 +28,12 @@
   M.postMainLoop = () => {
     page.frames.push(performance.now() - frameStart);
     if (page.frames.length > 2000) page.frames.splice(0, 1000);
+    // The first frame with the playfield or the resume prompt on it (a blank canvas does not count), in
+    // milliseconds from the navigation's start.
+    if (page.drawnAt === undefined) {
+      const s = page.state();
+      if (s && (s.bricks || s.buttons.some((b) => b.name === 'Continue'))) page.drawnAt = performance.now();
+    }
   };
 
   // The game's own view of itself (app/PageState): turn, score, buttons, texts.

@@ -1,0 +1,285 @@
+// The browser build in Debian's chromium, headless, through puppeteer-core: each test starts its own browser
+// on a fresh profile against the built page served on localhost (tests/web/run starts the server and names
+// the folder). What the game does is read from its printed lines and its state hook (app/PageState).
+//
+//   node browser.test.mjs [name ...]      env: TARVIX_WEB_URL, TARVIX_NATIVE (the desktop binary), CHROMIUM
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { decodePng } from './png.mjs';
+
+const URL_BASE = process.env.TARVIX_WEB_URL || 'http://127.0.0.1:8080/';
+const NATIVE = process.env.TARVIX_NATIVE || '';
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  if (fs.existsSync('/usr/bin/chromium')) return '/usr/bin/chromium';
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error('no chromium: install Debian\'s chromium or set CHROMIUM');
+}
+
+export async function launch(profile, extraArgs = []) {
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, ...extraArgs];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, userDataDir: profile,
+    protocolTimeout: 120000 });
+}
+
+export const freshProfile = () => fs.mkdtempSync(path.join(os.tmpdir(), 'tarvix-chromium-'));
+
+// Opens the page with this viewport; resolves once the game has drawn a frame with its playfield (or the
+// resume prompt) on it.
+export async function openGame(browser, { viewport = PHONE, query = '', language, wait = true } = {}) {
+  const page = await browser.newPage();
+  if (language) {
+    await page.evaluateOnNewDocument((lang) => {
+      Object.defineProperty(navigator, 'language', { get: () => lang });
+      Object.defineProperty(navigator, 'languages', { get: () => [lang] });
+    }, language);
+  }
+  await page.setViewport(viewport);
+  page.on('pageerror', (e) => console.log('  page error: ' + e.message));
+  await page.goto(URL_BASE + query, { waitUntil: 'load' });
+  if (wait) await until(page, 'the first frame', () => window.tarvixPage.drawnAt !== undefined, 30000);
+  return page;
+}
+
+export async function until(page, what, fn, timeout = 20000, arg) {
+  try {
+    await page.waitForFunction(fn, { timeout, polling: 50 }, arg);
+  } catch (e) {
+    const tail = await page.evaluate(() => (window.tarvixPage ? window.tarvixPage.lines.slice(-15) : [])).catch(() => []);
+    throw new Error(`${what} did not come within ${timeout} ms; the last lines:\n    ${tail.join('\n    ')}`);
+  }
+}
+
+export const state = (page) => page.evaluate(() => window.tarvixPage.state());
+export const lines = (page) => page.evaluate(() => window.tarvixPage.lines.slice());
+
+// The canvas's pixels per CSS pixel (the game's state is in canvas pixels).
+const ratio = (page) => page.evaluate(() => {
+  const c = document.getElementById('canvas');
+  return { k: c.width / c.getBoundingClientRect().width, left: c.getBoundingClientRect().left,
+    top: c.getBoundingClientRect().top };
+});
+
+export async function tapButton(page, name) {
+  const s = await state(page);
+  const b = s.buttons.find((x) => x.name === name);
+  if (!b) throw new Error(`no button ${name}; showing: ${s.buttons.map((x) => x.name).join(', ')}`);
+  const r = await ratio(page);
+  const x = r.left + (b.x + b.w / 2) / r.k, y = r.top + (b.y + b.h / 2) / r.k;
+  await page.touchscreen.tap(x, y);
+  return b;
+}
+
+// A finger drag in CSS pixels, a few moves a frame apart.
+export async function drag(page, from, to, steps = 12) {
+  await page.touchscreen.touchStart(from.x, from.y);
+  for (let i = 1; i <= steps; ++i) {
+    await page.touchscreen.touchMove(from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
+    await new Promise((r) => setTimeout(r, 16));
+  }
+  await page.touchscreen.touchEnd();
+}
+
+// One turn at the phone's size: a pull down from the middle of the playfield fires the volley up; resolves
+// when the next row has come down.
+export async function playTurn(page, lean = 0.08) {
+  const before = await state(page);
+  const vp = page.viewport();
+  await drag(page, { x: vp.width * 0.5, y: vp.height * 0.5 }, { x: vp.width * (0.5 + lean), y: vp.height * 0.62 });
+  await until(page, 'the next turn', (turn) => window.tarvixPage.state().turn > turn, 60000, before.turn);
+  await new Promise((r) => setTimeout(r, 1500));  // the new row settles before the next aim is taken
+  return { before, after: await state(page) };
+}
+
+async function screenshot(page) {
+  return decodePng(await page.screenshot({ type: 'png' }));
+}
+
+const notDrawn = (ls) => ls.filter((l) => l.includes('no font draws'));
+
+// --- The tests -------------------------------------------------------------------------------------------
+const tests = {
+  async firstFrameAndATouchVolley() {
+    const browser = await launch(freshProfile());
+    try {
+      const page = await openGame(browser);
+      const shot = await screenshot(page);
+      const c = await page.evaluate(() => {
+        const el = document.getElementById('canvas');
+        return { w: el.width, h: el.height, cssW: el.getBoundingClientRect().width, cssH: el.getBoundingClientRect().height,
+          scrollable: document.scrollingElement.scrollHeight > innerHeight, touchAction: getComputedStyle(el).touchAction };
+      });
+      check(c.w === Math.round(c.cssW * 3) && c.h === Math.round(c.cssH * 3), `canvas at device pixels: ${JSON.stringify(c)}`);
+      check(c.cssW === 390 && c.cssH === 844, `canvas fills the screen: ${c.cssW}x${c.cssH}`);
+      check(!c.scrollable && c.touchAction === 'none', 'no scrolling, every touch to the canvas');
+      check(distinctColours(shot) > 20, 'the first frame is not blank');
+      const s0 = await state(page);
+      check(s0.screen[0] === c.w && s0.screen[1] === c.h, `the game draws at ${s0.screen}`);
+      const k = c.w / c.cssW;
+      for (const b of s0.buttons) if (b.w >= 1) check(b.h / k >= 44, `${b.name} is ${(b.h / k).toFixed(1)} CSS px tall`);
+      // Aimed a little further round each turn until the volley hits (a gap lets a single ball through).
+      const first = await state(page);
+      let after = first;
+      for (const lean of [0.05, -0.05, 0.12, -0.12]) {
+        const turn = await playTurn(page, lean);
+        check(turn.after.bricks !== turn.before.bricks, 'the next row came');
+        after = turn.after;
+        if (after.score > first.score) break;
+      }
+      check(after.score > first.score, `the score rose: ${first.score} -> ${after.score}`);
+      // A second finger during a swipe changes nothing; the first still fires.
+      const client = await page.createCDPSession();
+      const t = (type, points) => client.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+      const one = { x: 195, y: 420, id: 1 }, two = { x: 300, y: 300, id: 2 };
+      await t('touchStart', [one]);
+      await t('touchMove', [{ ...one, y: 480 }]);
+      await t('touchStart', [{ ...one, y: 480 }, two]);
+      // The first finger lifts while the second stays down: that fires.
+      await t('touchEnd', [{ ...one, y: 480 }]);
+      await until(page, 'the volley of the first finger', (turn) => window.tarvixPage.state().turn > turn, 60000, after.turn);
+      await t('touchEnd', [two]);
+    } finally {
+      await browser.close();
+    }
+  },
+
+  async continueAfterTheBrowserIsClosed() {
+    const profile = freshProfile();
+    let browser = await launch(profile);
+    let saved;
+    try {
+      const page = await openGame(browser);
+      await playTurn(page);
+      saved = await state(page);
+      await until(page, 'the store flushed to IndexedDB', () => Module.tarvixFlushes > 0, 10000);
+    } finally {
+      await browser.close();
+    }
+    browser = await launch(profile);
+    try {
+      const page = await openGame(browser);
+      await until(page, 'the resume prompt', () => window.tarvixPage.state().buttons.some((b) => b.name === 'Continue'));
+      await tapButton(page, 'Continue');
+      await until(page, 'the game back', () => !window.tarvixPage.state().buttons.some((b) => b.name === 'Continue'));
+      await new Promise((r) => setTimeout(r, 500));
+      const back = await state(page);
+      check(back.bricks === saved.bricks, `the same bricks:\n  ${saved.bricks}\n  ${back.bricks}`);
+      check(back.score === saved.score && back.diamonds === saved.diamonds,
+        `score ${saved.score} -> ${back.score}, diamonds ${saved.diamonds} -> ${back.diamonds}`);
+    } finally {
+      await browser.close();
+    }
+  },
+
+  async japaneseFromTheBrowsersLanguage() {
+    const browser = await launch(freshProfile());
+    try {
+      const page = await openGame(browser, { language: 'ja-JP' });
+      await until(page, 'Japanese', () => window.tarvixPage.state().language === 'Japanese');
+      await new Promise((r) => setTimeout(r, 300));
+      const hud = await state(page);
+      check(hud.texts.some((t) => /[\u3040-\u30ff\u4e00-\u9fff]/.test(t)), `the HUD in Japanese: ${hud.texts.join(' | ')}`);
+      await tapButton(page, 'SettingBtn');
+      await new Promise((r) => setTimeout(r, 600));
+      const settings = await state(page);
+      const lang = settings.buttons.find((b) => /Lang/i.test(b.name));
+      check(lang, `a language button in the settings: ${settings.buttons.map((b) => b.name)}`);
+      await tapButton(page, lang.name);
+      await new Promise((r) => setTimeout(r, 600));
+      const picker = await state(page);
+      check(picker.texts.includes('العربية') && picker.texts.includes('한국어'), 'the picker names every language in its own script');
+      const missing = notDrawn(await lines(page));
+      check(missing.length === 0, `no glyph missing: ${missing.join('; ')}`);
+      const fontBytes = await page.evaluate(() => window.tarvixPage.fontBytes);
+      console.log(`  fonts fetched for Japanese: ${fontBytes} bytes`);
+    } finally {
+      await browser.close();
+    }
+  },
+
+  async seededBotGamesMatchTheDesktop() {
+    if (!NATIVE) throw new Error('TARVIX_NATIVE names no desktop binary');
+    const args = '--autoplay --games 3 --seed 7 --size 450x800';
+    const data = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvix-native-'));
+    const native = spawnSync(NATIVE, ['--headless', ...args.split(' '), '--data-dir', data], {
+      env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' }, encoding: 'utf8' });
+    const want = native.stdout.split('\n').filter((l) => l.startsWith('game '));
+    check(want.length === 3, `the desktop played 3 games: ${native.stdout}${native.stderr}`);
+    const browser = await launch(freshProfile());
+    try {
+      const page = await openGame(browser, { viewport: { width: 450, height: 800 }, query: '?args=' + encodeURIComponent(args) });
+      await until(page, 'three games', () => window.tarvixPage.lines.filter((l) => l.startsWith('game ')).length >= 3, 600000);
+      const got = (await lines(page)).filter((l) => l.startsWith('game '));
+      check(JSON.stringify(got) === JSON.stringify(want), `the same game lines:\n  desktop ${want.join('\n          ')}\n  browser ${got.join('\n          ')}`);
+    } finally {
+      await browser.close();
+    }
+  },
+
+  async wideWindowIsPillarboxed() {
+    const browser = await launch(freshProfile());
+    try {
+      const page = await openGame(browser, { viewport: { width: 1280, height: 720 } });
+      await new Promise((r) => setTimeout(r, 500));
+      const s = await state(page);
+      check(s.screen[0] === 1280 && s.screen[1] === 720, `the canvas fills the window: ${s.screen}`);
+      const column = (720 * 9) / 16, left = (1280 - column) / 2;
+      for (const b of s.buttons)
+        if (b.w >= 1 && b.w < 1280) check(b.x >= left - 2 && b.x + b.w <= left + column + 2 && b.y >= -1 && b.y + b.h <= 721,
+          `${b.name} inside the 9:16 column: ${JSON.stringify(b)}`);
+      const shot = await screenshot(page);
+      const bar = (x0, x1) => distinctColours(shot, x0, x1);
+      check(bar(0, Math.floor(left) - 4) <= 2 && bar(Math.ceil(left + column) + 4, 1280) <= 2, 'plain bars on both sides');
+      check(bar(Math.ceil(left), Math.floor(left + column)) > 20, 'the game between them');
+    } finally {
+      await browser.close();
+    }
+  },
+};
+
+function check(ok, what) {
+  if (!ok) throw new Error(what);
+}
+
+// Distinct colours (quantised) in the columns [x0, x1) of a decoded screenshot.
+export function distinctColours(img, x0 = 0, x1 = img.width) {
+  const seen = new Set();
+  for (let y = 0; y < img.height; y += 3)
+    for (let x = Math.max(0, x0); x < Math.min(img.width, x1); x += 3) {
+      const i = (y * img.width + x) * 4;
+      seen.add(((img.data[i] >> 3) << 10) | ((img.data[i + 1] >> 3) << 5) | (img.data[i + 2] >> 3));
+    }
+  return seen.size;
+}
+
+async function main() {
+  const names = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(tests);
+  let failed = 0;
+  for (const name of names) {
+    if (!tests[name]) throw new Error('no test ' + name);
+    const t0 = Date.now();
+    try {
+      await tests[name]();
+      console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      failed++;
+      console.log(`FAIL ${name}: ${e.message}`);
+    }
+  }
+  console.log(failed ? `${failed} of ${names.length} browser tests failed` : `all ${names.length} browser tests passed`);
+  process.exit(failed ? 1 : 0);
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) main();
