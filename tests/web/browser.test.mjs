@@ -228,6 +228,27 @@ const tests = {
     }
   },
 
+  async offlineAfterTheFirstVisit() {
+    const browser = await launch(freshProfile());
+    try {
+      const page = await openGame(browser);
+      const version = await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        const keys = await caches.keys();
+        const cache = await caches.open(keys.find((k) => k.startsWith('tarvix-')));
+        return (await cache.match('tarvix.wasm')) ? keys : null;
+      });
+      check(version, 'the service worker keeps the game');
+      await page.setOfflineMode(true);
+      await page.reload({ waitUntil: 'load' });
+      await until(page, 'the first frame offline', () => window.tarvixPage.drawnAt !== undefined, 30000);
+      const s = await state(page);
+      check(s.bricks || s.buttons.some((b) => b.name === 'Continue'), 'the playfield or the resume prompt offline');
+    } finally {
+      await browser.close();
+    }
+  },
+
   async wideWindowIsPillarboxed() {
     const browser = await launch(freshProfile());
     try {
@@ -264,20 +285,29 @@ export function distinctColours(img, x0 = 0, x1 = img.width) {
   return seen.size;
 }
 
+async function runOne(name) {
+  const t0 = Date.now();
+  try {
+    await tests[name]();
+    console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+    return true;
+  } catch (e) {
+    console.log(`FAIL ${name}: ${e.message}`);
+    return false;
+  }
+}
+
+// The bot's three games take minutes of real frames: they run beside the others, which run one by one.
+const SLOW = ['seededBotGamesMatchTheDesktop'];
+
 async function main() {
   const names = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(tests);
-  let failed = 0;
-  for (const name of names) {
-    if (!tests[name]) throw new Error('no test ' + name);
-    const t0 = Date.now();
-    try {
-      await tests[name]();
-      console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
-    } catch (e) {
-      failed++;
-      console.log(`FAIL ${name}: ${e.message}`);
-    }
-  }
+  for (const name of names) if (!tests[name]) throw new Error('no test ' + name);
+  const slow = Promise.all(names.filter((n) => SLOW.includes(n)).map(runOne));
+  const results = [];
+  for (const name of names.filter((n) => !SLOW.includes(n))) results.push(await runOne(name));
+  results.push(...(await slow));
+  const failed = results.filter((ok) => !ok).length;
   console.log(failed ? `${failed} of ${names.length} browser tests failed` : `all ${names.length} browser tests passed`);
   process.exit(failed ? 1 : 0);
 }
