@@ -51,8 +51,15 @@ try {
       if (s.volley && s.balls >= 100) page.volley.push([page.frames[page.frames.length - 1], s.balls]);
     };
   });
-  await page.waitForFunction(() => window.tarvixPage.volley.length >= 1200, { timeout: 600000, polling: 1000 });
+  // Until 600 such frames, the game's end, or 8 minutes.
+  for (let t = 0; t < 96; ++t) {
+    await new Promise((r) => setTimeout(r, 5000));
+    const { n, over } = await page.evaluate(() => ({ n: window.tarvixPage.volley.length,
+      over: window.tarvixPage.lines.some((l) => l.startsWith('game ')) }));
+    if (n >= 600 || over) break;
+  }
   const v = await page.evaluate(() => window.tarvixPage.volley);
+  if (!v.length) throw new Error('no volley of 100 balls');
   const ms = v.map((x) => x[0]);
   const mean = ms.reduce((a, b) => a + b, 0) / ms.length;
   console.log(`frame function during volleys of ${Math.min(...v.map((x) => x[1]))}-${Math.max(...v.map((x) => x[1]))} balls, ` +
