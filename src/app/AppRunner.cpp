@@ -142,6 +142,15 @@ bool AppRun::StartSession() {
 void AppRun::Finished(const SessionResult& r) {
     if (r.code != 0 && code_ == 0) code_ = r.code;
     if (o_.frames) framesLeft_ -= std::min(framesLeft_, r.frames);
+#ifdef __EMSCRIPTEN__
+    // A tab has no quitting: leaving in the quit dialog starts the game afresh, which offers the saved game
+    // to resume, on a seed of its own.
+    if (r.code == 0 && r.left && !o_.autoplay && !o_.replay && !(o_.frames && framesLeft_ == 0)) {
+        next_ = 0;
+        seed_ += sessions_;
+        return;
+    }
+#endif
     if (r.code != 0 || r.left || !r.gameDone || (o_.frames && framesLeft_ == 0) || app_->QuitRequested() ||
         next_ == sessions_)
         over_ = true;

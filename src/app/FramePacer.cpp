@@ -16,11 +16,6 @@ double FramePacer::NextDelta() {
 }
 
 void FramePacer::Wait(int fps) {
-#ifdef __EMSCRIPTEN__
-    // The browser calls each frame when it draws (requestAnimationFrame); a sleep there would only spin.
-    (void)fps;
-    return;
-#endif
     const auto period = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60)));
     next_ += period;

@@ -1,5 +1,5 @@
 // The browser build's check of the saved game's numbers: the desktop test's table, run under node on the
-// browser's C++ library. Prints each mismatch and "N passed, N failed"; exits non-zero on any.
+// browser's C++ library. Prints each mismatch and "floats: N passed, N failed"; exits non-zero on any.
 #include <cstdio>
 #include <cstring>
 
@@ -34,6 +34,6 @@ int main() {
         check(v && std::memcmp(&*v, &c.value, sizeof(float)) == 0, "reading", c.text,
               v ? FloatText(*v).c_str() : "nothing");
     }
-    std::printf("float text: %d passed, %d failed\n", passed, failed);
+    std::printf("floats: %d passed, %d failed\n", passed, failed);
     return failed ? 1 : 0;
 }

@@ -15,6 +15,7 @@
 #include "common/NoticePill.h"
 #include "common/Scene.h"
 #include "platform/sdl/PngFile.h"
+#include "platform/web/BrowserPage.h"
 
 namespace Ostrelle::Platform {
 
@@ -138,6 +139,26 @@ void SdlShareSheet::Notice(const std::string& text) {
 
 void SdlShareSheet::ShareImage(const RgbImage& image) {
     last_.clear();
+#ifdef __EMSCRIPTEN__
+    // The page hands the picture to the browser (its share sheet, else a download) from a scratch file.
+    if (!image.Empty() && !headless_) {
+        const std::string name = "tarvix-" + Stamp() + ".png";
+        const std::string scratch = "/tmp/" + name;
+        std::string why;
+        const bool written = PngFile::Write(scratch, image.width, image.height, image.pixels.data(),
+                                            image.width * 3, false, &why);
+        const bool shared = written && BrowserPage::SharePicture(scratch, name);
+        std::error_code ec;
+        fs::remove(scratch, ec);
+        if (shared) {
+            last_ = name;
+            Notice(SavedTo(name));
+            return;
+        }
+        Log::Error("could not hand the shared picture to the browser{}", written ? "" : ": " + why);
+        return;
+    }
+#endif
     const std::string folder = FolderForImages();
     if (image.Empty() || folder.empty()) {
         Log::Error("nothing to save the shared picture into");
@@ -156,8 +177,13 @@ void SdlShareSheet::ShareImage(const RgbImage& image) {
 
 void SdlShareSheet::ShareText(const std::string& text) {
     last_.clear();
+#ifdef __EMSCRIPTEN__
+    const bool copied = !headless_ && BrowserPage::CopyText(text);
+#else
     // The clipboard needs a real video driver; headless, the text is kept in the data folder instead.
-    if (!headless_ && SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0) {
+    const bool copied = !headless_ && SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0;
+#endif
+    if (copied) {
         last_ = "clipboard";
         Notice(Localization::Get().Lookup("TxtCopied").value_or("clipboard"));
         return;

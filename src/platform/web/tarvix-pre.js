@@ -5,12 +5,21 @@
 //    by the store at each commit) writes it back once the turn's code returned, one flush at a time, another
 //    one after it when commits came in meanwhile.
 //  - One tab owns the store: a second tab waits (Web Locks) and says so, and starts once the first is gone.
+//  - LANG follows navigator.language (ja-JP -> ja_JP.UTF-8), which the game maps to its language as the
+//    desktop does its locale.
 //  - Sound starts on the first touch, click or key (browsers keep audio shut until a gesture).
 /* global Module, FS, IDBFS, addRunDependency, removeRunDependency */
 (function () {
   var params = new URLSearchParams(typeof location !== 'undefined' ? location.search : '');
   if (!Module.arguments && params.has('args')) {
     Module.arguments = params.get('args').split(/\s+/).filter(function (a) { return a.length > 0; });
+  }
+
+  // The language the game starts in on its first start (then the player's choice, kept in the store).
+  if (typeof navigator !== 'undefined' && navigator.language) {
+    Module.preRun = [].concat(Module.preRun || [], function () {
+      ENV.LANG = navigator.language.replace('-', '_') + '.UTF-8';
+    });
   }
 
   var kDataDir = '/data';
