@@ -101,10 +101,14 @@ bool Spawn(const std::string& exe, const AppOptions& o, const Variant& variant, 
 
 // The cores this process may run on: a batch scheduler (or taskset) may give it fewer than the machine has.
 std::size_t Cores() {
+#ifdef __EMSCRIPTEN__
+    return 1;  // the browser build has no processes to spread games over
+#else
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return std::size_t(CPU_COUNT(&set));
     return std::max(1u, std::thread::hardware_concurrency());
+#endif
 }
 
 // Plays every series' games on every core; false when a worker failed. Only games that ended well are kept.

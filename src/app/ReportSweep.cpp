@@ -7,18 +7,15 @@
 #include <fmt/format.h>
 
 #include "app/GameSettings.h"
+#include "common/FloatText.h"
 #include "common/TomlText.h"
 
 namespace Ostrelle::Tarvix::BalanceReport {
 
 namespace {
 
-std::optional<double> Number(std::string_view t) {
-    double v = 0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || ec != std::errc{} || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
+// Through common/FloatText: the browser build's C++ library has no floating from_chars.
+std::optional<double> Number(std::string_view t) { return Common::DoubleFromText(t); }
 
 bool Whole(std::string_view t) { return t.find_first_of(".eE") == std::string_view::npos; }
 

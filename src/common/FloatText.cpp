@@ -55,7 +55,11 @@ std::string FloatText(float value) {
     return out + digits.substr(0, std::size_t(x + 1)) + "." + digits.substr(std::size_t(x + 1));
 }
 
-std::optional<float> FloatFromText(std::string_view text) {
+namespace {
+
+// The syntax from_chars takes in its general format: an optional '-', digits with an optional point, an
+// optional exponent.
+bool Plain(std::string_view text) {
     std::size_t i = 0;
     const auto digitsFrom = [&] {
         const std::size_t start = i;
@@ -68,21 +72,43 @@ std::optional<float> FloatFromText(std::string_view text) {
         ++i;
         mantissa += digitsFrom();
     }
-    if (mantissa == 0) return std::nullopt;
+    if (mantissa == 0) return false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        if (digitsFrom() == 0) return std::nullopt;
+        if (digitsFrom() == 0) return false;
     }
-    if (i != text.size()) return std::nullopt;
-    // The syntax is checked above, so strtof (correctly rounded in glibc and in the browser's musl) reads
-    // exactly what from_chars would; in the C locale, whatever decimal mark the program's locale has.
+    return i == text.size();
+}
+
+// The C locale, whatever decimal mark the program's locale has.
+locale_t CLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    const std::string copy(text);
-    const float v = strtof_l(copy.c_str(), nullptr, c);
+    return c;
+}
+
+// Out of range as from_chars has it: overflow, or non-zero digits that come out as zero.
+template <class T>
+std::optional<T> InRange(T v, const std::string& text) {
     if (std::isinf(v)) return std::nullopt;
-    if (v == 0 && copy.find_first_of("123456789") < copy.find_first_of("eE")) return std::nullopt;
+    if (v == 0 && text.find_first_of("123456789") < text.find_first_of("eE")) return std::nullopt;
     return v;
+}
+
+}  // namespace
+
+// The syntax is checked first, so strtof/strtod (correctly rounded in glibc and in the browser's musl) read
+// exactly what from_chars would.
+std::optional<float> FloatFromText(std::string_view text) {
+    if (!Plain(text)) return std::nullopt;
+    const std::string copy(text);
+    return InRange(strtof_l(copy.c_str(), nullptr, CLocale()), copy);
+}
+
+std::optional<double> DoubleFromText(std::string_view text) {
+    if (!Plain(text)) return std::nullopt;
+    const std::string copy(text);
+    return InRange(strtod_l(copy.c_str(), nullptr, CLocale()), copy);
 }
 
 }  // namespace Ostrelle::Common

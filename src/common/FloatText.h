@@ -16,5 +16,7 @@ std::string FloatText(float value);
 // optional point, an optional exponent; nothing before or after. nullopt for anything else and for values
 // out of float's range (overflow, or non-zero digits that round to zero), as from_chars refuses them.
 std::optional<float> FloatFromText(std::string_view text);
+// The same for a double (settings and report sweeps).
+std::optional<double> DoubleFromText(std::string_view text);
 
 }  // namespace Ostrelle::Common

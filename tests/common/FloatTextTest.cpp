@@ -47,6 +47,27 @@ TEST(FloatText, MatchesToCharsAndFromCharsOverRandomFloats) {
     EXPECT_GT(checked, 290000);
 }
 
+TEST(FloatText, ReadsDoublesAsFromCharsDoes) {
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 100000; ++i) {
+        const double v = std::bit_cast<double>(std::uint64_t(rng()));
+        if (!std::isfinite(v)) continue;
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        const std::string text(buf, r.ptr);
+        double parsed = 0;
+        std::from_chars(text.data(), text.data() + text.size(), parsed);
+        ASSERT_EQ(Ostrelle::Common::DoubleFromText(text), parsed) << text;
+    }
+    for (const char* text : FloatTextCases::kRefused) {
+        const std::string_view t(text);
+        if (t == "1e39" || t == "-1e39" || t == "1e-50") continue;  // out of a float's range, not a double's
+        EXPECT_EQ(Ostrelle::Common::DoubleFromText(text), std::nullopt) << '"' << text << '"';
+    }
+    EXPECT_EQ(Ostrelle::Common::DoubleFromText("1e-400"), std::nullopt);
+    EXPECT_EQ(Ostrelle::Common::DoubleFromText("0.3"), 0.3);
+}
+
 TEST(FloatText, RefusesWhatFromCharsRefusesAndReadsTheOtherFormsItTakes) {
     for (const char* text : FloatTextCases::kRefused) {
         EXPECT_EQ(FloatFromText(text), std::nullopt) << '"' << text << '"';
