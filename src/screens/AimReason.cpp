@@ -22,7 +22,7 @@ void AimReason::Awake() {
     label_ = o->AddComponent<TextLabel>();
     label_->bold = true;
     label_->order = 30;
-    label_->text.reserve(96);  // the longest reason in any language, so a switch of reason allocates nothing
+    label_->text.reserve(160);  // the longest reason in any language, so a switch of reason allocates nothing
     o->SetActive(false);
     InputManager::OnSwipeStarted.Add<&AimReason::OnAimStarted>(this);
     InputManager::OnSwipe.Add<&AimReason::OnAim>(this);
@@ -30,6 +30,9 @@ void AimReason::Awake() {
 }
 
 void AimReason::Update() {
+    // Looked up in the frame after a language switch, not in the middle of a later aim.
+    flat_.Text();
+    wall_.Text();
     // A release in the top third reaches no swipe listener, and a dialog may open mid-drag.
     if (shown_ != AimRefusal::None && (!GetScene().input.GetHeld() || !GetScene().dialogs.Empty()))
         Show(AimRefusal::None, {});

@@ -28,10 +28,12 @@ void DragStartHint::Awake() {
     label_ = GetScene().CreateObject("DragZoneText", &Object())->AddComponent<TextLabel>();
     label_->bold = true;
     label_->order = 31;
+    label_->text.reserve(160);  // the longest text in any language: showing it allocates nothing
     label_->Object().SetActive(false);
 }
 
 void DragStartHint::Update() {
+    text_.Text();  // looked up in the frame after a language switch, not when the hint comes
     Scene& scene = GetScene();
     const PointerInput& input = scene.input;
     const GameState* gm = GameState::instance;

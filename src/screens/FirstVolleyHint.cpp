@@ -42,6 +42,7 @@ void FirstVolleyHint::Awake() {
     label_ = GetScene().CreateObject("HintText", root_)->AddComponent<TextLabel>();
     label_->bold = true;
     label_->order = 40;
+    label_->text.reserve(160);  // the longest text in any language
     root_->SetActive(false);
 }
 

@@ -70,7 +70,8 @@ void LossFlash::Update() {
         const Plus::TakeShot* shot = Plus::TakeShot::Instance();
         // A capture that fails draws no picture: after a few frames' worth the flash goes on without it.
         waited_ += Time::deltaTime();
-        if (shot && shot->HasTarget() && shot->Pictures() == picturesBefore_ && waited_ < kPictureWait) return;
+        if (shot && shot->HasTarget() && shot->Pictures() == picturesBefore_ && waited_ < kPictureWait)
+            return;
         // The picture was drawn at the end of an earlier frame: from this one on the flash is not in it.
         waiting_ = false;
         clock_ = 0;
