@@ -55,9 +55,9 @@ public:
 
 protected:
     // Set by a component that must hear of every change to its object's world transform or layer (a
-    // collider); OnTransformChanged then runs on each.
+    // collider); OnTransformChanged then runs on each, turnedOrScaled false when only the position moved.
     bool followsTransform_ = false;
-    virtual void OnTransformChanged() {}
+    virtual void OnTransformChanged(bool /*turnedOrScaled*/) {}
 
 private:
     friend class SceneObject;

@@ -31,6 +31,7 @@ struct Collider2D::Body {
     int targetLayer = -1;  // counted among the layers probes may touch
     bool enabled = false;
     bool queued = false;                // in the world's list of colliders to sync
+    bool wholly = true;                 // more than the position to sync
     bool synced = false;                // placed by a step since it was enabled
     std::vector<Collider2D*> touching;  // a probe's trigger contacts as of the last step
     int treeProxy = b2_nullNode;        // in the ray-cast tree of treeLayer
@@ -380,9 +381,11 @@ void Physics2D::Add(Collider2D* c) {
     Moved(c);
 }
 
-void Physics2D::Moved(Collider2D* c) {
+void Physics2D::Moved(Collider2D* c, bool onlyPosition) {
     Collider2D::Body* b = c->body_;
-    if (!b || b->queued) return;
+    if (!b) return;
+    b->wholly |= !onlyPosition;
+    if (b->queued) return;
     b->queued = true;
     world_->moved.push_back(c);
 }
@@ -519,10 +522,12 @@ void Physics2D::Sync(Collider2D* c) {
     Collider2D::Body& b = *c->body_;
     b.queued = false;
     if (!b.enabled) return;
+    const bool wholly = b.wholly || !b.synced;
+    b.wholly = false;
     const SceneObject& obj = c->Object();
     w.CountTarget(b, c->triggers && !c->probe ? obj.layer : -1);
     const bool live = b.body->IsEnabled();  // in Box2D's broad phase
-    const Vec3 scale = obj.WorldScale();
+    const Vec3 scale = wholly ? obj.WorldScale() : b.scale;
     if (c->dirty_ || !(scale == b.scale)) {
         BuildFixture(*c, b, scale);
         c->dirty_ = false;
@@ -543,7 +548,7 @@ void Physics2D::Sync(Collider2D* c) {
         w.changed |= live;
     }
     const Vec3 p = obj.WorldPosition();
-    const float angle = obj.WorldRotation() * kDeg2Rad;
+    const float angle = wholly ? obj.WorldRotation() * kDeg2Rad : b.body->GetAngle();
     const b2Transform& t = b.body->GetTransform();
     const b2Vec2 at = ToB2(p.xy());
     if (t.p.x != at.x || t.p.y != at.y || b.body->GetAngle() != angle) {
@@ -618,8 +623,8 @@ void Collider2D::MarkDirty() {
     dirty_ = true;
     if (body_) GetScene().Physics().Moved(this);
 }
-void Collider2D::OnTransformChanged() {
-    if (body_) GetScene().Physics().Moved(this);
+void Collider2D::OnTransformChanged(bool turnedOrScaled) {
+    if (body_) GetScene().Physics().Moved(this, !turnedOrScaled);
 }
 void Collider2D::OnEnable() { GetScene().Physics().SetEnabled(this, true); }
 void Collider2D::OnDisable() { GetScene().Physics().SetEnabled(this, false); }

@@ -46,7 +46,7 @@ public:
 
 protected:
     friend class Physics2D;
-    void OnTransformChanged() override;
+    void OnTransformChanged(bool turnedOrScaled) override;
     Body* body_ = nullptr;
     bool dirty_ = true;
 };
@@ -111,8 +111,9 @@ public:
     // One physics step, called by the scene: sync the enabled colliders that moved to their transforms, step
     // the world, then deliver the trigger contacts that began (OnTriggerEnter on both objects' components).
     void Step(float dt);
-    // The collider's transform, layer or shape changed: it is synced at the next step.
-    void Moved(Collider2D* c);
+    // The collider's transform, layer or shape changed: it is synced at the next step. onlyPosition: its
+    // world rotation, scale, layer and shape are as they were.
+    void Moved(Collider2D* c, bool onlyPosition = false);
 
     // Makes records for this many more colliders ahead of need, with room for them in every list, so that
     // adding them later allocates nothing here.

@@ -16,6 +16,7 @@ void Physics2DGrid::SetCells(float originX, float originY, float cell, int colum
     drop(wide_);
     wide_ = nullptr;
     wideCount_ = 0;
+    cellTriggers_ = 0;
     const bool usable = cell > 0 && columns > 0 && rows > 0;
     ox_ = originX;
     oy_ = originY;
@@ -62,6 +63,7 @@ bool Physics2DGrid::Insert(GridEntry& e, const GridBox& box) {
     if (e.next) e.next->prev = &e;
     head = &e;
     ++listed_;
+    if (e.triggers && e.cell != GridEntry::kWide) ++cellTriggers_;
     if (!reachStale_) reach_ = std::max(reach_, over);
     return true;
 }
@@ -73,6 +75,7 @@ void Physics2DGrid::Remove(GridEntry& e) {
     else
         Head(e) = e.next;
     if (e.next) e.next->prev = e.prev;
+    if (e.triggers && e.cell != GridEntry::kWide) --cellTriggers_;
     if (e.cell == GridEntry::kWide)
         --wideCount_;
     else if (e.overhang >= reach_)

@@ -80,7 +80,8 @@ private:
     std::vector<GridEntry*> heads_;
     GridEntry* wide_ = nullptr;
     std::size_t wideCount_ = 0;
-    std::size_t listed_ = 0;  // entries in all cells and the large ones
+    std::size_t cellTriggers_ = 0;  // entries with trigger contacts in the cells: none, no cells to probe
+    std::size_t listed_ = 0;        // entries in all cells and the large ones
     float reach_ = 0;
     bool reachStale_ = false;  // an entry as far out as reach_ left: it may be less now
 };
@@ -129,6 +130,7 @@ void Physics2DGrid::Overlap(const GridBox& box, std::uint32_t layers, bool trigg
     const float r = Reach() + cell_ * 1e-3f;
     const float x0 = box.minX - r, x1 = box.maxX + r, y0 = box.minY - r, y1 = box.maxY + r;
     VisitWide(x0, y0, x1, y1, layers, triggersOnly, visit);
+    if (triggersOnly && cellTriggers_ == 0) return;
     if (x1 < ox_ || y1 < oy_ || x0 > ox_ + cell_ * float(columns_) || y0 > oy_ + cell_ * float(rows_)) return;
     VisitCells(ClampColumn(std::floor((x0 - ox_) * inv_)), ClampColumn(std::floor((x1 - ox_) * inv_)),
                ClampRow(std::floor((y0 - oy_) * inv_)), ClampRow(std::floor((y1 - oy_) * inv_)), layers,

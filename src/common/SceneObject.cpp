@@ -73,7 +73,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     if (worldPositionStays)
         SetWorldPosition(world);
     else
-        Moved();
+        Moved(true);
     const bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive) PropagateActive(nowActive);
 }
@@ -112,32 +112,32 @@ void SceneObject::SetWorldPosition(const Vec3& world) {
 void SceneObject::SetLocalPosition(const Vec3& p) {
     const bool same = p == localPosition_;
     localPosition_ = p;  // even when equal: a zero keeps the sign it was given
-    if (!same) Moved();
+    if (!same) Moved(false);
 }
 
 void SceneObject::SetLocalRotation(float degrees) {
     const bool same = degrees == localRotation_;
     localRotation_ = degrees;  // even when equal: a zero keeps the sign it was given
-    if (!same) Moved();
+    if (!same) Moved(true);
 }
 
 void SceneObject::SetLocalScale(const Vec3& s) {
     const bool same = s == localScale_;
     localScale_ = s;  // even when equal: a zero keeps the sign it was given
-    if (!same) Moved();
+    if (!same) Moved(true);
 }
 
 void SceneObject::SetLayer(int newLayer) {
     if (newLayer == layer) return;
     layer = newLayer;
     for (auto& c : components_)
-        if (c->followsTransform_) c->OnTransformChanged();
+        if (c->followsTransform_) c->OnTransformChanged(true);
 }
 
-void SceneObject::Moved() {
+void SceneObject::Moved(bool turnedOrScaled) {
     for (auto& c : components_)
-        if (c->followsTransform_) c->OnTransformChanged();
-    for (auto& ch : children_) ch->Moved();
+        if (c->followsTransform_) c->OnTransformChanged(turnedOrScaled);
+    for (auto& ch : children_) ch->Moved(turnedOrScaled);
 }
 
 float SceneObject::WorldRotation() const {

@@ -94,7 +94,8 @@ private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> c);
     void PropagateActive(bool nowActive);
-    void Moved();
+    // turnedOrScaled false: only the world positions in the subtree changed.
+    void Moved(bool turnedOrScaled);
 
     Vec3 localPosition_;
     float localRotation_ = 0;
