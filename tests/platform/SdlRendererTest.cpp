@@ -147,6 +147,25 @@ TEST_F(SdlRenderer_Shapes, HigherOrderDrawsOnTopAndTiesKeepTreeOrder) {
     EXPECT_TRUE(Near(At(img, 1, 0), kYellow));
 }
 
+// Circles come from a disc picture per size, drawn apart from the other shapes' geometry: they still land
+// in the sprites' order, tinted, round, and a circle of another size between them keeps its place too.
+TEST_F(SdlRenderer_Shapes, CirclesKeepTheirPlaceAmongOtherShapesAndStayRound) {
+    Sprite("square below", Shape::Rect, {-1, 0, 0}, {1, 1, 1}, kGreen, 0);
+    Sprite("ball on it", Shape::Circle, {-1, 0, 0}, {0.6f, 0.6f, 1}, kRed, 1);
+    Sprite("square over the ball", Shape::Rect, {-1, 0, 0}, {0.2f, 0.2f, 1}, kBlue, 2);
+    Sprite("ball", Shape::Circle, {1, 0, 0}, {0.6f, 0.6f, 1}, kYellow, 3);
+    Sprite("larger ball over it", Shape::Circle, {1, 0.4f, 0}, {0.8f, 0.8f, 1}, kBlue, 4);
+    Sprite("ball again", Shape::Circle, {1, 1, 0}, {0.3f, 0.3f, 1}, kRed, 5);
+    const RgbaImage img = Draw();
+    EXPECT_TRUE(Near(At(img, -1, 0), kBlue));
+    EXPECT_TRUE(Near(At(img, -1, 0.2f), kRed));
+    EXPECT_TRUE(Near(At(img, -1.28f, 0.28f), kGreen)) << "the ball's bounding corner shows what is below";
+    EXPECT_TRUE(Near(At(img, 1, -0.2f), kYellow));
+    EXPECT_TRUE(Near(At(img, 1, 0.3f), kBlue));
+    EXPECT_TRUE(Near(At(img, 1, 1), kRed));
+    EXPECT_TRUE(Near(At(img, 1.27f, -0.27f), kBackground));
+}
+
 TEST_F(SdlRenderer_Shapes, SkipsInactiveObjectsDisabledSpritesAndClearAlpha) {
     SceneObject* parent = scene->CreateObject("off");
     Sprite("under inactive parent", Shape::Rect, {-1, 2, 0}, {1, 1, 1}, kRed, 0, parent);

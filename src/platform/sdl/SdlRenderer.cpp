@@ -79,6 +79,7 @@ void SdlRenderer::DrawWorld(const Scene& scene, int width, int height) {
     geometry_.Clear();
     for (const auto& s : sprites_) AddSprite(*s.item);
     geometry_.Flush(renderer_);
+    discs_.Flush(renderer_);
     for (const auto& l : labels_) DrawLabel(*l.item);
     if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
     stats_ = {int(sprites_.size()), int(labels_.size())};
@@ -103,6 +104,7 @@ bool SdlRenderer::ClipToFrame(const Camera& camera, int width, int height) {
 void SdlRenderer::AddSprite(const SpriteRenderer& sprite) {
     const SDL_Color color = ToSdlColor(sprite.color);
     if (color.a == 0) return;
+    if (sprite.shape != Shape::Circle && !discs_.Empty()) discs_.Flush(renderer_);
     const SceneObject& obj = sprite.Object();
     auto toScreen = [this](const Vec3& w) {
         return SDL_FPoint{(w.x - view_.x) * sx_, (view_.y + view_.height - w.y) * sy_};
@@ -147,6 +149,13 @@ void SdlRenderer::AddSprite(const SpriteRenderer& sprite) {
 
     switch (sprite.shape) {
         case Shape::Circle: {
+            // A quad of the disc's picture; what came before in either batch is drawn first.
+            const SDL_FPoint a = toScreen(origin + ex * 0.5f), b = toScreen(origin + ey * 0.5f);
+            if (!geometry_.Empty()) geometry_.Flush(renderer_);
+            if (discs_.Add(renderer_, centre, {a.x - centre.x, a.y - centre.y},
+                           {b.x - centre.x, b.y - centre.y}, color))
+                return;
+            discs_.Flush(renderer_);  // no picture: a fan, after the discs before it
             SdlGeometry::EllipseOutline({0, 0}, 0.5f, 0.5f, SdlGeometry::CircleSegments(pixelRadius),
                                         outline_);
             mapOutline();
@@ -202,7 +211,8 @@ void SdlRenderer::DrawLabel(const TextLabel& label) {
         const float d = std::max(1.0f, pixels * label.outlineWidth);
         for (int k = 0; k < 8; ++k) {
             const float a = float(k) * kPi / 4;
-            const SDL_FPoint at{centre.x + std::round(std::cos(a) * d), centre.y + std::round(std::sin(a) * d)};
+            const SDL_FPoint at{centre.x + std::round(std::cos(a) * d),
+                                centre.y + std::round(std::sin(a) * d)};
             text_.DrawCentred(label.text, size, label.bold, rim, at, angle);
         }
     }

@@ -8,6 +8,7 @@
 
 #include "common/Scene.h"
 #include "common/Sprite.h"
+#include "platform/sdl/SdlDiscs.h"
 #include "platform/sdl/SdlGeometry.h"
 #include "platform/sdl/SdlText.h"
 
@@ -52,6 +53,7 @@ private:
     SDL_Renderer* renderer_;
     SdlText text_;
     SdlGeometry geometry_;
+    SdlDiscs discs_;  // circles, drawn in the sprites' order between the geometry's batches
     Overlay overlay_;
     template <class T>
     struct Ordered {
