@@ -4,11 +4,13 @@
 #include <charconv>
 #include <map>
 #include <tuple>
+#include <type_traits>
 
 #include <fmt/format.h>
 
 #include "app/BalanceReport.h"
 #include "app/GameSettings.h"
+#include "common/FloatText.h"
 #include "common/TomlText.h"
 
 namespace Ostrelle::Tarvix::BalanceReport {
@@ -63,8 +65,15 @@ bool SplitLine(std::string_view line, std::vector<std::string>& fields) {
 
 template <class T>
 bool Read(const std::string& text, T& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && ec == std::errc{} && end == text.data() + text.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        // Through common/FloatText: the browser build's C++ library has no floating from_chars.
+        const std::optional<double> v = Common::DoubleFromText(text);
+        if (v) out = T(*v);
+        return v.has_value();
+    } else {
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return !text.empty() && ec == std::errc{} && end == text.data() + text.size();
+    }
 }
 
 // Calls row(fields, lineNumber) for every line after the header; the first error it or the text gives.

@@ -11,6 +11,7 @@
 #include "app/ReportCharts.h"
 #include "app/ReportSections.h"
 #include "app/ReportStats.h"
+#include "common/FloatText.h"
 
 namespace Ostrelle::Tarvix::BalanceReport {
 
@@ -157,8 +158,8 @@ std::string SweepSection(const std::vector<Series>& series) {
         for (const auto& [name, members] : lines) {
             Curve c;
             for (const Series* s : members) {
-                double x = 0;  // a sweep's values are numbers: the sweep wrote them, the CSV reader checked them
-                std::from_chars(s->sweepValue.data(), s->sweepValue.data() + s->sweepValue.size(), x);
+                // A sweep's values are numbers: the sweep wrote them, the CSV reader checked them.
+                const double x = Common::DoubleFromText(s->sweepValue).value_or(0);
                 const Interval i = Bootstrap().Of(Values(*s, m), Median);
                 c.x.push_back(x);
                 c.low.push_back(i.low);
