@@ -194,7 +194,8 @@ std::string DifficultySection(const std::vector<Series>& series) {
         "<h2 id=\"difficulty\">Difficulty curve</h2>\n<p>Per turn, over the games still playing it: the median number on the board's "
         "bricks (each game's median) and the balls of the turn's volley, with their p10 to p90 bands. Under each, "
         "how many games were still playing: the later turns are the survivors' (the better games'), and the curve "
-        "stops where fewer than 5 remain. Where the bricks outgrow the balls, games end.</p>\n<div class=\"charts\">\n";
+        "stops where fewer than 5 remain. Once the bricks outgrow the balls a volley no longer clears them; the next "
+        "section shows what did reach the line.</p>\n<div class=\"charts\">\n";
     for (std::size_t si = 0; si < series.size() && si < kMaxCurves; ++si) {
         const Series& s = series[si];
         const auto bricks = ByTurn(s, &Turn::median), balls = ByTurn(s, &Turn::balls);
