@@ -32,6 +32,32 @@ bool PlainPlaceholders(std::string_view text) {
     return true;
 }
 
+// The meta.name a table gives, without parsing the whole table: the shipped tables write it on one line
+// of its own, which alone is parsed; a table that writes it otherwise ([meta]) is parsed whole.
+std::string ReadNativeName(std::string_view toml, std::string_view source) {
+    const auto nameOf = [](const toml::table& table) {
+        return table["meta"]["name"].value<std::string>().value_or(std::string());
+    };
+    for (std::size_t at = 0; at < toml.size();) {
+        std::size_t end = toml.find('\n', at);
+        if (end == std::string_view::npos) end = toml.size();
+        std::string_view line = toml.substr(at, end - at);
+        at = end + 1;
+        line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+        constexpr std::string_view kKey = "meta.name";
+        if (!line.starts_with(kKey)) continue;
+        const std::string_view rest = line.substr(kKey.size());
+        const std::size_t sign = rest.find_first_not_of(" \t");
+        if (sign == std::string_view::npos || rest[sign] != '=') continue;
+        auto parsed = TomlText::Parse(line, source);
+        if (const auto* table = std::get_if<toml::table>(&parsed)) return nameOf(*table);
+        break;
+    }
+    auto parsed = TomlText::Parse(toml, source);
+    const auto* table = std::get_if<toml::table>(&parsed);
+    return table ? nameOf(*table) : std::string();
+}
+
 }  // namespace
 
 Localization& Localization::Get() {
@@ -94,14 +120,14 @@ bool Localization::LoadDirectory(const std::filesystem::path& dir) {
             Log::Warn("{}: not the name of a language; skipped", TomlText::OneLine(file.string()));
             continue;
         }
-        const BoundedFile text = BoundedFile::Read(file, kMaxTableBytes);
-        if (!text.Ok()) {
-            if (BoundedFile::FirstReport(text.Line(file)))
-                Log::Error("{}; the {} table is skipped{}", text.Line(file), LanguageName(*language),
-                           *language == Language::English ? "" : " and English is shown instead");
+        files_[Index(*language)] = file;
+        // English is the one every start shows; the others wait for a switch and give only their names.
+        if (*language == Language::English) {
+            LoadFile(*language);
             continue;
         }
-        LoadTable(*language, text.text, file.string());
+        const BoundedFile text = BoundedFile::Read(file, kMaxTableBytes);
+        if (text.Ok()) nativeNames_[Index(*language)] = ReadNativeName(text.text, file.string());
     }
     if (!Holds(Language::English))
         Log::Error("the English language table did not load from {}; texts stay empty",
@@ -109,11 +135,25 @@ bool Localization::LoadDirectory(const std::filesystem::path& dir) {
     return Ready();
 }
 
+bool Localization::LoadFile(Language language) {
+    const std::filesystem::path file = std::move(files_[Index(language)]);
+    files_[Index(language)].clear();
+    const BoundedFile text = BoundedFile::Read(file, kMaxTableBytes);
+    if (!text.Ok()) {
+        if (BoundedFile::FirstReport(text.Line(file)))
+            Log::Error("{}; the {} table is skipped{}", text.Line(file), LanguageName(language),
+                       language == Language::English ? "" : " and English is shown instead");
+        return false;
+    }
+    return LoadTable(language, text.text, file.string());
+}
+
 bool Localization::LoadDefault() { return LoadDirectory(Assets::Path("lang")); }
 
 void Localization::Reset() {
     for (auto& t : tables_) t.reset();
     for (auto& n : nativeNames_) n.clear();
+    for (auto& f : files_) f.clear();
     current_ = Language::English;
     ready_ = false;
 }
@@ -143,7 +183,7 @@ bool Localization::SwitchTo(Language language) {
         Log::Error("localization is not ready: cannot switch to {}", LanguageName(language));
         return false;
     }
-    if (!Holds(language)) {
+    if (!Holds(language) && (files_[Index(language)].empty() || !LoadFile(language))) {
         Log::Warn("no texts are held for {}; the language stays {}", LanguageName(language),
                   LanguageName(current_));
         return false;

@@ -2,6 +2,9 @@
 // and one current language. Labels bound to a key (UiText::SetKey) listen to LanguageChanged and refresh
 // themselves, so a switch updates every bound label at once, shown or hidden.
 //
+// A folder's tables are parsed when first needed: English at once, any other when the game switches to it.
+// Until then only each language's own name is read from its file, for the picker.
+//
 // Ready means the English table is held; English is the language every other table is checked against and
 // the one current at start. Until then every lookup logs an error and gives nothing.
 #pragma once
@@ -29,9 +32,10 @@ public:
     // The app-wide framework. Lives for the whole run; Reset puts it back to not ready (tests).
     static Localization& Get();
 
-    // Loads every <Language>.toml in dir (file stems match language names without regard to case).
-    // A table that does not parse is reported with its file and line and skipped. Returns Ready(); when
-    // English did not load, that is an error and it is logged.
+    // Finds every <Language>.toml in dir (file stems match language names without regard to case), loads
+    // English and reads only the own name (meta.name) of the others, whose tables SwitchTo loads. A table
+    // that does not parse is reported with its file and line and skipped, when it is loaded. Returns
+    // Ready(); when English did not load, that is an error and it is logged.
     bool LoadDirectory(const std::filesystem::path& dir);
     // LoadDirectory on Assets::Path("lang").
     bool LoadDefault();
@@ -43,7 +47,10 @@ public:
     void Reset();
 
     bool Ready() const { return ready_; }
+    // The language's table is in memory.
     bool Holds(Language language) const { return tables_[Index(language)].has_value(); }
+    // The language can be switched to: its table is held, or a file was found for it that has not failed.
+    bool Offers(Language language) const { return Holds(language) || !files_[Index(language)].empty(); }
     Language Current() const { return current_; }
     // The language's own name in its own script ("Français"), as its table gives it under meta.name;
     // the name of the set when no table or no such entry is held.
@@ -67,8 +74,9 @@ public:
         }
     }
 
-    // Makes the language current and refreshes every bound label. False (nothing changes) when no table
-    // is held for it, or the name is not a language.
+    // Makes the language current and refreshes every bound label, loading its table from its file first
+    // when it is not held yet. False (nothing changes) when it is not offered, its table does not load,
+    // or the name is not a language.
     bool SwitchTo(Language language);
     bool SwitchTo(std::string_view name);
 
@@ -78,9 +86,12 @@ public:
 private:
     static std::size_t Index(Language l) { return static_cast<std::size_t>(l); }
     void ReportFormatError(std::string_view key, const std::string& text, const char* what) const;
+    // Reads and loads the table of a file found by LoadDirectory; the file is forgotten when it fails.
+    bool LoadFile(Language language);
 
     std::array<std::optional<Table>, kLanguageCount> tables_;
     std::array<std::string, kLanguageCount> nativeNames_;
+    std::array<std::filesystem::path, kLanguageCount> files_;  // tables not loaded yet
     Language current_ = Language::English;
     bool ready_ = false;
 };

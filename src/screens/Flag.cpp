@@ -23,7 +23,7 @@ void Flag::Start() {
 }
 
 void Flag::OnPressed() {
-    Localization::Get().SwitchTo(language);
+    if (!Localization::Get().SwitchTo(language)) return;  // its table did not load (logged)
     Services::Store().SetString("userlanguage", Object().name);
     // One scene only: there is no next scene to load.
     if (loadNextLevel) Log::Warn("language entry {} asks for the next scene; there is none", Object().name);

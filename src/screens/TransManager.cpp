@@ -22,7 +22,7 @@ constexpr const char* kNothingChosen = "null";
 // lost its table) is treated as no choice at all.
 bool Usable(const std::string& name) {
     const std::optional<Language> l = ParseLanguage(name);
-    return l && Localization::Get().Holds(*l);
+    return l && Localization::Get().Offers(*l);
 }
 }  // namespace
 
@@ -51,8 +51,7 @@ std::string TransManager::DeviceChoice() const {
 void TransManager::Start() {
     if (!RunLanguage.empty()) {
         const std::optional<Language> run = ParseLanguage(RunLanguage);
-        if (run && Localization::Get().Holds(*run)) {
-            Localization::Get().SwitchTo(*run);
+        if (run && Localization::Get().SwitchTo(*run)) {
             Log::Info("language {} for this run", LanguageName(*run));
             return;
         }
@@ -75,12 +74,12 @@ void TransManager::Changelanguage(const std::string& name) {
         Log::Error("\"{}\" is not a language", name);
         return;
     }
-    if (!Localization::Get().Holds(*language)) {
+    if (!Localization::Get().Offers(*language)) {
         Log::Error("no texts for {}; the language stays {}", LanguageName(*language),
                    LanguageName(Localization::Get().Current()));
         return;
     }
-    Localization::Get().SwitchTo(*language);
+    if (!Localization::Get().SwitchTo(*language)) return;  // its table did not load (logged)
     Services::Store().SetString(kKey, name);
     Log::Info("changelanguage{}", name);
 }

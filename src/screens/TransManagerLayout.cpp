@@ -34,7 +34,7 @@ TransManager* TransManager::Build(Scene& scene, UiBuilder& ui) {
     picker->TransList = card.Group("TransList", UiPlacement::Stretch());
     UiBuilder list = card.Into(*picker->TransList);
     for (Language language : AllLanguages()) {
-        if (!texts.Holds(language)) continue;
+        if (!texts.Offers(language)) continue;
         // The entry's name is the name it stores; its caption is the language's own name.
         UiButton* entry =
             list.Button(std::string(LanguageName(language)),

@@ -240,23 +240,48 @@ TEST_F(LocalizationTest, EntriesThatAreNotTextsAreReportedAndSkipped) {
     EXPECT_TRUE(log.Contains("English.toml:3: \"C\""));
 }
 
-TEST_F(LocalizationTest, DirectoryLoadReportsABrokenTableWithFileAndLineAndSkipsIt) {
+// Only English is parsed at the load; another table is parsed when the game first switches to it, and a
+// broken one is reported then, with its file and line, and no longer offered.
+TEST_F(LocalizationTest, DirectoryLoadParsesOtherTablesAtTheirFirstSwitchAndSkipsABrokenOne) {
     Write("English.toml", kEnglish);
-    Write("french.toml", kFrench);                                       // stems match without regard to case
-    Write("German.toml", "TxtScore = \"PUNKTE\"\nTxtBest = \"BESTE\n");  // unterminated string, line 2
+    Write("french.toml", std::string("meta.name = \"Français\"\n") + kFrench);  // stems match in any case
+    Write("German.toml", "meta.name = \"Deutsch\"\nTxtScore = \"PUNKTE\"\nTxtBest = \"BESTE\n");  // line 3
     Write("Klingon.toml", "TxtScore = \"x\"\n");
     Write("notes.txt", "not a table");
     LogCapture log;
     EXPECT_TRUE(L().LoadDirectory(Dir()));
     EXPECT_TRUE(L().Holds(Language::English));
-    EXPECT_TRUE(L().Holds(Language::French));
-    EXPECT_FALSE(L().Holds(Language::German));
-    EXPECT_FALSE(L().Holds(Language::Spanish));
-    const std::string german = (Dir() / "German.toml").string();
-    EXPECT_TRUE(log.Contains(german + ":2:")) << log.Text();
+    EXPECT_FALSE(L().Holds(Language::French)) << "parsed only when it is switched to";
+    EXPECT_TRUE(L().Offers(Language::French));
+    EXPECT_TRUE(L().Offers(Language::German));
+    EXPECT_FALSE(L().Offers(Language::Spanish));
+    EXPECT_EQ(L().NativeName(Language::French), "Français") << "the picker's names need no table";
+    EXPECT_EQ(L().NativeName(Language::German), "Deutsch");
     EXPECT_TRUE(log.Contains("Klingon.toml: not the name of a language"));
+    const std::string german = (Dir() / "German.toml").string();
+    EXPECT_FALSE(log.Contains(german)) << log.Text();
+
     EXPECT_FALSE(L().SwitchTo(Language::German));
+    EXPECT_TRUE(log.Contains(german + ":3:")) << log.Text();
+    EXPECT_FALSE(L().Offers(Language::German)) << "a table that failed is not tried again";
+    EXPECT_EQ(L().Current(), Language::English);
+
+    struct Changes {
+        int count = 0;
+        void Seen() { ++count; }
+    } changes;
+    Scene scene;
+    auto* label = scene.CreateObject("T")->AddComponent<UiText>();
+    label->SetKey("TxtScore");
+    L().LanguageChanged.Add<&Changes::Seen>(&changes);
     EXPECT_TRUE(L().SwitchTo(Language::French));
+    EXPECT_TRUE(L().Holds(Language::French));
+    EXPECT_EQ(label->Text(), "SCORE FR");
+    EXPECT_EQ(changes.count, 1) << "one switch, one change, the load included";
+    EXPECT_TRUE(L().SwitchTo(Language::English));
+    EXPECT_TRUE(L().SwitchTo(Language::French));
+    EXPECT_EQ(changes.count, 3);
+    L().LanguageChanged.Remove<&Changes::Seen>(&changes);
 }
 
 TEST_F(LocalizationTest, DirectoryWithoutEnglishIsAnError) {

@@ -110,14 +110,19 @@ INSTANTIATE_TEST_SUITE_P(EveryLanguageOfTheSet, LanguageTable, ::testing::Values
                          [](const auto& info) { return std::string(LanguageName(info.param)); });
 
 // The framework loads every shipped table without a complaint and offers all of them, each under its
-// own name; meta is never taken for a text.
+// own name; meta is never taken for a text. The names the picker gets before any table but English is
+// parsed are the ones the whole tables give.
 TEST_F(ShippedTables, EveryLanguageLoadsAndFormatsItsBestScore) {
     Localization& L = Localization::Get();
     TestSupport::LogCapture log;
     ASSERT_TRUE(L.LoadDefault()) << "assets at " << Assets::Dir();
-    EXPECT_EQ(log.Text(), "") << "loading the shipped tables logs nothing";
     for (Language lang : AllLanguages()) {
-        ASSERT_TRUE(L.Holds(lang)) << LanguageName(lang);
+        EXPECT_EQ(L.Holds(lang), lang == Language::English) << LanguageName(lang) << " is parsed at once";
+        const auto whole = ReadTable(lang)["meta"]["name"].value<std::string>();
+        EXPECT_EQ(L.NativeName(lang), whole.value_or("")) << LanguageName(lang);
+    }
+    for (Language lang : AllLanguages()) {
+        ASSERT_TRUE(L.Offers(lang)) << LanguageName(lang);
         ASSERT_TRUE(L.SwitchTo(lang));
         EXPECT_EQ(L.CurrentTable()->size(), TextKeys::All.size()) << LanguageName(lang);
         EXPECT_EQ(L.Lookup("meta"), std::nullopt);
@@ -126,6 +131,7 @@ TEST_F(ShippedTables, EveryLanguageLoadsAndFormatsItsBestScore) {
         EXPECT_NE(L.Format(TextKeys::TxtAdCloseIn, 5).value_or("").find('5'), std::string::npos)
             << LanguageName(lang);
     }
+    EXPECT_EQ(log.Text(), "") << "loading the shipped tables logs nothing";
     EXPECT_EQ(L.NativeName(Language::French), "Français");
     EXPECT_EQ(L.NativeName(Language::Serbian), "Српски") << "Serbian is written in Cyrillic";
     EXPECT_EQ(L.NativeName(Language::ChineseTW), "繁體中文");
