@@ -30,7 +30,7 @@ void AdCard::OpenCard(AdFormat format, std::uint32_t creative, std::function<voi
     shownSeconds_ = -1;
     shown_ = houseAds.empty() ? -1 : int(creative % houseAds.size());
     if (title) title->SetText(shown_ >= 0 ? houseAds[std::size_t(shown_)].name : "");
-    if (icon) icon->texture = shown_ >= 0 ? houseIcons[std::size_t(shown_)] : nullptr;
+    if (icon) icon->texture = shown_ >= 0 ? houseIcons.At(std::size_t(shown_)) : nullptr;
     const bool rewarded = format == AdFormat::Rewarded;
     if (rewardNote) rewardNote->SetActive(rewarded);
     if (progressBar) progressBar->SetActive(true);

@@ -17,6 +17,7 @@
 #include "common/UiRect.h"
 #include "common/UiText.h"
 #include "services/AppInfo.h"
+#include "services/HouseIcons.h"
 
 namespace Ostrelle::Common {
 class Scene;
@@ -37,9 +38,9 @@ public:
     Common::SceneObject* rewardNote = nullptr;
     Common::SceneObject* progressBar = nullptr;
     Common::UiRect* progressFill = nullptr;
-    // The house ads it may show, with their icons (nullptr where the resource is missing).
+    // The house ads it may show, with their icons (decoded when first shown; nullptr where missing).
     std::vector<AppInfo> houseAds;
-    std::vector<std::shared_ptr<const Common::Texture2D>> houseIcons;
+    HouseIcons houseIcons;
 
     // The card on its own canvas over every other screen (AdCardLayout.cpp), with the house ads of the
     // packaged cross-promotion list.

@@ -69,7 +69,7 @@ AdCard* AdCard::Build(Scene& scene) {
     IPackagedResources& resources = Services::Get<IPackagedResources>();
     const AppParseManager list(resources.LoadText(RandomAppsManager::kAppList));
     card->houseAds = list.GetAppList();
-    for (const AppInfo& app : card->houseAds) card->houseIcons.push_back(resources.LoadImage(app.icon));
+    card->houseIcons.Assign(card->houseAds);
     if (!card->houseAds.empty()) card->title->SetText(card->houseAds[0].name);
     card->countdown->SetFormat(TextKeys::TxtAdCloseIn, 0);
     backdrop->Object().SetActive(false);

@@ -10,10 +10,20 @@ using namespace Common;
 
 void AppButton::Start() { LM = LinkManager::instance; }
 
+void AppButton::OnEnable() { ShowIcon(); }
+
 void AppButton::SetInfo(const AppInfo& info) {
     _info = info;
     if (text) text->SetText(info.name);
-    if (img) img->texture = Services::Get<IPackagedResources>().LoadImage(info.icon);
+    iconShown_ = false;
+    if (img) img->texture = nullptr;
+    if (Object().ActiveInHierarchy()) ShowIcon();
+}
+
+void AppButton::ShowIcon() {
+    if (iconShown_ || !img) return;
+    iconShown_ = true;
+    img->texture = Services::Get<IPackagedResources>().LoadImage(_info.icon);
 }
 
 void AppButton::OpenLinkNotice() {

@@ -22,9 +22,18 @@ public:
     // The notice dialog is found when the entry first becomes active.
     void Start() override;
 
-    // Shows the name and the packaged icon (none when the resource is missing).
+    // Decodes the icon the first time the entry shows.
+    void OnEnable() override;
+
+    // Shows the name and the packaged icon (none when the resource is missing). The icon is decoded when
+    // the entry is first active: a session shows few of the list's entries.
     void SetInfo(const AppInfo& info);
     void OpenLinkNotice();
+
+private:
+    void ShowIcon();
+
+    bool iconShown_ = false;
 };
 
 }  // namespace Ostrelle::Plus

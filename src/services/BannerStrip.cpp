@@ -30,7 +30,7 @@ void BannerStrip::ShowBanner(std::uint32_t creative) {
     shown_ = houseAds.empty() ? -1 : int(creative % houseAds.size());
     if (shown_ >= 0) {
         if (name) name->SetText(houseAds[std::size_t(shown_)].name);
-        if (icon) icon->texture = houseIcons[std::size_t(shown_)];
+        if (icon) icon->texture = houseIcons.At(std::size_t(shown_));
     }
     strip->SetActive(true);
 }

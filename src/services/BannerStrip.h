@@ -17,6 +17,7 @@
 #include "common/UiRect.h"
 #include "common/UiText.h"
 #include "services/AppInfo.h"
+#include "services/HouseIcons.h"
 
 namespace Ostrelle::Common {
 class UiBuilder;
@@ -36,7 +37,7 @@ public:
     Common::UiRect* nameRect = nullptr;
     Common::UiText* name = nullptr;
     std::vector<AppInfo> houseAds;
-    std::vector<std::shared_ptr<const Common::Texture2D>> houseIcons;
+    HouseIcons houseIcons;
 
     // The strip inside the band that ui is building into (BannerStripLayout.cpp).
     static BannerStrip* Build(Common::UiBuilder& bandUi);

@@ -48,7 +48,7 @@ BannerStrip* BannerStrip::Build(UiBuilder& bandUi) {
     IPackagedResources& resources = Services::Get<IPackagedResources>();
     const AppParseManager list(resources.LoadText(RandomAppsManager::kAppList));
     banner->houseAds = list.GetAppList();
-    for (const AppInfo& app : banner->houseAds) banner->houseIcons.push_back(resources.LoadImage(app.icon));
+    banner->houseIcons.Assign(banner->houseAds);
     if (!banner->houseAds.empty()) banner->name->SetText(banner->houseAds[0].name);
     strip->Object().SetActive(false);
     return banner;

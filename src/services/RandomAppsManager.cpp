@@ -37,8 +37,9 @@ void RandomAppsManager::CreateAppUI(const AppInfo& info) {
         GetScene().Destroy(entry);
         return;
     }
-    button->SetInfo(info);
+    // Off before its info, so its icon waits until the entry is shown.
     entry->SetActive(false);
+    button->SetInfo(info);
     uiList.push_back(button);
 }
 

@@ -70,7 +70,7 @@ TEST(AdLinks, TheBannerShowsTheNameAndIconOfTheAdItsTapOpens) {
         a.banner.ShowBanner(creative);
         a.f.Frame();
         EXPECT_EQ(a.banner.name->Text(), a.banner.houseAds[creative].name);
-        EXPECT_EQ(a.banner.icon->texture, a.banner.houseIcons[creative]);
+        EXPECT_EQ(a.banner.icon->texture, a.banner.houseIcons.At(creative));
         ASSERT_TRUE(Tarvix::Testing::Tap(a.f.scene, a.banner.strip));
         EXPECT_EQ(a.links->opened.back(), a.banner.houseAds[creative].aaddres);
     }

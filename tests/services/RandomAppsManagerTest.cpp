@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,9 +35,17 @@ struct RecordingLinks : ILinkOpener {
 };
 
 // A list of its own, so the test does not hang on the packaged one.
+// Each image it gives is a texture of that name, and it notes which were asked for.
 struct ListOnly : AssetTextsOnly {
     std::optional<std::string> text;
+    std::vector<std::string> decoded;
     std::optional<std::string> LoadText(std::string_view) override { return text; }
+    std::shared_ptr<const Texture2D> LoadImage(std::string_view name) override {
+        decoded.emplace_back(name);
+        auto image = std::make_shared<Texture2D>();
+        image->name = name;
+        return image;
+    }
 };
 
 const std::string kList =
@@ -49,7 +58,7 @@ struct Panel {
     explicit Panel(int gameTime, std::optional<std::string> list = kList) {
         auto store = std::make_shared<MemoryKeyValueStore>();
         store->SetInt("GameTime", gameTime);
-        auto resources = std::make_shared<ListOnly>();
+        resources = std::make_shared<ListOnly>();
         resources->text = std::move(list);
         links = std::make_shared<RecordingLinks>();
         TestSupport::LogCapture log;
@@ -73,6 +82,7 @@ struct Panel {
         return n == 1 ? at : -1 - n;
     }
 
+    std::shared_ptr<ListOnly> resources;
     std::shared_ptr<RecordingLinks> links;
     std::unique_ptr<GameFixture> game;
     int stepsAtSetUp = 0;
@@ -154,6 +164,24 @@ TEST(RandomAppsManager, AnEndedTurnRunsTheChanceStep) {
     TestSupport::LogCapture log;
     p.game->gm().OnTurnEnded();
     EXPECT_EQ(log.Count("num:"), 1);
+}
+
+// Decoding every icon of the list made up much of a short session's start; only a shown entry needs one.
+TEST(RandomAppsManager, AnEntryDecodesItsIconWhenItIsFirstShown) {
+    Panel p(6);
+    ASSERT_EQ(p.panel().uiList.size(), 3u);
+    for (const AppButton* entry : p.panel().uiList) EXPECT_FALSE(entry->img->texture);
+    p.Step({0, 1});
+    ASSERT_EQ(p.Visible(), 1);
+    ASSERT_TRUE(p.panel().uiList[1]->img->texture);
+    EXPECT_EQ(p.panel().uiList[1]->img->texture->name, "ic_b");
+    EXPECT_FALSE(p.panel().uiList[0]->img->texture);
+    EXPECT_FALSE(p.panel().uiList[2]->img->texture);
+    const auto asked = std::count(p.resources->decoded.begin(), p.resources->decoded.end(), "ic_b");
+    p.panel().uiList[1]->Object().SetActive(false);
+    p.panel().uiList[1]->Object().SetActive(true);
+    EXPECT_EQ(std::count(p.resources->decoded.begin(), p.resources->decoded.end(), "ic_b"), asked)
+        << "shown again, not decoded again";
 }
 
 TEST(LinkManager, AnEntryOpensTheNoticeWhichPausesTheGameAndOpensTheStoreLink) {
