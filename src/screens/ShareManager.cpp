@@ -28,7 +28,7 @@ ShareManager::~ShareManager() {
 void ShareManager::Awake() { instance = this; }
 
 void ShareManager::ShareImg() {
-    const TakeShot* shot = TakeShot::Instance();
+    TakeShot* shot = TakeShot::Instance();
     if (!shot || shot->capturedScreenshot().Empty()) {
         Log::Error("no screenshot to share yet: no game has been lost in this run");
         return;

@@ -45,12 +45,18 @@ Routine TakeShot::CRCaptureScreenshot(float delay) {
     ++pictures_;
     co_await NextFrame{};
     co_await NextFrame{};
+    unread_ = true;
+}
+
+const RgbImage& TakeShot::capturedScreenshot() {
+    if (!unread_) return captured_;
+    unread_ = false;
     RgbImage image = screenshotRT_->Read();
-    if (image.Empty()) {
+    if (image.Empty())
         Log::Error("the screenshot could not be read; the previous one stays");
-        co_return;
-    }
-    captured_ = std::move(image);
+    else
+        captured_ = std::move(image);
+    return captured_;
 }
 
 void TakeShot::ShotToShare() { StartRoutine(CRCaptureScreenshot(0.01f)); }

@@ -1,6 +1,7 @@
 // The end-of-game screenshot: when a game is lost the playfield is drawn once into an off-screen target of
-// the screen's size and kept as an RGB image, before the game-over panel opens. The target is made at start
-// and made again at a capture when the window has been resized since.
+// the screen's size, before the game-over panel opens, and read back as an RGB image only when something
+// asks for the picture (most games end without one). The target is made at start and made again at a
+// capture when the window has been resized since.
 #pragma once
 
 #include <memory>
@@ -26,8 +27,9 @@ public:
     Common::Routine CRCaptureScreenshot(float delay);
     void ShotToShare();
 
-    // The image of the latest capture; empty before the first one of the run.
-    const Common::RgbImage& capturedScreenshot() const { return captured_; }
+    // The image of the latest capture, read from the target at the first ask after it; empty before the
+    // first one of the run.
+    const Common::RgbImage& capturedScreenshot();
     bool HasTarget() const { return static_cast<bool>(screenshotRT_); }
     // How many pictures have been drawn into the target: what is drawn after one changes no picture.
     unsigned Pictures() const { return pictures_; }
@@ -36,6 +38,7 @@ private:
     static inline TakeShot* instance_ = nullptr;
     std::unique_ptr<Common::IRenderTarget> screenshotRT_;
     Common::RgbImage captured_;
+    bool unread_ = false;  // the target holds a picture newer than captured_
     unsigned pictures_ = 0;
 };
 

@@ -123,16 +123,18 @@ TEST_F(Sharing, ACaptureAfterAResizeTakesTheWindowsNewSize) {
     EXPECT_EQ(capture->sizes, (std::vector<std::pair<int, int>>{{300, 500}, {500, 300}}));
 }
 
+// The picture is drawn at the loss but read back only when something asks for it, once.
 TEST_F(Sharing, ACaptureTakesAFewFramesAndTheLatestOneIsShared) {
     shot->StartRoutine(shot->CRCaptureScreenshot(0.01f));
     scene.RunFrame(1.0 / 60);  // the delay
     EXPECT_EQ(capture->renders, 1);
-    EXPECT_EQ(capture->reads, 0);  // two frames later
     scene.RunFrame(1.0 / 60);
     scene.RunFrame(1.0 / 60);
     scene.RunFrame(1.0 / 60);
-    EXPECT_EQ(capture->reads, 1);
+    EXPECT_EQ(capture->reads, 0) << "nothing asked for the picture yet";
     EXPECT_FALSE(shot->capturedScreenshot().Empty());
+    EXPECT_FALSE(shot->capturedScreenshot().Empty());
+    EXPECT_EQ(capture->reads, 1);
 
     Capture();
     share->ShareImg();
