@@ -131,23 +131,27 @@ TEST(FirstVolleyHint, AContinuedGameCountsAsFiredAndThePromptIsNotCovered) {
 // ---- Where a drag starts ----------------------------------------------------------------------------------
 
 TEST(DragStartHint, APressInTheTopThirdOrATapShowsWhereADragStartsOncePerTurn) {
-    Playfield f;
-    DragStartHint& hint = *DragStartHint::instance;
-    Pointer p{f.scene};
-    const float w = float(f.scene.camera.pixelWidth), h = float(f.scene.camera.pixelHeight);
-    const Vec3 low = f.LauncherPosition() + Vec3{0, 1.5f, 0};
-
-    // A real drag that fires shows nothing.
-    p.Down(low);
-    f.Frames(1);
-    p.Move(DragTo(low, FromUp(-25)));
-    f.Frames(1);
-    EXPECT_FALSE(hint.Showing());
+    {
+        // A real drag that fires shows nothing, neither while it aims nor at its release.
+        Playfield f;
+        Pointer p{f.scene};
+        const Vec3 low = f.LauncherPosition() + Vec3{0, 1.5f, 0};
+        p.Down(low);
+        f.Frames(1);
+        p.Move(DragTo(low, FromUp(-25)));
+        f.Frames(1);
+        EXPECT_FALSE(DragStartHint::instance->Showing());
+        p.Up(DragTo(low, FromUp(-25)));
+        f.Frames(1);
+        EXPECT_TRUE(f.Fired());
+        EXPECT_FALSE(DragStartHint::instance->Showing());
+    }
 
     // A drag begun in the top third: nothing reaches the launcher, and the hint comes while it moves.
     Playfield g;
     DragStartHint& top = *DragStartHint::instance;
     Pointer q{g.scene};
+    const float w = float(g.scene.camera.pixelWidth), h = float(g.scene.camera.pixelHeight);
     const Vec2 high{w * 0.5f, h * 0.8f};  // y from the bottom edge
     q.DownAtPixel(high);
     g.Frames(1);
@@ -163,7 +167,7 @@ TEST(DragStartHint, APressInTheTopThirdOrATapShowsWhereADragStartsOncePerTurn) {
 
     // Once per turn: a tap in the same turn shows nothing more.
     const Vec3 at = g.LauncherPosition() + Vec3{0.3f, 1.5f, 0};
-    Pointer(q).Down(at);
+    q.Down(at);
     g.Frames(1);
     q.Up(at);
     g.Frames(1);
