@@ -23,6 +23,7 @@ public:
     // when it is not a regular file of at most kMaxTextBytes (said once per name).
     virtual std::optional<std::string> LoadText(std::string_view name) = 0;
     // The image resource of this name (no folder, no extension: "ic_skyhop"); nullptr when there is none.
+    // Its pixels may wait for the first Texture2D::Decoded().
     virtual std::shared_ptr<const Texture2D> LoadImage(std::string_view name) = 0;
 };
 

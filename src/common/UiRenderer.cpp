@@ -111,7 +111,7 @@ void PaintImage(const UiImage& img, const UiNode& node, float targetHeight, IUiP
     const Rgba c = FaceColor(*node.object, img.color, fade);
     if (c.a <= 0 || node.rect.width <= 0 || node.rect.height <= 0) return;
     const FloatRect r = ToTarget(node.rect, targetHeight);
-    if (img.texture && !img.texture->Empty()) {
+    if (img.texture && !img.texture->Decoded().Empty()) {
         painter.DrawImage(r, img.texture, c);
         return;
     }

@@ -1,4 +1,4 @@
-// The icons of the house ads, decoded when an ad first shows one: a screen offers every game of the list,
+// The icons of the house ads, looked up when an ad first shows one: a screen offers every game of the list,
 // but a session shows few of them, and decoding them all made up a fifth of a short run.
 #pragma once
 
@@ -16,8 +16,8 @@ class HouseIcons {
 public:
     // The icons of these apps, in their order; none is decoded yet.
     void Assign(const std::vector<AppInfo>& apps);
-    // The icon of the i-th app (nullptr where the resource is missing), decoded the first time it is asked
-    // for and kept for the screen's life.
+    // The icon of the i-th app (nullptr where the resource is missing), looked up the first time it is
+    // asked for and kept for the screen's life.
     const std::shared_ptr<const Common::Texture2D>& At(std::size_t i);
     std::size_t size() const { return names_.size(); }
 

@@ -24,6 +24,8 @@ TEST(SdlPackagedResources, EveryListedGameHasItsIconAndAMissingOneGivesNone) {
         SCOPED_TRACE(app.icon);
         const auto icon = resources.LoadImage(app.icon);
         ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->width, 0) << "decoded when first drawn";
+        icon->Decoded();
         EXPECT_EQ(icon->width, 256);
         EXPECT_EQ(icon->height, 256);
         EXPECT_EQ(icon->pixels[3], 0) << "the rounded corner is transparent";

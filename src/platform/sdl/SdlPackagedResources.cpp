@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlPackagedResources.h"
 
 #include <cctype>
+#include <filesystem>
 
 #include "common/Assets.h"
 #include "common/Log.h"
@@ -24,13 +25,19 @@ std::shared_ptr<const Texture2D> SdlPackagedResources::LoadImage(std::string_vie
     if (!PlainName(name)) {
         Log::Warn("image resource \"{}\": not a plain name", TomlText::OneLine(name));
     } else {
-        const std::string path = (Assets::Dir() / "icons" / (std::string(name) + ".png")).string();
-        auto loaded = std::make_shared<Texture2D>();
-        std::string why;
-        if (!PngFile::Read(path, loaded->width, loaded->height, loaded->pixels, &why)) {
-            Log::Warn("image resource \"{}\" cannot be read from {}: {}", name, path, why);
+        std::string path = (Assets::Dir() / "icons" / (std::string(name) + ".png")).string();
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            Log::Warn("image resource \"{}\" cannot be read from {}: no such file", name, path);
         } else {
+            auto loaded = std::make_shared<Texture2D>();
             loaded->name = name;
+            // Decoded at its first draw; a file that does not decode then is said once and draws nothing.
+            loaded->decoder = [path = std::move(path)](Texture2D& image) {
+                std::string why;
+                if (!PngFile::Read(path, image.width, image.height, image.pixels, &why))
+                    Log::Warn("image resource \"{}\" cannot be read from {}: {}", image.name, path, why);
+            };
             image = std::move(loaded);
         }
     }

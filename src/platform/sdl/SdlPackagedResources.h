@@ -1,5 +1,5 @@
-// Packaged resources on SDL: text files from the asset folder, images decoded by SDL_image from
-// assets/icons/<name>.png. A decoded image is kept and handed out again for the same name.
+// Packaged resources on SDL: text files from the asset folder, images from assets/icons/<name>.png, decoded
+// when first drawn. An image is kept and handed out again for the same name.
 #pragma once
 
 #include <map>

@@ -235,7 +235,7 @@ void SdlUiPainter::Paint(const Common::Scene& scene, int width, int height) {
 
 void SdlUiPainter::DrawImage(const FloatRect& r, const std::shared_ptr<const Common::Texture2D>& image,
                              const Rgba& tint) {
-    if (!image || image->Empty() || r.width <= 0 || r.height <= 0) return;
+    if (!image || image->Decoded().Empty() || r.width <= 0 || r.height <= 0) return;
     Impl::Uploaded* up = impl_->Upload(image);
     if (!up) return;
     SDL_Texture* t = up->texture;
