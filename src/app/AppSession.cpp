@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 
@@ -27,6 +28,13 @@
 namespace Ostrelle::Tarvix {
 
 using namespace Common;
+
+namespace {
+// Read while the program's statics are made, before main: only the exec and the loading of the shared
+// libraries come before it.
+const auto kProgramStart = std::chrono::steady_clock::now();
+bool firstFrameShown = false;
+}  // namespace
 
 AppSession::AppSession(Platform::SdlApp& app, const AppOptions& options, AppHooks& hooks, bool last)
     : app_(app),
@@ -151,6 +159,13 @@ bool AppSession::Frame() {
     if (!headless_ && wantShot_ && (knownLast || !o_.frames)) shot_ = app_.ReadFrame();
     if (!headless_) {
         app_.Present();
+        // How soon a player sees the playfield: the first frame drawn and shown in the window.
+        if (lastRendered_ && !firstFrameShown) {
+            firstFrameShown = true;
+            const std::chrono::duration<double, std::milli> since =
+                std::chrono::steady_clock::now() - kProgramStart;
+            Log::Info("first frame with the playfield shown {:.1f} ms after the program started", since.count());
+        }
 #ifndef __EMSCRIPTEN__
         // The browser calls each frame from its own frame clock; a native window sleeps to its slot.
         pacer_.Wait(Time::targetFrameRate());
