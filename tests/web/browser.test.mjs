@@ -53,13 +53,17 @@ export async function openGame(browser, { viewport = PHONE, query = '', language
   return page;
 }
 
+// Polled from here, a short evaluation at a time: one long wait inside the page would outlast the
+// browser connection's own time limit.
 export async function until(page, what, fn, timeout = 20000, arg) {
-  try {
-    await page.waitForFunction(fn, { timeout, polling: 50 }, arg);
-  } catch (e) {
-    const tail = await page.evaluate(() => (window.tarvixPage ? window.tarvixPage.lines.slice(-15) : [])).catch(() => []);
-    throw new Error(`${what} did not come within ${timeout} ms; the last lines:\n    ${tail.join('\n    ')}`);
+  const end = Date.now() + timeout;
+  for (;;) {
+    if (await page.evaluate(fn, arg).catch(() => false)) return;
+    if (Date.now() > end) break;
+    await new Promise((r) => setTimeout(r, 50));
   }
+  const tail = await page.evaluate(() => (window.tarvixPage ? window.tarvixPage.lines.slice(-15) : [])).catch(() => []);
+  throw new Error(`${what} did not come within ${timeout} ms; the last lines:\n    ${tail.join('\n    ')}`);
 }
 
 export const state = (page) => page.evaluate(() => window.tarvixPage.state());
