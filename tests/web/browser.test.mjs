@@ -82,7 +82,10 @@ export async function tapButton(page, name) {
   if (!b) throw new Error(`no button ${name}; showing: ${s.buttons.map((x) => x.name).join(', ')}`);
   const r = await ratio(page);
   const x = r.left + (b.x + b.w / 2) / r.k, y = r.top + (b.y + b.h / 2) / r.k;
-  await page.touchscreen.tap(x, y);
+  // Down and up a few frames apart, as a finger does.
+  await page.touchscreen.touchStart(x, y);
+  await new Promise((r) => setTimeout(r, 80));
+  await page.touchscreen.touchEnd();
   return b;
 }
 

@@ -48,18 +48,21 @@ try {
     M.postMainLoop = () => {
       after();
       const s = page.state();
-      if (s.volley && s.balls >= 100) page.volley.push([page.frames[page.frames.length - 1], s.balls]);
+      if (s.volley) page.volley.push([page.frames[page.frames.length - 1], s.balls]);
     };
   });
   // Until 600 such frames, the game's end, or 8 minutes.
   for (let t = 0; t < 96; ++t) {
     await new Promise((r) => setTimeout(r, 5000));
-    const { n, over } = await page.evaluate(() => ({ n: window.tarvixPage.volley.length,
+    const { n, over } = await page.evaluate(() => ({ n: window.tarvixPage.volley.filter((x) => x[1] >= 100).length,
       over: window.tarvixPage.lines.some((l) => l.startsWith('game ')) }));
     if (n >= 600 || over) break;
   }
-  const v = await page.evaluate(() => window.tarvixPage.volley);
-  if (!v.length) throw new Error('no volley of 100 balls');
+  const all = await page.evaluate(() => window.tarvixPage.volley);
+  const most = Math.max(...all.map((x) => x[1]));
+  // Volleys of 100 balls or more; if the game ended before, the biggest it reached.
+  const v = all.filter((x) => x[1] >= Math.min(100, most));
+  if (!v.length) throw new Error('no volley');
   const ms = v.map((x) => x[0]);
   const mean = ms.reduce((a, b) => a + b, 0) / ms.length;
   console.log(`frame function during volleys of ${Math.min(...v.map((x) => x[1]))}-${Math.max(...v.map((x) => x[1]))} balls, ` +
