@@ -14,6 +14,9 @@ constexpr int kMinDiameter = 2, kMaxDiameter = 256;
 // Clear pixels around the disc: the software renderer's sampling reaches a texel past the quad's far edges,
 // which would cut the disc flat there.
 constexpr int kBorder = 1;
+
+// SDL's blitter modulates a colour only when it is not white and an alpha only when it is not opaque.
+int ModulationOf(SDL_Color c) { return ((c.r & c.g & c.b) != 255 ? 1 : 0) | (c.a != 255 ? 2 : 0); }
 }  // namespace
 
 SdlDiscs::~SdlDiscs() { Drop(); }
@@ -35,10 +38,10 @@ void SdlDiscs::Follow(SDL_Renderer* renderer) {
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-SDL_Texture* SdlDiscs::PictureFor(SDL_Renderer* renderer, int diameter) {
+SDL_Texture* SdlDiscs::PictureFor(SDL_Renderer* renderer, int diameter, int kind) {
     Follow(renderer);
     for (std::size_t i = 0; i < pictures_.size(); ++i)
-        if (pictures_[i].diameter == diameter) {
+        if (pictures_[i].diameter == diameter && pictures_[i].kind == kind) {
             std::rotate(pictures_.begin(), pictures_.begin() + std::ptrdiff_t(i),
                         pictures_.begin() + std::ptrdiff_t(i) + 1);
             return pictures_.front().texture;
@@ -66,7 +69,7 @@ SDL_Texture* SdlDiscs::PictureFor(SDL_Renderer* renderer, int diameter) {
         SDL_DestroyTexture(pictures_.back().texture);
         pictures_.pop_back();
     }
-    pictures_.insert(pictures_.begin(), {diameter, t});
+    pictures_.insert(pictures_.begin(), {diameter, kind, t});
     return t;
 }
 
@@ -77,7 +80,7 @@ bool SdlDiscs::Add(SDL_Renderer* renderer, SDL_FPoint centre, SDL_FPoint ex, SDL
     // The software renderer blits the picture unscaled: only a round disc is the picture.
     Follow(renderer);
     if (software_ && std::fabs(rx - ry) > 0.25f) return false;
-    SDL_Texture* t = PictureFor(renderer, diameter);
+    SDL_Texture* t = PictureFor(renderer, diameter, software_ ? ModulationOf(color) : 0);
     if (!t) return false;
     if (t != pending_ && !Empty()) Flush(renderer);
     pending_ = t;

@@ -27,21 +27,24 @@ public:
 private:
     struct Picture {
         int diameter;
+        int kind;  // which modulation the software renderer applies to it (ModulationOf), else 0
         SDL_Texture* texture;
     };
-    SDL_Texture* PictureFor(SDL_Renderer* renderer, int diameter);
+    SDL_Texture* PictureFor(SDL_Renderer* renderer, int diameter, int kind);
     void Follow(SDL_Renderer* renderer);
     void Drop();
 
-    // A handful of sizes in a frame (balls, aiming dots, pickups); beyond that the oldest goes.
-    static constexpr std::size_t kPictures = 8;
+    // A handful of sizes and tints in a frame (balls, aiming dots, pickups); beyond that the oldest goes.
+    static constexpr std::size_t kPictures = 16;
     SDL_Renderer* renderer_ = nullptr;
     std::vector<Picture> pictures_;
     SDL_Texture* pending_ = nullptr;
     // SDL 2's software renderer fills a textured triangle pixel by pixel through its slowest path (three
     // times the time of the untextured fans the balls were before); its plain blit of a small picture with
     // alpha is the fast one there. So on it each disc is a blit of its picture, one call a disc from a list
-    // kept between frames; elsewhere the quads go in one geometry call.
+    // kept between frames; elsewhere the quads go in one geometry call. A picture there is only ever tinted
+    // one way (white or not, opaque or not): SDL remaps a surface, allocating, each time its tint switches
+    // between white and a colour, so a white ball after a coloured one would cost a malloc every frame.
     bool software_ = false;
     struct Blit {
         SDL_Rect to;
