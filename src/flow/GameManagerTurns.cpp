@@ -17,6 +17,7 @@
 #include "screens/GameUIManager.h"
 #include "screens/LossFlash.h"
 #include "screens/Sound.h"
+#include "screens/DangerRow.h"
 #include "screens/TakeShot.h"
 #include "services/BAD.h"
 #include "services/DataManager.h"
@@ -50,6 +51,7 @@ bool LossBelowOldest(const GameManager& gm, float rise) {
 
 void LossFound(GameManager& gm) {
     gm.ballToAddCount = 0;
+    if (DangerRow::instance) DangerRow::instance->Clear();
     if (Plus::TakeShot* shot = Plus::TakeShot::Instance())
         shot->StartRoutine(shot->CRCaptureScreenshot(0.01f));
     if (Sound::instance) Sound::instance->PlayOverSound();

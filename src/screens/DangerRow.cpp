@@ -25,6 +25,18 @@ void DangerRow::Awake() {
     edge_ = LookSprite(Object(), "DangerEdge", Shape::Rect, -59);
 }
 
+void DangerRow::Clear() {
+    danger_ = false;
+    // Judged as it stands: the lost grid is not judged again.
+    judged_ = true;
+    if (const GameManager* gm = GameManager::instance) {
+        turn_ = gm->nTurn;
+        objects_ = gm->gameObjsList.size();
+    }
+    band_->Object().SetActive(false);
+    edge_->Object().SetActive(false);
+}
+
 void DangerRow::Update() {
     GameManager* gm = GameManager::instance;
     const Player* player = gm ? gm->player : nullptr;

@@ -24,6 +24,10 @@ public:
     void Awake() override;
     void Update() override;
 
+    // At the loss: the warning has done its work, and the end-of-game picture shows the grid as it stood.
+    // Off until the next game's grid is judged.
+    void Clear();
+
     bool InDanger() const { return danger_; }
     const Common::SpriteRenderer* Band() const { return band_; }
 

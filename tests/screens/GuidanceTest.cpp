@@ -330,25 +330,27 @@ TEST(DangerRow, PulsesOneRowFromTheLineAndNotTwo) {
 // An off-screen target that notes whether any brick flashed when the picture was drawn.
 class WatchingTarget : public IRenderTarget {
 public:
-    explicit WatchingTarget(int& renders, int& flashingInPicture)
-        : renders_(renders), flashing_(flashingInPicture) {}
+    WatchingTarget(int& renders, int& flashingInPicture, int& dangerInPicture)
+        : renders_(renders), flashing_(flashingInPicture), danger_(dangerInPicture) {}
     int Width() const override { return 450; }
     int Height() const override { return 800; }
     void Render(const Scene&) override {
         ++renders_;
         flashing_ += LossFlash::instance ? LossFlash::instance->Flashing() : 0;
+        danger_ += DangerRow::instance && DangerRow::instance->Band()->Object().ActiveInHierarchy() ? 1 : 0;
     }
     RgbImage Read() override { return {1, 1, {0, 0, 0}}; }
 
 private:
     int& renders_;
     int& flashing_;
+    int& danger_;
 };
 class WatchingCapture : public IFrameCapture {
 public:
-    int renders = 0, flashingInPicture = 0;
+    int renders = 0, flashingInPicture = 0, dangerInPicture = 0;
     std::unique_ptr<IRenderTarget> CreateTarget(int, int) override {
-        return std::make_unique<WatchingTarget>(renders, flashingInPicture);
+        return std::make_unique<WatchingTarget>(renders, flashingInPicture, dangerInPicture);
     }
 };
 
@@ -375,12 +377,15 @@ TEST(LossFlash, TheBricksThatReachedTheLineFlashAfterThePictureAndBeforeTheGridI
     SceneObject* b = place(4, gm.numberOfRow - 1);
     place(2, 3);
     LossFlash& flash = *LossFlash::instance;
+    g.Frame(1);
+    ASSERT_TRUE(DangerRow::instance->InDanger()) << "the row at the line was warned of";
 
     gm.OnTurnEnded();
     g.Frame(1);
     EXPECT_EQ(flash.Flashing(), 0) << "not before the picture";
     ASSERT_TRUE(g.RunUntil([&] { return capture->renders > 0; }, 10));
     EXPECT_EQ(capture->flashingInPicture, 0) << "the shared picture shows the grid as it stood";
+    EXPECT_EQ(capture->dangerInPicture, 0) << "and no warning over it";
     g.Frame(1);
     EXPECT_EQ(flash.Flashing(), 2);
     ASSERT_EQ(flash.Killers().size(), 2u);
