@@ -34,19 +34,26 @@ void AimReason::Update() {
     flat_.Text();
     wall_.Text();
     // A release in the top third reaches no swipe listener, and a dialog may open mid-drag.
+    if (!GetScene().input.GetHeld() && !GetScene().input.GetDown()) aiming_ = false;
     if (shown_ != AimRefusal::None && (!GetScene().input.GetHeld() || !GetScene().dialogs.Empty()))
         Show(AimRefusal::None, {});
 }
 
-void AimReason::OnAimStarted(Vec3) { Show(AimRefusal::None, {}); }
+void AimReason::OnAimStarted(Vec3) {
+    aiming_ = true;
+    Show(AimRefusal::None, {});
+}
 
-void AimReason::OnAimEnded(Vec3) { Show(AimRefusal::None, {}); }
+void AimReason::OnAimEnded(Vec3) {
+    aiming_ = false;
+    Show(AimRefusal::None, {});
+}
 
 void AimReason::OnAim(Vec3 swipe) {
     const GameState* gm = GameState::instance;
     const Player* player = gm ? gm->player : nullptr;
     // Only the aim the launcher is taking: between volleys, and not a tap (no line, nothing to explain).
-    if (!player || !player->Listening() || swipe.SqrLength() <= 0) {
+    if (!aiming_ || !player || !player->Listening() || swipe.SqrLength() <= 0) {
         Show(AimRefusal::None, {});
         return;
     }

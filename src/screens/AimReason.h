@@ -38,6 +38,8 @@ private:
 
     Common::TextLabel* label_ = nullptr;
     AimRefusal shown_ = AimRefusal::None;
+    // A drag from the top third sends no start, so the launcher draws no line for it: nothing to explain.
+    bool aiming_ = false;
     KeyText flat_{Plus::TextKeys::TxtAimFlat}, wall_{Plus::TextKeys::TxtAimWall};
 };
 

@@ -258,6 +258,39 @@ TEST(AimReason, SaysWhyWhileAimingAndNothingAtTheRelease) {
     }
 }
 
+// A drag begun in the top third sends no start and the launcher draws no line, yet its swipe still comes from
+// the last press: pulled up from there, the launcher would call it flat. The label has no line to explain.
+TEST(AimReason, SaysNothingForADragBegunInTheTopThird) {
+    Playfield f;
+    Pointer p{f.scene};
+    const Vec3 low = f.LauncherPosition() + Vec3{0, 1.5f, 0};
+    p.Down(low);  // a tap: fires nothing, but is the press the next swipes come from
+    f.Frames(1);
+    p.Up(low);
+    f.Frames(1);
+    ASSERT_TRUE(f.Listening());
+
+    const float w = float(f.scene.camera.pixelWidth), h = float(f.scene.camera.pixelHeight);
+    p.DownAtPixel({w * 0.5f, h * 0.8f});  // y from the bottom edge
+    f.Frames(1);
+    const Vec3 above = low + Vec3{0.2f, 1.5f, 0};
+    ASSERT_LT(p.Pixel(above).y, float((f.scene.camera.pixelHeight / 3) * 2)) << "below the line";
+    p.Move(above);
+    f.Frames(2);
+    ASSERT_EQ(f.player->Refusal(low - above), AimRefusal::Flat) << "the launcher's view of this swipe";
+    EXPECT_EQ(AimReason::instance->Shown(), AimRefusal::None);
+    EXPECT_FALSE(AimReason::instance->Label()->Object().ActiveSelf());
+    p.Up(above);
+    f.Frames(1);
+
+    // A drag begun below the line afterwards is explained again.
+    p.Down(low);
+    f.Frames(1);
+    p.Move(DragTo(low, FromUp(86)));
+    f.Frames(1);
+    EXPECT_EQ(AimReason::instance->Shown(), AimRefusal::Flat);
+}
+
 TEST(AimReason, SpeaksThePlayersLanguage) {
     Playfield f;
     Pointer p{f.scene};
