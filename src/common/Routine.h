@@ -6,7 +6,7 @@
 #if __has_include(<coroutine>)
 #include <coroutine>
 #else
-// The browser build's C++ library (emscripten 3.1.6) has only the technical specification's coroutines;
+// The browser build's C++ library (emscripten 3.1.6) has coroutines only in <experimental/coroutine>;
 // clang finds them under std:: through these names.
 #include <experimental/coroutine>
 namespace std {
