@@ -86,8 +86,10 @@ void FirstVolleyHint::Update() {
 void FirstVolleyHint::Animate(const PlayfieldEdges& e) {
     const float s = e.step, t = clock_;
     // The press above the launcher, the drag back down and to the right: the shot goes up and to the left.
-    const Vec3 press = e.launcher + Vec3{s * 0.3f, s * 1.3f, 0};
-    const Vec3 pulled = press + Vec3{s * 1.1f, -s * 2.0f, 0};
+    // The drag ends with the whole finger (a step and a tenth below its tip) still above the floor's line,
+    // clear of the ball count in the margin under it.
+    const Vec3 pulled{e.launcher.x + s * 1.4f, e.floor + s * 1.4f, 0};
+    const Vec3 press = pulled - Vec3{s * 1.1f, -s * 2.0f, 0};
     const float appear = Ease(t, 0.0f, 0.3f);
     const float down = Ease(t, 0.35f, 0.5f);
     const float drag = Ease(t, 0.5f, 1.5f);

@@ -1,11 +1,12 @@
 // The game on every window shape from 16:9 landscape to 9:22 portrait, and after the window is resized: the
 // whole playfield on screen between its walls, the walls standing on the floor, the HUD above it within the
 // playfield's width with buttons a finger can hit, and the cross-promotion panel clear of the grid and the
-// HUD with the game's name legible on it.
+// HUD with the game's name legible on it, and the first game's lesson drawn above the floor.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -15,7 +16,9 @@
 #include "common/UiRenderer.h"
 #include "platform/sdl/SdlText.h"
 #include "platform/sdl/SdlUiPainter.h"
+#include "screens/FirstVolleyHint.h"
 #include "screens/GameUIManager.h"
+#include "screens/WorldText.h"
 #include "services/AppButton.h"
 #include "services/BannerStrip.h"
 #include "services/RandomAppsManager.h"
@@ -349,6 +352,64 @@ TEST(ScreenShapes, WideScreensShowAPortraitPlayfieldBetweenBars) {
         EXPECT_LE(framed.height, float(s.h) + 1);
         EXPECT_GE(framed.height, float(s.h) * 0.9f);
         EXPECT_NEAR(framed.x + framed.width / 2, float(s.w) / 2, 1) << "centred";
+    }
+}
+
+// Screen pixels of the box round a drawn sprite, turned as it is.
+FloatRect SpriteOnScreen(const Playfield& f, const SceneObject& look) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Vec3 corner : {Vec3{-0.5f, -0.5f, 0}, Vec3{0.5f, -0.5f, 0}, Vec3{-0.5f, 0.5f, 0}, Vec3{0.5f, 0.5f, 0}}) {
+        const Vec2 p = f.Screen(look.TransformPoint(corner));
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The lesson's finger, its press ring and the dotted line, through a whole press, drag and release: above the
+// floor's line (in the playfield, not in the margin under it) and off the launcher's ball count.
+TEST(ScreenShapes, TheFirstGamesLessonDragsAboveTheFloorAndClearOfTheBallCount) {
+    for (const Shape s : kShapes) {
+        SCOPED_TRACE(Name(s));
+        Playfield f = Start(s);
+        f.Frames(2);
+        const FirstVolleyHint& hint = *FirstVolleyHint::instance;
+        ASSERT_TRUE(hint.Showing()) << "a new player's first turn";
+        const float floor = FieldOnScreen(f).floor;
+        const TextLabel& count = *f.player->nRemainingBalls;
+        ASSERT_TRUE(count.Object().ActiveInHierarchy());
+        const float h = count.height * count.Object().WorldScale().y;
+        const float w = EstimatedWidth(count.text, h);
+        const Vec2 lo = f.Screen(count.Object().WorldPosition() - Vec3{w / 2, h / 2, 0});
+        const Vec2 hi = f.Screen(count.Object().WorldPosition() + Vec3{w / 2, h / 2, 0});
+        const FloatRect countRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+
+        struct Part {
+            std::string name;
+            float lowest = 1e9f;
+            int onCount = -1;  // the first frame it covered the count
+        };
+        std::vector<Part> parts;
+        const int frames = int(std::ceil(hint.cycle / Playfield::kFrame)) + 1;
+        for (int frame = 0; frame < frames; ++frame) {
+            f.Frames(1);
+            ASSERT_TRUE(hint.Showing());
+            for (const auto& child : f.scene.Find("HintLook")->Children()) {
+                const auto* look = child->GetComponent<SpriteRenderer>();
+                if (!look || look->color.a < 0.01f) continue;
+                auto part = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.name == child->name; });
+                if (part == parts.end()) part = parts.insert(parts.end(), Part{child->name});
+                const FloatRect r = SpriteOnScreen(f, *child);
+                part->lowest = std::min(part->lowest, r.y);
+                if (part->onCount < 0 && Overlap(r, countRect)) part->onCount = frame;
+            }
+        }
+        for (const std::string name : {"HintTip", "HintFinger", "HintPress", "HintDot"})
+            EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [&](const Part& p) { return p.name == name; }))
+                << name << " never drawn";
+        for (const Part& part : parts) {
+            EXPECT_GE(part.lowest, floor - kSlack) << part.name << " below the floor's line";
+            EXPECT_LT(part.onCount, 0) << part.name << " over the ball count at frame " << part.onCount;
+        }
     }
 }
 
