@@ -208,7 +208,8 @@ bool AutoplayBot::TrySpeedUp(Scene& scene) {
 
 void AutoplayBot::Tick(Scene& scene) {
     GameState* gm = GameState::instance;
-    if (!gm || !gm->player || Done()) return;
+    // Past its last game the bot only closes what covers the game-over screen (an interstitial).
+    if (!gm || !gm->player) return;
 
     if (state_ == State::Tapping) {
         // The release, over the same button, a frame after the press.

@@ -24,7 +24,7 @@ public:
     // firstGame. Its random choices come from its own stream, seeded here, never from the game's.
     AutoplayBot(std::uint64_t seed, int games, std::ostream& out, int firstGame = 1, BotSkill skill = {});
 
-    // Call once before every frame.
+    // Call once before every frame; after the last game too, while the run lingers on its game-over screen.
     void Tick(Common::Scene& scene);
     // Taps the fast-forward control of a long volley until it runs this many times (1: never taps it).
     void SetVolleySpeed(int speed) { volleySpeed_ = speed; }

@@ -15,6 +15,10 @@
 #include "JsonCheck.h"
 #include "common/Random.h"
 #include "common/Time.h"
+#include "flow/GameState.h"
+#include "screens/GameOverUIManager.h"
+#include "screens/ScreenFx.h"
+#include "services/AdCard.h"
 #include "services/AppButton.h"
 #include "services/LinkManager.h"
 #include "services/RandomAppsManager.h"
@@ -146,6 +150,64 @@ TEST(AppRunner_Run, HeadlessScreenshotHoldsTheLastFrame) {
     o.screenshot = (dir / "missing" / "x.png").string();
     EXPECT_EQ(RunWithOptions(o), 1);
     fs::remove_all(dir);
+}
+
+// A bot run whose last frame is saved (or shown in a window) ends on its game-over screen as a player sees it
+// settled: a new best counted up to the final score, its sparks gone, an interstitial closed. A run nobody
+// looks at ends at the game over's first frame.
+TEST(AppRunner_Run, ABotRunThatSavesItsLastFrameEndsOnTheSettledGameOverScreen) {
+    struct Seen {
+        bool celebrated = false, adShown = false;
+        bool overShown = false, celebrating = false, adOpen = false;
+        int sparks = 0, score = -1;
+        std::string shown;
+    };
+    const auto run = [](int seed, bool shot) {
+        const fs::path dir = TempDir("settle");
+        AppOptions o = Headless(dir);
+        o.autoplay = true;
+        o.seed = std::uint64_t(seed);
+        if (shot) o.screenshot = (dir / "over.png").string();
+        Seen seen;
+        AppHooks hooks;
+        // The driver's hook runs before the bot's, so its last call sees the frame the run ends on.
+        hooks.perFrameHook = [&](Scene&) {
+            const GameOverUIManager* screen = GameOverUIManager::instance;
+            seen.overShown = screen && screen->UI->ActiveInHierarchy();
+            if (!seen.overShown) return;
+            seen.celebrating = screen->Celebrating();
+            seen.celebrated |= seen.celebrating;
+            seen.adOpen = Ostrelle::Plus::AdCard::instance && Ostrelle::Plus::AdCard::instance->IsOpen();
+            seen.adShown |= seen.adOpen;
+            seen.sparks = ScreenFx::instance->LiveSparks();
+            seen.score = GameState::instance->nScore;
+            seen.shown = screen->CurrentScoreTxt->Text();
+        };
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(RunWithOptions(o, hooks), 0);
+        ::testing::internal::GetCapturedStdout();
+        if (shot) {
+            EXPECT_TRUE(Drawn(o.screenshot));
+        }
+        fs::remove_all(dir);
+        return seen;
+    };
+    bool anyAd = false;
+    for (int seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Seen seen = run(seed, true);
+        ASSERT_TRUE(seen.overShown);
+        EXPECT_TRUE(seen.celebrated) << "a first game's score is a new best";
+        EXPECT_FALSE(seen.celebrating);
+        EXPECT_EQ(seen.sparks, 0);
+        EXPECT_FALSE(seen.adOpen);
+        EXPECT_GT(seen.score, 0);
+        EXPECT_EQ(seen.shown, std::to_string(seen.score));
+        anyAd |= seen.adShown;
+    }
+    EXPECT_TRUE(anyAd) << "no seed showed an interstitial at its game over";
+    const Seen unseen = run(1, false);
+    EXPECT_TRUE(unseen.overShown && unseen.celebrating) << "ends at the game over's first frame";
 }
 
 // The browser calls Frame() once per page frame: several bot games must run in that one loop, each its own
