@@ -2,15 +2,18 @@
 // milliseconds per shown frame (mean, 99th percentile and worst) with nothing drawn and with the world and
 // the screen layout drawn, at 450 x 800 and 1080 x 2340, at normal speed and sped up (three whole game
 // frames per shown frame, only the last drawn, as a sped-up volley runs). The floor is retagged as a plain
-// wall, so balls bounce off it and the flight never ends.
+// wall, so balls bounce off it and the flight never ends. With BALLS_DRAWN_PNG set to a folder, each drawn
+// case leaves its last frame there as a PNG, to compare the pictures of two builds pixel by pixel.
 //
-//   ./build-rel/tarvix_bench --benchmark_filter=BallsDrawn
+//   ./build-release/tarvix_bench --benchmark_filter=BallsDrawn
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "BenchGame.h"
@@ -19,6 +22,7 @@
 #include "flow/GameManager.h"
 #include "launcher/Ball.h"
 #include "launcher/Player.h"
+#include "platform/sdl/PngFile.h"
 
 namespace {
 
@@ -88,6 +92,13 @@ void BallsDrawn(benchmark::State& state) {
     int flying = 0;
     for (Tarvix::Ball* b : player->balls) flying += b->Object().ActiveSelf() ? 1 : 0;
     state.counters["in_flight"] = flying;
+    if (const char* dir = std::getenv("BALLS_DRAWN_PNG"); dir && drawn) {
+        const Platform::RgbaImage frame = game->App().ReadFrame();
+        const std::string path = std::string(dir) + "/balls" + std::to_string(balls) + "-" +
+                                 std::to_string(width) + "x" + std::to_string(height) + "-" +
+                                 std::to_string(speed) + "x.png";
+        Platform::PngFile::Write(path, frame.width, frame.height, frame.pixels.data(), frame.width * 4, true);
+    }
 }
 
 void Cases(benchmark::internal::Benchmark* b) {
