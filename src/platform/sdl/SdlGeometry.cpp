@@ -77,12 +77,12 @@ bool SdlGeometry::Flush(SDL_Renderer* renderer) {
         Clear();
         return true;
     }
-    const bool ok = Draw(renderer, white_, vertices_, indices_);
+    const bool ok = Draw(renderer, white_, fill_, vertices_, indices_);
     Clear();
     return ok;
 }
 
-bool SdlGeometry::Draw(SDL_Renderer* renderer, SdlWhiteTexture& white,
+bool SdlGeometry::Draw(SDL_Renderer* renderer, SdlWhiteTexture& white, SdlSoftwareFill& fill,
                        const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
     auto opaque = [&](std::size_t t) {
         return vertices[std::size_t(indices[t])].color.a == 255 &&
@@ -90,6 +90,7 @@ bool SdlGeometry::Draw(SDL_Renderer* renderer, SdlWhiteTexture& white,
                vertices[std::size_t(indices[t + 2])].color.a == 255;
     };
     SDL_Texture* tint = white.For(renderer);
+    const bool software = SdlSoftwareFill::Applies(renderer);
     bool ok = true;
     const std::size_t n = indices.size() - indices.size() % 3;
     for (std::size_t begin = 0; begin < n;) {
@@ -97,8 +98,10 @@ bool SdlGeometry::Draw(SDL_Renderer* renderer, SdlWhiteTexture& white,
         std::size_t end = begin + 3;
         while (end < n && opaque(end) == solid) end += 3;
         SDL_SetRenderDrawBlendMode(renderer, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        ok = SDL_RenderGeometry(renderer, solid ? nullptr : tint, vertices.data(), int(vertices.size()),
-                                indices.data() + begin, int(end - begin)) == 0 &&
+        SDL_Texture* texture = solid ? nullptr : tint;
+        ok = (software ? fill.Draw(renderer, texture, vertices, indices.data() + begin, int(end - begin))
+                       : SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()),
+                                            indices.data() + begin, int(end - begin)) == 0) &&
              ok;
         begin = end;
     }

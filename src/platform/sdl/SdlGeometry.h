@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/Math.h"
+#include "platform/sdl/SdlSoftwareFill.h"
 
 namespace Ostrelle::Platform {
 
@@ -47,9 +48,10 @@ public:
     // triangle through an intermediate surface of its own, four heap allocations a triangle (thousands a
     // frame). So runs of opaque triangles are written without blending (the same pixels, and fast), and
     // the others are blended through the white texture, which SDL does in place: the same pixels covered,
-    // colours within a few levels of the intermediate surface's, and an opaque target stays opaque.
-    static bool Draw(SDL_Renderer* renderer, SdlWhiteTexture& white, const std::vector<SDL_Vertex>& vertices,
-                     const std::vector<int>& indices);
+    // colours within a few levels of the intermediate surface's, and an opaque target stays opaque. On
+    // the software renderer fill draws the same pixels faster.
+    static bool Draw(SDL_Renderer* renderer, SdlWhiteTexture& white, SdlSoftwareFill& fill,
+                     const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
 
     bool Empty() const { return indices_.empty(); }
     void Clear();
@@ -77,6 +79,7 @@ public:
 private:
     int Push(SDL_FPoint p, SDL_Color c);
     SdlWhiteTexture white_;
+    SdlSoftwareFill fill_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Common::Vec2> outline_;

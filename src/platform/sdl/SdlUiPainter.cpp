@@ -51,12 +51,13 @@ public:
         }
     }
     void Draw(SDL_Renderer* r) {
-        if (!indices_.empty()) SdlGeometry::Draw(r, white_, vertices_, indices_);
+        if (!indices_.empty()) SdlGeometry::Draw(r, white_, fill_, vertices_, indices_);
         Clear();
     }
 
 private:
     SdlWhiteTexture white_;
+    SdlSoftwareFill fill_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };
