@@ -210,10 +210,13 @@ int SdlGlyphAtlas::GlyphOf(Face& face, unsigned index, bool picture) {
                                      std::size_t(at.x + kPadding);
                 for (int x = 0; x < w; ++x) out[x] = row[x] ? std::uint32_t(row[x]) << 24 | 0xFFFFFFu : 0;
             }
-            const std::uint32_t* first =
-                page.pixels.data() + std::size_t(at.y) * kPageSize + std::size_t(at.x);
-            for (SDL_Texture* t : page.textures)
-                if (t && SDL_UpdateTexture(t, &at, first, kPageSize * 4) != 0) return -1;
+            // Uploaded when the page is next drawn from: a GL driver finishes every draw still pending
+            // on a texture before it takes new pixels into it, so one upload per glyph would stall a
+            // frame that meets many new glyphs (the first one) once per glyph.
+            if (SDL_RectEmpty(&page.stale))
+                page.stale = at;
+            else
+                SDL_UnionRect(&page.stale, &at, &page.stale);
             g.src = {at.x + kPadding, at.y + kPadding, w, h};
         }
         g.pictured = true;
@@ -275,10 +278,23 @@ bool SdlGlyphAtlas::Shape(Face& face, std::string_view utf8, const char* script,
     return true;
 }
 
+bool SdlGlyphAtlas::Upload(Page& page) {
+    if (SDL_RectEmpty(&page.stale)) return true;
+    const SDL_Rect& r = page.stale;
+    const std::uint32_t* first = page.pixels.data() + std::size_t(r.y) * kPageSize + std::size_t(r.x);
+    bool ok = true;
+    for (SDL_Texture* t : page.textures)
+        if (t && SDL_UpdateTexture(t, &r, first, kPageSize * 4) != 0) ok = false;
+    if (!ok && !warned_) Common::Log::Error("glyph atlas upload failed: {}", SDL_GetError());
+    warned_ = warned_ || !ok;
+    page.stale = {0, 0, 0, 0};
+    return ok;
+}
+
 bool SdlGlyphAtlas::Flush(std::uint16_t page, int kind) {
     if (indices_.empty()) return true;
     SDL_Texture* t = TextureOf(page, kind);
-    const bool ok = t && SDL_RenderGeometry(renderer_, t, vertices_.data(), int(vertices_.size()),
+    const bool ok = t && Upload(pages_[page]) && SDL_RenderGeometry(renderer_, t, vertices_.data(), int(vertices_.size()),
                                             indices_.data(), int(indices_.size())) == 0;
     vertices_.clear();
     indices_.clear();

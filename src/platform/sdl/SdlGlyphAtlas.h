@@ -85,12 +85,15 @@ private:
         std::array<SDL_Texture*, 4> textures{};
         std::vector<Shelf> shelves;
         int nextY = 0;
+        // Pixels made since the textures were last brought up to date; empty when they are.
+        SDL_Rect stale{0, 0, 0, 0};
     };
     // The glyph's slot in face (its metrics, and with picture its place in the atlas); -1 if it cannot be
     // had.
     int GlyphOf(Face& face, unsigned index, bool picture);
     bool Place(int w, int h, std::uint16_t& page, SDL_Rect& at);
     SDL_Texture* TextureOf(std::uint16_t page, int kind);
+    bool Upload(Page& page);
     bool Flush(std::uint16_t page, int kind);
 
     SDL_Renderer* renderer_;
