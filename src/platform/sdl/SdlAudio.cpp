@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <future>
 #include <string>
 #include <type_traits>
 
@@ -85,6 +86,18 @@ void ReportSilent(const char* what, const char* why) {
 }  // namespace
 
 std::shared_ptr<Common::IAudioDevice> SdlAudio::Open() { return std::make_shared<SdlAudio>(); }
+
+void SdlAudio::LoadInBackground() {
+#ifndef __EMSCRIPTEN__
+    // LoadMixer's statics are made once whichever thread comes first; the other waits for them. Kept, so
+    // the run's end waits for a load still going (if no thread could be had, the load stays deferred and
+    // Open does it).
+    static const std::future<void> loading = std::async(std::launch::async | std::launch::deferred, [] {
+        std::string why;
+        LoadMixer(why);
+    });
+#endif
+}
 
 SdlAudio::SdlAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

@@ -28,6 +28,9 @@ public:
 
     // Never fails: without a usable sound card the result is a device that plays nothing.
     static std::shared_ptr<Common::IAudioDevice> Open();
+    // Starts loading SDL2_mixer and its codec libraries on a thread of their own (milliseconds of linking),
+    // so that a window can open meanwhile; Open then finds them loaded, or waits for the rest.
+    static void LoadInBackground();
 
     SdlAudio();
     ~SdlAudio() override;
