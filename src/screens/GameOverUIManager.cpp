@@ -12,6 +12,7 @@
 #include "flow/GameManager.h"
 #include "screens/ScreenFx.h"
 #include "screens/TextKeys.h"
+#include "services/AdCard.h"
 #include "services/BAD.h"
 #include "services/RAD.h"
 
@@ -53,6 +54,15 @@ void GameOverUIManager::SetNewBest(bool beaten) {
 
 void GameOverUIManager::Update() {
     if (celebrateLeft_ <= 0) return;
+    // An ad over the screen (the interstitial of this game over) holds the record's moment back until it
+    // closes: counted up behind it, the player would only find the final number.
+    if (Plus::AdCard::instance && Plus::AdCard::instance->IsOpen()) {
+        celebrateLeft_ = celebrationTime;
+        ShowScore(0);
+        badgeBurstOwed_ = true;
+        return;
+    }
+    if (badgeBurstOwed_) BurstAtBadge();
     celebrateLeft_ = std::max(0.0f, celebrateLeft_ - Time::unscaledDeltaTime());
     const float t = 1 - celebrateLeft_ / std::max(0.01f, celebrationTime);
     // Fast at first, easing into the final number.
@@ -77,6 +87,11 @@ void GameOverUIManager::UIShow() {
     // The record's moment: the score counts up, sparks fly from the badge.
     celebrateLeft_ = celebrationTime;
     ShowScore(0);
+    BurstAtBadge();
+}
+
+void GameOverUIManager::BurstAtBadge() {
+    badgeBurstOwed_ = false;
     ScreenFx* fx = ScreenFx::instance;
     if (const std::optional<FloatRect> r = NewBestBadge ? UiLayout::ScreenRect(*NewBestBadge) : std::nullopt;
         fx && r)
@@ -86,6 +101,7 @@ void GameOverUIManager::UIShow() {
 void GameOverUIManager::UIHide() {
     SetShown(UI, false);
     celebrateLeft_ = 0;
+    badgeBurstOwed_ = false;
     ShowScore(score_);
     SetNewBest(false);  // the next game over says again whether it beat the best
 }

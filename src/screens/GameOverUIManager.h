@@ -50,7 +50,8 @@ public:
     void UIHide();
     void Update() override;
     // A game over that beat the best counts its score up from zero in this long, with a burst of sparks
-    // at the badge as it opens and at the score as it lands; once for each such game over.
+    // at the badge as it opens and at the score as it lands; once for each such game over, after an ad
+    // that covers the screen has closed.
     float celebrationTime = 0.9f;
     bool Celebrating() const { return celebrateLeft_ > 0; }
 
@@ -61,10 +62,12 @@ public:
 
 private:
     void ShowScore(int score);
-    int GameTime = 0;
+    void BurstAtBadge();
+    int GameTime = 0;  // game-over screens shown since the app started; never loaded from the store
     int score_ = 0;
     bool newBest_ = false;
-    float celebrateLeft_ = 0;  // game-over screens shown since the app started; never loaded from the store
+    float celebrateLeft_ = 0;
+    bool badgeBurstOwed_ = false;  // an ad hid the badge's sparks
 };
 
 }  // namespace Ostrelle::Tarvix

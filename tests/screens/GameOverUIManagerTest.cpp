@@ -14,6 +14,7 @@
 #include "flow/Utils.h"
 #include "screens/GameUIManager.h"
 #include "screens/ScreenFx.h"
+#include "services/AdCard.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
 #include "support/UiTap.h"
@@ -125,6 +126,38 @@ TEST(GameOverUIManager, ANewBestCountsItsScoreUpWithABurstOnce) {
     EXPECT_FALSE(Screen().Celebrating());
     EXPECT_EQ(Screen().CurrentScoreTxt->Text(), "200");
     EXPECT_EQ(fx.LiveSparks(), 0);
+}
+
+// The interstitial of a game over opens over the screen a frame after it: the record's moment waits behind
+// it, from zero, and plays in full, badge sparks first, once the ad has closed.
+TEST(GameOverUIManager, ANewBestWaitsForTheAdOverItToClose) {
+    auto store = std::make_shared<MemoryKeyValueStore>();
+    store->SetInt("BEST_SCORE", 10);
+    GameFixture f(450, 800, store);
+    ScreenFx& fx = *ScreenFx::instance;
+    ASSERT_NE(Ostrelle::Plus::AdCard::instance, nullptr);
+    Ostrelle::Plus::AdCard& card = *Ostrelle::Plus::AdCard::instance;
+    LoseWith(f, 90);
+    f.Frame();
+    card.OpenCard(AdFormat::Interstitial, 0, [&] { card.CloseCard(); });
+    f.Frame(3 * 60);  // three times the count-up
+    EXPECT_TRUE(Screen().Celebrating()) << "held while the ad is open";
+    EXPECT_EQ(Screen().CurrentScoreTxt->Text(), "0");
+    ASSERT_TRUE(f.RunUntil([&] { return fx.LiveSparks() == 0; }, 120)) << "the first sparks die under the ad";
+
+    card.Close();
+    ASSERT_FALSE(card.IsOpen());
+    f.Frame();
+    EXPECT_GT(fx.LiveSparks(), 0) << "the badge's burst, now seen";
+    std::vector<int> shown{std::stoi(Screen().CurrentScoreTxt->Text())};
+    while (Screen().Celebrating() && shown.size() < 200) {
+        f.Frame();
+        shown.push_back(std::stoi(Screen().CurrentScoreTxt->Text()));
+    }
+    EXPECT_LT(shown.front(), 10) << "from the start";
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_NEAR(double(shown.size()) / 60, Screen().celebrationTime, 0.05) << "the whole count-up";
+    EXPECT_EQ(shown.back(), 90);
 }
 
 TEST(GameOverUIManager, GameTimeCountsTheGameOversOfThisRunOnly) {
