@@ -12,6 +12,7 @@
 #include "common/UiRect.h"
 #include "screens/GameUIManager.h"
 #include "screens/ScreenLook.h"
+#include "services/AdCard.h"
 
 namespace Ostrelle::Tarvix {
 
@@ -146,7 +147,11 @@ void ScreenFx::Burst(Vec2 at, Rgba first, Rgba second, float spread) {
 void ScreenFx::Update() {
     const float dt = Time::unscaledDeltaTime();
     GameUIManager* hud = GameUIManager::instance;
+    // A rewarded video's card is still up when its reward is credited: its diamonds wait behind it, to
+    // fly once the player can see them.
+    const bool covered = Plus::AdCard::instance && Plus::AdCard::instance->IsOpen();
     for (Gem& g : gems_) {
+        if (covered) break;
         if (g.wait > 0) {
             g.wait -= dt;
             if (g.wait > 0) continue;

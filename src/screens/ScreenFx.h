@@ -1,8 +1,9 @@
 // The screens' answers to a reward: diamonds that fly from where they were earned (a video's button, a
 // pickup in the playfield) to the HUD's diamond count, which counts up as each lands, and bursts of sparks
 // (a new best score). A layer over the HUD and the game-over card, under the dialogs. Every gem and spark is
-// made at start-up and reused, and it runs on real time, so a sped-up volley or a pause does not hurry it.
-// A look only: the diamonds are credited before they fly.
+// made at start-up and reused, and it runs on real time, so a sped-up volley or a pause does not hurry it;
+// its diamonds wait while an ad's card covers the screen. A look only: the diamonds are credited before
+// they fly.
 #pragma once
 
 #include <vector>

@@ -18,6 +18,7 @@
 #include "common/UiLayout.h"
 #include "screens/ScreenFx.h"
 #include "screens/SettingManager.h"
+#include "services/AdCard.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
 #include "support/UiTap.h"
@@ -233,6 +234,27 @@ TEST(GameUIManager, FreeDiamondsFlyToTheCountWhichCountsUpToTheStoredCount) {
     EXPECT_EQ(Utils::GetCoins(), 44);
     h.f.RunUntil([&] { return fx.GemsInFlight() == 0; }, 120);
     EXPECT_EQ(h.Diamonds(), "44");
+}
+
+// A rewarded video pays while its card is still open: the diamonds wait behind the card, the count held
+// at the old number, and fly once it has closed.
+TEST(GameUIManager, RewardDiamondsWaitForTheAdsCardToClose) {
+    Hud h(5);
+    ScreenFx& fx = *ScreenFx::instance;
+    ASSERT_NE(Ostrelle::Plus::AdCard::instance, nullptr);
+    Ostrelle::Plus::AdCard& card = *Ostrelle::Plus::AdCard::instance;
+    card.OpenCard(AdFormat::Rewarded, 0, [&] { card.CloseCard(); });
+    h.hud.FreeDiamonds(10);
+    h.f.Frame(120);
+    EXPECT_EQ(Utils::GetCoins(), 15) << "credited at once";
+    EXPECT_EQ(h.Diamonds(), "5");
+    EXPECT_GT(fx.GemsInFlight(), 1);
+    card.Close();
+    ASSERT_FALSE(card.IsOpen());
+    h.f.Frame(2);
+    EXPECT_EQ(h.Diamonds(), "5") << "the first gem is on its way";
+    ASSERT_TRUE(h.f.RunUntil([&] { return fx.GemsInFlight() == 0; }, 120));
+    EXPECT_EQ(h.Diamonds(), "15");
 }
 
 // Where the gems fly: from the button that asked for the video to the gem in the count.
