@@ -4,9 +4,12 @@
 
 namespace Ostrelle::Tarvix {
 
-void InstallAudio(bool headless) {
+std::shared_ptr<Platform::SdlAudio> InstallAudio(bool headless) {
     // Headless runs stay on the silent device: no sound card is needed or touched.
-    if (!headless) Common::Services::Set<Common::IAudioDevice>(Platform::SdlAudio::Open());
+    if (headless) return nullptr;
+    auto device = Platform::SdlAudio::Unopened();
+    Common::Services::Set<Common::IAudioDevice>(device);
+    return device;
 }
 
 }  // namespace Ostrelle::Tarvix

@@ -11,8 +11,9 @@
 #include "common/KeyValueStore.h"
 
 namespace Ostrelle::Platform {
+class SdlAudio;
 class SdlRenderer;
-}
+}  // namespace Ostrelle::Platform
 
 namespace Ostrelle::Tarvix {
 
@@ -20,8 +21,9 @@ namespace Ostrelle::Tarvix {
 void InstallStore(const std::string& dataDir);
 // The same store, for the runner to install itself (a recorder wraps it).
 std::shared_ptr<Common::IKeyValueStore> OpenStore(const std::string& dataDir);
-// The audio device; a headless run must not need a sound card.
-void InstallAudio(bool headless);
+// The audio device, its sound card not opened yet: the caller opens it (OpenCard) once the first frame is
+// shown. Headless: the silent device, which needs no sound card (nullptr).
+std::shared_ptr<Platform::SdlAudio> InstallAudio(bool headless);
 // The phone-only services' stand-ins: the share sheet and the screenshot target (on the game's renderer,
 // which must outlive them: Services::Reset drops them), the store's review sheet, the reminder scheduler
 // (kept in dataDir) and the device's language.

@@ -18,6 +18,7 @@
 #include "common/Services.h"
 #include "common/Time.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlLinkOpener.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlUiPainter.h"
@@ -90,7 +91,7 @@ std::unique_ptr<AppSession> AppSession::Start(Platform::SdlApp& app, const AppOp
         app.SetBackHandler(back);
 
     Services::Set<IKeyValueStore>(store);
-    InstallAudio(s->headless_);
+    s->audio_ = InstallAudio(s->headless_);
     InstallPhoneServices(o, s->headless_, dataDir, app.Renderer());
     if (!s->headless_ && !o.replay) Services::Set<ILinkOpener>(std::make_shared<Platform::SdlLinkOpener>());
     // The ad network draws from its own stream salted from this session's seed and waits in game time
@@ -166,6 +167,11 @@ bool AppSession::Frame() {
                 std::chrono::steady_clock::now() - kProgramStart;
             Log::Info("first frame with the playfield shown {:.1f} ms after the program started", since.count());
         }
+        // Sound starts once the playfield is on screen: the mixer's libraries take milliseconds to load.
+        if (audio_ && lastRendered_) {
+            audio_->OpenCard();
+            audio_.reset();
+        }
 #ifndef __EMSCRIPTEN__
         // The browser calls each frame from its own frame clock; a native window sleeps to its slot.
         pacer_.Wait(Time::targetFrameRate());
@@ -200,6 +206,7 @@ SessionResult AppSession::End() {
     app_.Renderer().SetOverlay(nullptr);
     app_.SetBackHandler(nullptr);
     uiPainter_.reset();
+    audio_.reset();
     scene_.reset();
     DropSimulatedServices();
     Services::Reset();

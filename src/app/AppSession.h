@@ -15,6 +15,7 @@
 
 namespace Ostrelle::Platform {
 class SdlApp;
+class SdlAudio;
 class SdlUiPainter;
 }  // namespace Ostrelle::Platform
 
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<ReplayPlayer> player_;
     std::unique_ptr<Common::Scene> scene_;
     std::unique_ptr<Platform::SdlUiPainter> uiPainter_;
+    std::shared_ptr<Platform::SdlAudio> audio_;  // until its sound card is opened, after the first frame
     FramePacer pacer_;
     Platform::RgbaImage shot_;
     bool renderThis_ = false;

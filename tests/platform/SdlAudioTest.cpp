@@ -158,14 +158,42 @@ TEST_F(SdlAudioDevice, AClipStillRenderingStartsOnTheFirstPumpAfterItIsReady) {
     EXPECT_EQ(sdl->Sounding(other), 0) << "a stop cancels what waited";
 }
 
+TEST_F(SdlAudioDevice, OpenedLaterItStartsTheTrackAskedForMeanwhileAndDropsTheOneShots) {
+    auto device = SdlAudio::Unopened();
+    EXPECT_TRUE(device->Audible()) << "clips are still worth making";
+    EXPECT_FALSE(device->IsOpen());
+    const int music = device->CreateSource();
+    const int effects = device->CreateSource();
+    const int stopped = device->CreateSource();
+    device->SetMute(music, true);
+    device->Play(music, Tone(5), true);
+    device->PlayOneShot(effects, Tone(2));
+    device->Play(stopped, Tone(5), true);
+    device->Stop(stopped);
+    device->Pump();
+    EXPECT_EQ(device->Sounding(music), 0);
+
+    device->OpenCard();
+    if (!device->IsOpen()) GTEST_SKIP() << "no audio device here";
+    EXPECT_EQ(device->Sounding(music), 1) << "the track starts as the card opens, muted as it was asked";
+    EXPECT_EQ(device->Sounding(effects), 0) << "a one-shot from before is not played late";
+    EXPECT_EQ(device->Sounding(stopped), 0) << "a stop from before holds";
+    device->OpenCard();
+    EXPECT_EQ(device->Sounding(music), 1) << "opening again changes nothing";
+}
+
 TEST_F(SdlAudioDevice, WithoutASoundCardEverythingIsSilentAndSafe) {
     const std::string before = std::getenv("SDL_AUDIODRIVER");
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     auto device = SdlAudio::Open();
+    auto later = SdlAudio::Unopened();
+    later->OpenCard();
     setenv("SDL_AUDIODRIVER", before.c_str(), 1);
     auto* sdl = dynamic_cast<SdlAudio*>(device.get());
     ASSERT_NE(sdl, nullptr);
     EXPECT_FALSE(sdl->IsOpen());
+    EXPECT_FALSE(sdl->Audible());
+    EXPECT_FALSE(later->Audible()) << "a card that failed to open later makes the device silent too";
     const int src = device->CreateSource();
     device->Play(src, Tone(1), true);
     device->PlayOneShot(src, Tone(0.1));

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "common/Log.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
 
@@ -38,9 +37,6 @@ bool SdlApp::OpenWindow(const SdlAppConfig& config) {
         return false;
     }
     videoUp_ = true;
-    // A window will want sound: the mixer's libraries link on another thread while the window and its GL
-    // context are made.
-    SdlAudio::LoadInBackground();
 
     // Keep the portrait shape but fit a small screen.
     int w = config.width, h = config.height;

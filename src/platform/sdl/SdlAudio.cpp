@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <future>
 #include <string>
 #include <type_traits>
 
@@ -87,19 +86,13 @@ void ReportSilent(const char* what, const char* why) {
 
 std::shared_ptr<Common::IAudioDevice> SdlAudio::Open() { return std::make_shared<SdlAudio>(); }
 
-void SdlAudio::LoadInBackground() {
-#ifndef __EMSCRIPTEN__
-    // LoadMixer's statics are made once whichever thread comes first; the other waits for them. Kept, so
-    // the run's end waits for a load still going (if no thread could be had, the load stays deferred and
-    // Open does it).
-    static const std::future<void> loading = std::async(std::launch::async | std::launch::deferred, [] {
-        std::string why;
-        LoadMixer(why);
-    });
-#endif
-}
+std::shared_ptr<SdlAudio> SdlAudio::Unopened() { return std::make_shared<SdlAudio>(Later{}); }
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio() { OpenCard(); }
+
+void SdlAudio::OpenCard() {
+    if (!unopened_) return;
+    unopened_ = false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         ReportSilent("SDL audio init", SDL_GetError());
         return;
@@ -124,6 +117,7 @@ SdlAudio::SdlAudio() {
     mix_->ReserveChannels(kLoopChannels);
     owner_.assign(kChannels, -1);
     Common::Log::Debug("audio: {} Hz, {} channels out, {} mixer channels", frequency_, channels_, kChannels);
+    Pump();
 }
 
 SdlAudio::~SdlAudio() {
@@ -207,8 +201,13 @@ bool SdlAudio::BurstAllows(int source, const Common::AudioClip* clip) {
 
 void SdlAudio::Play(int source, std::shared_ptr<const Common::AudioClip> clip, bool loop) {
     Source* s = Find(source);
-    if (!open_ || !s) return;
+    if (!s || !Audible()) return;
     s->waiting = nullptr;
+    if (unopened_) {
+        s->waiting = std::move(clip);
+        s->waitingLoop = loop;
+        return;
+    }
     if (clip && !clip->Ready()) {
         if (s->loopChannel >= 0) mix_->HaltChannel(s->loopChannel);
         s->waiting = std::move(clip);
@@ -242,6 +241,7 @@ void SdlAudio::HaltOneShots(int source) {
 }
 
 void SdlAudio::Pump() {
+    if (!open_) return;
     for (std::size_t i = 0; i < sources_.size(); ++i) {
         Source& s = sources_[i];
         if (s.waiting && s.waiting->Ready()) Play(int(i), s.waiting, s.waitingLoop);
@@ -250,8 +250,9 @@ void SdlAudio::Pump() {
 
 void SdlAudio::Stop(int source) {
     Source* s = Find(source);
-    if (!open_ || !s) return;
+    if (!s) return;
     s->waiting = nullptr;
+    if (!open_) return;
     if (s->loopChannel >= 0) mix_->HaltChannel(s->loopChannel);
     HaltOneShots(source);
 }

@@ -28,11 +28,18 @@ public:
 
     // Never fails: without a usable sound card the result is a device that plays nothing.
     static std::shared_ptr<Common::IAudioDevice> Open();
-    // Starts loading SDL2_mixer and its codec libraries on a thread of their own (milliseconds of linking),
-    // so that a window can open meanwhile; Open then finds them loaded, or waits for the rest.
-    static void LoadInBackground();
+    // A device whose sound card OpenCard opens later: loading the mixer's libraries takes milliseconds a
+    // window's first frame need not wait for. Until then it counts as audible: sources are made and muted,
+    // a track asked for waits and starts when the card opens, and one-shots are dropped.
+    static std::shared_ptr<SdlAudio> Unopened();
+    // Opens the sound card once (later calls do nothing) and starts the tracks that waited for it; if it
+    // cannot be opened the device stays silent from then on.
+    void OpenCard();
 
+    // Opens the sound card at once; with Later, when OpenCard is called.
     SdlAudio();
+    struct Later {};
+    explicit SdlAudio(Later) {}
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -42,7 +49,7 @@ public:
     void Play(int source, std::shared_ptr<const Common::AudioClip> clip, bool loop) override;
     void Stop(int source) override;
     void SetMute(int source, bool mute) override;
-    bool Audible() const override { return open_; }
+    bool Audible() const override { return open_ || unopened_; }
     void Pump() override;
 
     bool IsOpen() const { return open_; }
@@ -79,6 +86,7 @@ private:
     bool BurstAllows(int source, const Common::AudioClip* clip);
 
     const Mixer* mix_ = nullptr;
+    bool unopened_ = true;  // OpenCard not called yet
     bool subsystem_ = false;
     bool open_ = false;
     int frequency_ = 0;
