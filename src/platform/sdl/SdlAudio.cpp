@@ -10,6 +10,10 @@
 
 #include "common/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace Ostrelle::Platform {
 
 namespace {
@@ -125,6 +129,15 @@ SdlAudio::~SdlAudio() {
         mix_->HaltChannel(-1);
         for (auto& [key, c] : chunks_) mix_->FreeChunk(c.chunk);  // the chunk does not own pcm
         chunks_.clear();
+#ifdef __EMSCRIPTEN__
+        // SDL's browser backend disconnects its audio node on close but leaves the node's handler set: an
+        // audio event the browser had already queued then mixes into the freed device (memory access out
+        // of bounds, divide by zero), as when a run ends or the page closes.
+        EM_ASM({
+            var audio = Module['SDL2'] && Module['SDL2'].audio;
+            if (audio && audio.scriptProcessorNode) audio.scriptProcessorNode.onaudioprocess = null;
+        });
+#endif
         mix_->CloseAudio();
     }
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -2,8 +2,8 @@
 //  - ?args=... in the page's address is the command line (split at spaces), unless the page set
 //    Module.arguments itself.
 //  - The data folder /data is an IndexedDB mount, read in before main runs; Module.tarvixFlushData() (called
-//    by the store at each commit) writes it back once the turn's code returned, one flush at a time, another
-//    one after it when commits came in meanwhile.
+//    by the store at each commit) copies the folder once the turn's code returned and writes that copy
+//    back, one flush at a time, another one after it when commits came in meanwhile.
 //  - One tab owns the store: a second tab waits (Web Locks) and says so, and starts once the first is gone.
 //  - LANG follows navigator.language (ja-JP -> ja_JP.UTF-8), which the game maps to its language as the
 //    desktop does its locale.
@@ -26,15 +26,71 @@
   var queued = false;
   var flushing = false;
   var again = false;
+  var flushedAt = 0;  // Date.now() when the last flush written took its copy
   Module.tarvixFlushes = 0;  // completed flushes, for tests
+
+  // The data folder as it is at this moment, every file's bytes copied. The game runs on while IndexedDB
+  // is written, and SQLite rewrites its files or removes its log meanwhile: reading them later, as
+  // FS.syncfs does, could store a database and a log of different moments, or fail on a file gone.
+  function snapshot(mount) {
+    var files = {};
+    IDBFS.getLocalSet(mount, function (err, local) {  // called back at once
+      if (err) throw err;
+      Object.keys(local.entries).forEach(function (path) {
+        var stat = FS.stat(path);
+        files[path] = FS.isDir(stat.mode) ? { 'timestamp': stat.mtime, 'mode': stat.mode }
+          : { 'timestamp': stat.mtime, 'mode': stat.mode, 'contents': FS.readFile(path) };
+      });
+    });
+    return files;
+  }
+
   function flushNow() {
     if (flushing) { again = true; return; }
     flushing = true;
-    FS.syncfs(false, function (err) {
+    var ended = false;
+    function finished(err) {
+      if (ended) return;
+      ended = true;
       flushing = false;
       if (err) console.error('tarvix: saving to IndexedDB failed: ' + err);
       else Module.tarvixFlushes++;
       if (again) { again = false; flushNow(); }
+    }
+    var mount = FS.lookupPath(kDataDir).node.mount;
+    var takenAt = Date.now();
+    var files;
+    try {
+      files = snapshot(mount);
+    } catch (e) {
+      return finished(e);
+    }
+    IDBFS.getRemoteSet(mount, function (err, remote) {
+      if (err) return finished(err);
+      try {
+        var tx = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+        Object.keys(files).forEach(function (path) {
+          var stamp = files[path]['timestamp'].getTime();
+          var there = remote.entries[path];
+          // A file written in the millisecond the last flush copied it carries that copy's stamp.
+          if (!there || there['timestamp'].getTime() !== stamp || stamp >= flushedAt) store.put(files[path], path);
+        });
+        Object.keys(remote.entries).forEach(function (path) {
+          if (!files[path]) store.delete(path);
+        });
+        tx.oncomplete = function () {
+          flushedAt = takenAt;
+          finished(null);
+        };
+        tx.onerror = function (e) {
+          e.preventDefault();
+          finished(tx.error || 'a write failed');
+        };
+        tx.onabort = function () { finished(tx.error || 'aborted'); };
+      } catch (e) {
+        finished(e);
+      }
     });
   }
   // Called inside a commit: the flush starts when the game's code of this turn has returned, so it sees
@@ -68,6 +124,7 @@
       ENV.TARVIX_DATA_DIR = kDataDir;
       FS.syncfs(true, function (err) {
         if (err) console.error('tarvix: reading IndexedDB failed: ' + err);
+        flushedAt = Date.now();  // what was read in is IndexedDB's already
         removeRunDependency('tarvix-data');
       });
     };
