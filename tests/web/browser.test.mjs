@@ -3,6 +3,7 @@
 // the folder). What the game does is read from its printed lines and its state hook (app/PageState).
 //
 //   node browser.test.mjs [name ...]      env: TARVIX_WEB_URL, TARVIX_NATIVE (the desktop binary), CHROMIUM
+import { AsyncLocalStorage } from 'node:async_hooks';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -47,18 +48,35 @@ export async function openGame(browser, { viewport = PHONE, query = '', language
     }, language);
   }
   await page.setViewport(viewport);
-  page.on('pageerror', (e) => console.log('  page error: ' + e.message));
+  watchErrors(page);
   await page.goto(URL_BASE + query, { waitUntil: 'load' });
   if (wait) await until(page, 'the first frame', () => window.tarvixPage.drawnAt !== undefined, 30000);
   return page;
+}
+
+// Every uncaught exception and console error of a page fails the test that opened it (runOne reads them;
+// the slow test runs beside the others, so each test keeps its own list).
+const testErrors = new AsyncLocalStorage();
+export function watchErrors(page) {
+  const pageErrors = testErrors.getStore() || [];
+  page.on('pageerror', (e) => {
+    const where = String(e.stack || '').split('\n').slice(1, 9).map((l) => l.trim()).join(' < ');
+    pageErrors.push(`page error: ${e.message}${where ? ' at ' + where : ''}`);
+  });
+  page.on('console', (m) => {
+    if (m.type() === 'error') pageErrors.push(`console error: ${m.text()} (${m.location().url || 'page'})`);
+  });
 }
 
 // Polled from here, a short evaluation at a time: one long wait inside the page would outlast the
 // browser connection's own time limit.
 export async function until(page, what, fn, timeout = 20000, arg) {
   const end = Date.now() + timeout;
+  const errors = testErrors.getStore() || [];
   for (;;) {
     if (await page.evaluate(fn, arg).catch(() => false)) return;
+    // A page that failed stops its game: no use waiting out the time.
+    if (errors.length) throw new Error(`${what}: ${errors.join('\n    ')}`);
     if (Date.now() > end) break;
     await new Promise((r) => setTimeout(r, 50));
   }
@@ -108,6 +126,29 @@ export async function playTurn(page, lean = 0.08) {
   await until(page, 'the next turn', (turn) => window.tarvixPage.state().turn > turn, 60000, before.turn);
   await new Promise((r) => setTimeout(r, 1500));  // the new row settles before the next aim is taken
   return { before, after: await state(page) };
+}
+
+// Shot straight up through the first gaps until the game is lost: the rows come down fast and the game ends
+// within a few turns. Resolves with the game-over card showing (and the interstitial over it, if one came).
+export async function loseGame(page) {
+  for (let turn = 0; turn < 40; ++turn) {
+    await until(page, 'aiming or the end', () => window.tarvixPage.state().aiming || window.tarvixPage.state().over, 60000);
+    if ((await state(page)).over) break;
+    await drag(page, { x: 195, y: 420 }, { x: 195, y: 520 }, 6);
+    await until(page, 'the volley', () => !window.tarvixPage.state().aiming || window.tarvixPage.state().over, 10000);
+  }
+  await until(page, 'the game-over card', () => window.tarvixPage.state().over, 60000);
+  await new Promise((r) => setTimeout(r, 300));  // an interstitial opens in the frame of the loss
+}
+
+// The ad card is open: its download button shows from the start, its CLOSE once the countdown ran out.
+export const adOpen = (s) => s.buttons.some((b) => b.name === 'Download');
+
+// Waits out an open interstitial's countdown and closes it with a finger's tap.
+export async function closeInterstitial(page) {
+  await until(page, 'the interstitial\'s CLOSE', () => window.tarvixPage.state().buttons.some((b) => b.name === 'AdClose'), 15000);
+  await tapButton(page, 'AdClose');
+  await until(page, 'the interstitial closed', () => !window.tarvixPage.state().buttons.some((b) => b.name === 'Download'), 5000);
 }
 
 async function screenshot(page) {
@@ -235,6 +276,37 @@ const tests = {
     }
   },
 
+  async theInterstitialClosesWithATapOverTheGameOverCard() {
+    const browser = await launch(freshProfile());
+    try {
+      // This seed's random source offers an interstitial at its first loss; a game or two more if timing
+      // moved the draw.
+      const page = await openGame(browser, { query: '?args=' + encodeURIComponent('--seed 3') });
+      let shown = false;
+      for (let game = 0; game < 3 && !shown; ++game) {
+        await loseGame(page);
+        shown = adOpen(await state(page));
+        if (!shown) {
+          await tapButton(page, 'Repaly');
+          await until(page, 'a new game', () => !window.tarvixPage.state().over, 10000);
+        }
+      }
+      check(shown, 'an interstitial at one of three losses');
+      await closeInterstitial(page);
+      await new Promise((r) => setTimeout(r, 500));
+      const s = await state(page);
+      check(s.over && s.texts.includes('GAME OVER'), `the game-over card: ${s.texts.join(' | ')}`);
+      // Seen, not just listed: PLAY AGAIN's green is on the screen where the button is.
+      const again = s.buttons.find((b) => b.name === 'Repaly');
+      const shot = await screenshot(page);
+      const i = (Math.round(again.y + again.h * 0.15) * shot.width + Math.round(again.x + again.w * 0.1)) * 4;
+      const [r, g, b] = shot.data.slice(i, i + 3);
+      check(g > r + 60 && g > b + 30, `PLAY AGAIN shows on the screen (rgb ${r},${g},${b} at its corner)`);
+    } finally {
+      await browser.close();
+    }
+  },
+
   async offlineAfterTheFirstVisit() {
     const browser = await launch(freshProfile());
     try {
@@ -294,8 +366,10 @@ export function distinctColours(img, x0 = 0, x1 = img.width) {
 
 async function runOne(name) {
   const t0 = Date.now();
+  const pageErrors = [];
   try {
-    await tests[name]();
+    await testErrors.run(pageErrors, tests[name]);
+    if (pageErrors.length) throw new Error(pageErrors.join('\n    '));
     console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
     return true;
   } catch (e) {

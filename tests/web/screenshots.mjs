@@ -2,7 +2,7 @@
 // touch): aiming in play, the game-over card, and the settings panel in Japanese and in Arabic.
 //   node screenshots.mjs OUTDIR [web-play.png ...]      env: TARVIX_WEB_URL (tests/web/run serves the page the same way)
 import path from 'node:path';
-import { drag, freshProfile, launch, openGame, playTurn, state, until } from './browser.test.mjs';
+import { adOpen, closeInterstitial, freshProfile, launch, loseGame, openGame, playTurn, state, until } from './browser.test.mjs';
 
 const out = process.argv[2] || '.';
 const only = process.argv.slice(3);
@@ -34,14 +34,9 @@ await shot('web-play.png', '', async (page) => {
   await pause(300);
 });
 await shot('web-game-over.png', '', async (page) => {
-  // Straight up through the first gaps: the rows come down fast and the game ends within a few turns.
-  for (let turn = 0; turn < 40 && !(await state(page)).over; ++turn) {
-    await until(page, 'aiming or the end', () => window.tarvixPage.state().aiming || window.tarvixPage.state().over, 60000);
-    if ((await state(page)).over) break;
-    await drag(page, { x: 195, y: 420 }, { x: 195, y: 520 }, 6);
-    await until(page, 'the volley', () => !window.tarvixPage.state().aiming, 10000);
-  }
-  await until(page, 'the game-over card', () => window.tarvixPage.state().over, 60000);
+  await loseGame(page);
+  // A player closes the interstitial (one game over in two) to see the card under it.
+  if (adOpen(await state(page))) await closeInterstitial(page);
   await pause(2500);  // the card's score has counted up
 });
 for (const [name, language] of [['web-settings-japanese.png', 'Japanese'], ['web-settings-arabic.png', 'Arabic']])
