@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "common/Scene.h"
+#include "common/UiRect.h"
 #include "screens/GameOverUIManager.h"
 
 namespace Ostrelle::Tarvix {
@@ -26,7 +27,10 @@ bool QuitDialog::GameInProgress() {
 
 void QuitDialog::UIShow() {
     if (!UI) return;
-    if (Body) Body->SetActive(GameInProgress());
+    const bool saved = GameInProgress();
+    if (Body) Body->SetActive(saved);
+    // Without the body the buttons close up under the title: no empty band where the line would be.
+    if (Card) Card->sizeDelta.y = saved ? kCardHeight : kCardHeight - kBodyHeight;
     UI->SetActive(true);
     GetScene().dialogs.Push(*UI, true, [this] { Stay(); });
 }

@@ -9,6 +9,7 @@
 namespace Ostrelle::Common {
 class Scene;
 class UiBuilder;
+class UiRect;
 }  // namespace Ostrelle::Common
 
 namespace Ostrelle::Tarvix {
@@ -19,6 +20,10 @@ public:
 
     Common::SceneObject* UI = nullptr;    // the dialog, set by Build
     Common::SceneObject* Body = nullptr;  // "your game is saved": said only while a game is in progress
+    Common::UiRect* Card = nullptr;       // shorter by the body's line while that is not said
+    // The card's height in canvas units, and the room its body line takes under the title.
+    static constexpr float kCardHeight = 760;
+    static constexpr float kBodyHeight = 140;
 
     // The dialog's controller on its own root object and its dialog (hidden) under ui (QuitDialogLayout.cpp).
     static QuitDialog* Build(Common::Scene& scene, Common::UiBuilder& ui);

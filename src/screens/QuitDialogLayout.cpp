@@ -3,6 +3,8 @@
 #include "common/Scene.h"
 #include "common/UiBuilder.h"
 #include "common/UiButton.h"
+#include "common/UiImage.h"
+#include "common/UiRect.h"
 #include "common/UiText.h"
 #include "screens/QuitDialog.h"
 #include "screens/ScreenLook.h"
@@ -16,10 +18,11 @@ using ScreenLook::At;
 
 QuitDialog* QuitDialog::Build(Scene& scene, UiBuilder& ui) {
     auto* dialog = scene.CreateObject("QuitDialog")->AddComponent<QuitDialog>();
-    UiBuilder::DialogParts d = ui.Dialog("QuitUI", {860, 760}, TextKeys::TxtQuitTitle);
+    UiBuilder::DialogParts d = ui.Dialog("QuitUI", {860, kCardHeight}, TextKeys::TxtQuitTitle);
     dialog->UI = d.root;
+    dialog->Card = d.card->Object().GetComponent<UiRect>();
     UiBuilder card = ui.Into(d.card);
-    dialog->Body = &card.KeyLabel("Text", At({0.5f, 1}, {0, -200}, {740, 140}), TextKeys::TxtQuitBody,
+    dialog->Body = &card.KeyLabel("Text", At({0.5f, 1}, {0, -200}, {740, kBodyHeight}), TextKeys::TxtQuitBody,
                                   {.size = 54, .color = ScreenLook::Muted, .wrap = true})
                         ->Object();
     card.TextButton("Stay", At({0.5f, 0}, {0, 230}, {700, 160}), TextKeys::BtnStay,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/UiLayout.h"
 #include "common/UiText.h"
 #include "screens/GameOverUIManager.h"
 #include "support/PlayfieldFixture.h"
@@ -71,13 +72,24 @@ TEST(QuitDialog, StayOrTheBackKeyAgainClosesItAndTheVolleyFliesOn) {
     }
 }
 
-// At the game-over screen the lost game is gone: the dialog asks without saying a game is saved, and says
-// it again over the next game.
+// Screen pixels (y up) between the lower edge of above and the upper edge of below.
+float GapBetween(const SceneObject& above, const SceneObject& below) {
+    return UiLayout::ScreenRect(above)->y - UiLayout::ScreenRect(below)->yMax();
+}
+
+// At the game-over screen the lost game is gone: the dialog asks without saying a game is saved, its
+// buttons closing up under the question as they stand under that line, and says it again over the next game.
 TEST(QuitDialog, OnlyAGameInProgressIsSaidToBeSaved) {
     Playfield f;
     QuitDialog& dialog = *QuitDialog::instance;
     SceneObject* body = Testing::FindBelow(dialog.UI, "Text");
     ASSERT_EQ(body, dialog.Body);
+    SceneObject& title = *Testing::FindBelow(dialog.UI, "Title");
+    SceneObject& stay = *Testing::FindBelow(dialog.UI, "Stay");
+    dialog.Back();
+    const float underTheLine = GapBetween(*body, stay);
+    EXPECT_GE(GapBetween(title, *body), 0);
+    dialog.Back();
     GameOverUIManager& over = *GameOverUIManager::instance;
     for (const bool lost : {true, false, true}) {
         SCOPED_TRACE(lost ? "game over" : "playing");
@@ -89,7 +101,13 @@ TEST(QuitDialog, OnlyAGameInProgressIsSaidToBeSaved) {
         ASSERT_TRUE(dialog.IsOpen());
         EXPECT_EQ(QuitDialog::GameInProgress(), !lost);
         EXPECT_EQ(body->ActiveInHierarchy(), !lost);
-        EXPECT_TRUE(Testing::FindBelow(dialog.UI, "Title")->ActiveInHierarchy());
+        EXPECT_TRUE(title.ActiveInHierarchy());
+        if (lost) {
+            EXPECT_NEAR(GapBetween(title, stay), underTheLine, 1);
+        } else {
+            EXPECT_NEAR(GapBetween(*body, stay), underTheLine, 1);
+            EXPECT_GE(GapBetween(title, *body), 0);
+        }
         dialog.Back();
         EXPECT_FALSE(dialog.IsOpen());
     }
