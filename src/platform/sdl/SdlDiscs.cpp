@@ -122,7 +122,10 @@ bool SdlDiscs::Flush(SDL_Renderer* renderer) {
                 SDL_SetTextureColorMod(pending_, tint.r, tint.g, tint.b);
                 SDL_SetTextureAlphaMod(pending_, tint.a);
             }
-            ok = SDL_RenderCopy(renderer, pending_, nullptr, &b.to) == 0 && ok;
+            // Only the disc itself: the clear border only matters where the picture is sampled.
+            const SDL_Rect from{kBorder, kBorder, b.to.w - 2 * kBorder, b.to.h - 2 * kBorder};
+            const SDL_Rect to{b.to.x + kBorder, b.to.y + kBorder, from.w, from.h};
+            ok = SDL_RenderCopy(renderer, pending_, &from, &to) == 0 && ok;
         }
         blits_.clear();
         if (!ok) Common::Log::Error("SDL_RenderCopy failed for discs: {}", SDL_GetError());
