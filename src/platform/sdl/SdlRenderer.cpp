@@ -13,7 +13,9 @@ namespace {
 float Len(float x, float y) { return std::sqrt(x * x + y * y); }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
+    known_.reserve(64);  // the game's component types, so that none allocates mid-game
+}
 
 void SdlRenderer::Render(const Scene& scene) {
     int w = 0, h = 0;
@@ -39,14 +41,35 @@ void SdlRenderer::Render(const Scene& scene, int w, int h) {
     text_.EndPass();
 }
 
+SdlRenderer::Drawn SdlRenderer::KindOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    for (const KnownType& k : known_)
+        if (k.type == type) return k.kind;
+    const Drawn kind = dynamic_cast<const SpriteRenderer*>(&c) ? Drawn::Sprite
+                       : dynamic_cast<const TextLabel*>(&c)    ? Drawn::Label
+                                                               : Drawn::Nothing;
+    known_.push_back({type, kind});
+    return kind;
+}
+
 void SdlRenderer::Collect(const SceneObject& obj) {
     if (!obj.ActiveSelf()) return;
     for (const auto& c : obj.Components()) {
         if (!c->enabled) continue;
-        if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
-            sprites_.push_back({s->order, int(sprites_.size()), s});
-        else if (auto* l = dynamic_cast<const TextLabel*>(c.get()))
-            labels_.push_back({l->order, int(labels_.size()), l});
+        switch (KindOf(*c)) {
+            case Drawn::Sprite: {
+                const auto* s = static_cast<const SpriteRenderer*>(c.get());
+                sprites_.push_back({s->order, int(sprites_.size()), s});
+                break;
+            }
+            case Drawn::Label: {
+                const auto* l = static_cast<const TextLabel*>(c.get());
+                labels_.push_back({l->order, int(labels_.size()), l});
+                break;
+            }
+            case Drawn::Nothing:
+                break;
+        }
     }
     for (const auto& child : obj.Children()) Collect(*child);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <typeinfo>
 #include <vector>
 
 #include "common/Scene.h"
@@ -43,6 +44,16 @@ public:
     Stats LastStats() const { return stats_; }
 
 private:
+    // What a component draws as, learnt once per type: dynamic_cast compares type names up the class
+    // tree, which for every component of thousands of balls was a tenth of drawing a frame.
+    enum class Drawn : unsigned char { Nothing, Sprite, Label };
+    Drawn KindOf(const Common::Component& c);
+    struct KnownType {
+        const std::type_info* type;
+        Drawn kind;
+    };
+    std::vector<KnownType> known_;
+
     void Collect(const Common::SceneObject& obj);
     // Clips to the sides of the camera's framed rectangle when they lie inside the output; true if a clip was
     // set.
