@@ -93,9 +93,9 @@ protected:
 
 SDL_Color Colour(std::mt19937& rng, bool blended) {
     // Few colours, so that neighbours often share one and are filled together.
-    static constexpr SDL_Color kOpaque[] = {{250, 20, 30, 255}, {10, 200, 90, 255}, {40, 60, 230, 255}};
-    static constexpr SDL_Color kSeeThrough[] = {{250, 20, 30, 115}, {10, 200, 90, 31}, {255, 255, 255, 1}};
-    return (blended ? kSeeThrough : kOpaque)[rng() % 3];
+    static constexpr Uint8 kColours[3][4] = {{250, 20, 30, 115}, {10, 200, 90, 31}, {255, 255, 255, 1}};
+    const Uint8* c = kColours[rng() % 3];
+    return {c[0], c[1], c[2], blended ? c[3] : Uint8(255)};
 }
 
 TEST_F(SdlSoftwareFillTest, RandomTrianglesLeaveSdlsPixels) {
