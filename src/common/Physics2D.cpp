@@ -36,10 +36,16 @@ struct Collider2D::Body {
     std::vector<Collider2D*> touching;  // a probe's trigger contacts as of the last step
     int treeProxy = b2_nullNode;        // in the ray-cast tree of treeLayer
     int treeLayer = -1;
-    GridEntry entry;  // in the grid instead of a tree, for a shape on gridLayer
+    // In the grid instead of a tree, for a shape on gridLayer. Also holds, listed or not, the order of adding
+    // to the world (of equal hits, the lowest is reported) and the layer as last told.
+    GridEntry entry;
     int gridLayer = -1;
-    std::uint64_t serial = 0;  // order of adding to the world: of equal hits, the lowest is reported
-    int staleLayer = -1;       // queued for a refresh of that layer's tree
+    int staleLayer = -1;  // queued for a refresh of that layer's tree
+    // Where the last sync put the shape. A probe's Box2D body, seen only by ray casts through its layer's
+    // tree, takes a new position when that tree is refreshed (posePending), not at every step.
+    b2Transform pose{b2Vec2_zero, b2Rot(0)};
+    float angle = 0;
+    bool posePending = false;
 };
 
 namespace {
@@ -61,7 +67,8 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
     std::vector<std::pair<Collider2D*, Collider2D*>> began, delivering;
     std::uint32_t layerMask[32];
     LayerTree trees[32];
-    std::uint32_t occupied = 0;  // layers whose tree has proxies or pending refreshes
+    // Layers whose tree has proxies, whose shapes are in the grid, or that have refreshes pending.
+    std::uint32_t treeLayers = 0, listedLayers = 0, staleLayers = 0;
     std::vector<Collider2D*> probes;
     std::vector<Collider2D*> moved;        // to sync at the next step, each once
     int targetCount[32] = {};              // enabled colliders with trigger contacts, not probes, per layer
@@ -102,19 +109,29 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
         return (fa.maskBits & fb.categoryBits) != 0 && (fb.maskBits & fa.categoryBits) != 0;
     }
 
+    // Keeps the layer masks as the counts of that layer's tree.
+    void Recount(int layer) {
+        const LayerTree& t = trees[layer];
+        const std::uint32_t bit = LayerBit(layer);
+        treeLayers = t.proxies > 0 ? treeLayers | bit : treeLayers & ~bit;
+        listedLayers = t.listed > 0 ? listedLayers | bit : listedLayers & ~bit;
+        staleLayers = t.stale.empty() ? staleLayers & ~bit : staleLayers | bit;
+    }
     void MarkStale(Collider2D* c) {
         Collider2D::Body& b = *c->body();
         if (b.staleLayer >= 0) return;
         b.staleLayer = c->Object().layer;
         trees[b.staleLayer].stale.push_back(c);
-        occupied |= LayerBit(b.staleLayer);
+        staleLayers |= LayerBit(b.staleLayer);
     }
     void DropProxy(Collider2D::Body& b) {
         if (b.treeProxy == b2_nullNode) return;
-        trees[b.treeLayer].tree.DestroyProxy(b.treeProxy);
-        trees[b.treeLayer].proxies--;
+        const int layer = b.treeLayer;
+        trees[layer].tree.DestroyProxy(b.treeProxy);
+        trees[layer].proxies--;
         b.treeProxy = b2_nullNode;
         b.treeLayer = -1;
+        Recount(layer);
     }
     void CountTarget(Collider2D::Body& b, int layer) {
         if (b.targetLayer == layer) return;
@@ -124,19 +141,27 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
     }
     void Unlist(Collider2D::Body& b) {
         if (b.gridLayer < 0) return;
+        const int layer = b.gridLayer;
         grid.Remove(b.entry);
-        trees[b.gridLayer].listed--;
+        trees[layer].listed--;
         b.gridLayer = -1;
+        Recount(layer);
     }
     void Forget(Collider2D* c) {
         Collider2D::Body& b = *c->body();
         DropProxy(b);
         Unlist(b);
-        if (b.staleLayer >= 0) std::erase(trees[b.staleLayer].stale, c);
+        if (b.staleLayer >= 0) {
+            std::erase(trees[b.staleLayer].stale, c);
+            Recount(b.staleLayer);
+        }
         b.staleLayer = -1;
     }
-    void Refresh(int layer) {
-        if (!trees[layer].stale.empty()) RefreshStale(layer);
+    // Brings the trees and grid of these layers up to date. A refresh may queue a collider that changed
+    // layer on its new one: that one too, if asked for.
+    void Refresh(std::uint32_t layers) {
+        for (std::uint32_t m = layers & staleLayers; m != 0; m = layers & staleLayers)
+            RefreshStale(std::countr_zero(m));
     }
     void RefreshStale(int layer) {
         LayerTree& t = trees[layer];
@@ -155,6 +180,10 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
                 MarkStale(c);
                 continue;
             }
+            if (b.posePending) {
+                b.body->SetTransform(b.pose.p, b.angle);
+                b.posePending = false;
+            }
             b2AABB box;
             b.fixture->GetShape()->ComputeAABB(&box, b.body->GetTransform(), 0);
             if ((gridLayers & LayerBit(layer)) && !c->probe) {
@@ -162,6 +191,7 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
                 b.gridLayer = -1;
                 b.entry.layerBit = LayerBit(layer);
                 b.entry.triggers = c->triggers;
+                CopyShape(b);
                 if (grid.Insert(b.entry,
                                 {box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y})) {
                     b.gridLayer = layer;
@@ -172,6 +202,7 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
             } else {
                 Unlist(b);
             }
+            b.entry.shape.sides = 0;  // Box2D's own test, through the fixture
             if (b.treeProxy != b2_nullNode && b.treeLayer == layer) {
                 t.tree.MoveProxy(b.treeProxy, box, b2Vec2_zero);
             } else {
@@ -182,9 +213,26 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
             }
         }
         t.stale.clear();
-        if (t.proxies == 0 && t.listed == 0) occupied &= ~LayerBit(layer);
+        Recount(layer);
+    }
+    // The grid tests a polygon from its copy in the entry.
+    static void CopyShape(Collider2D::Body& b) {
+        GridConvex& k = b.entry.shape;
+        k.sides = 0;
+        if (b.fixture->GetType() != b2Shape::e_polygon) return;
+        const auto& poly = *static_cast<const b2PolygonShape*>(b.fixture->GetShape());
+        const b2Transform& xf = b.body->GetTransform();
+        k.px = xf.p.x;
+        k.py = xf.p.y;
+        k.s = xf.q.s;
+        k.c = xf.q.c;
+        for (int i = 0; i < poly.m_count; ++i)
+            k.side[i] = {poly.m_vertices[i].x, poly.m_vertices[i].y, poly.m_normals[i].x,
+                         poly.m_normals[i].y};
+        k.sides = poly.m_count;
     }
 };
+static_assert(b2_maxPolygonVertices <= GridConvex::kMaxSides);
 
 namespace {
 
@@ -202,37 +250,77 @@ b2BodyType ToB2(BodyType t) {
 
 Physics2D* CurrentPhysics() { return Scene::Current() ? &Scene::Current()->Physics() : nullptr; }
 
+// Box2D's polygon ray cast over the whole segment p1..p2, step for step: the same operations in the same
+// order, so the same fraction and normal to the last bit, from the entry's copy of the shape.
+bool CastConvex(const GridConvex& k, b2Vec2 p1, b2Vec2 p2, float& fraction, b2Vec2& normal) {
+    // The segment in the polygon's frame.
+    const float ax = p1.x - k.px, ay = p1.y - k.py, bx = p2.x - k.px, by = p2.y - k.py;
+    const float ux = k.c * ax + k.s * ay, uy = -k.s * ax + k.c * ay;
+    const float vx = k.c * bx + k.s * by, vy = -k.s * bx + k.c * by;
+    const float dx = vx - ux, dy = vy - uy;
+    float lower = 0, upper = 1;
+    int index = -1;
+    for (int i = 0; i < k.sides; ++i) {
+        const GridConvex::Side& e = k.side[i];
+        // Along the segment at a: dot(n, u + a d - point) = 0.
+        const float num = e.nx * (e.x - ux) + e.ny * (e.y - uy);
+        const float den = e.nx * dx + e.ny * dy;
+        if (den == 0.0f) {
+            if (num < 0.0f) return false;  // alongside the side, outside it
+        } else if (den < 0.0f && num < lower * den) {
+            lower = num / den;  // goes in through this side
+            index = i;
+        } else if (den > 0.0f && num < upper * den) {
+            upper = num / den;  // comes out through this side
+        }
+        if (upper < lower) return false;
+    }
+    if (index < 0) return false;
+    fraction = lower;
+    const GridConvex::Side& e = k.side[index];
+    normal.Set(k.c * e.nx - k.s * e.ny, k.s * e.nx + k.c * e.ny);
+    return true;
+}
+
 // The closest hit over trees and grid. Of hits at the same fraction the collider added first wins, whatever
 // order the trees and the grid offer them in.
 struct ClosestHit {
     const b2DynamicTree* tree = nullptr;
     std::uint32_t mask;
+    b2Vec2 p1, p2;
     Collider2D* collider = nullptr;
     std::uint64_t serial = 0;
     b2Vec2 normal;
     float fraction = 1;
 
-    // The shape's exact test is Box2D's own, over the whole segment whichever path offers it and whatever
-    // was met before: with a shorter clip Box2D may refuse a hit grazing a corner at the clip, so the answer
-    // would hang on the order the shapes come in.
-    void Consider(Collider2D* c, const b2RayCastInput& input) {
-        if ((LayerBit(c->Object().layer) & mask) == 0) return;  // moved layer since: go on
-        b2RayCastOutput out;
-        const b2RayCastInput whole{input.p1, input.p2, 1};
-        if (!c->body()->fixture->RayCast(&out, whole, 0)) return;
-        const std::uint64_t s = c->body()->serial;
-        if (collider && (out.fraction > fraction || (out.fraction == fraction && s > serial))) return;
-        collider = c;
-        serial = s;
-        normal = out.normal;
-        fraction = out.fraction;
+    // The shape's exact test is Box2D's own (or its copy for a polygon in the grid), over the whole segment
+    // whichever path offers it and whatever was met before: with a shorter clip Box2D may refuse a hit
+    // grazing a corner at the clip, so the answer would hang on the order the shapes come in.
+    void Consider(GridEntry& e) {
+        if ((e.layerNow & mask) == 0) return;  // moved layer since: go on
+        float f;
+        b2Vec2 n;
+        if (e.shape.sides > 0) {
+            if (!CastConvex(e.shape, p1, p2, f, n)) return;
+        } else {
+            b2RayCastOutput out;
+            if (!e.collider->body()->fixture->RayCast(&out, {p1, p2, 1}, 0)) return;
+            f = out.fraction;
+            n = out.normal;
+        }
+        if (collider && (f > fraction || (f == fraction && e.serial > serial))) return;
+        collider = e.collider;
+        serial = e.serial;
+        normal = n;
+        fraction = f;
     }
     // The clip for what is still to be tested: up to the best fraction, kept above zero so that a tie at
     // the origin is still offered (the tree stops at a clip of zero).
     float Clip() const { return collider ? std::max(fraction, std::numeric_limits<float>::min()) : 1.0f; }
 
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-        Consider(static_cast<Collider2D*>(tree->GetUserData(proxyId)), input);
+        Collider2D* c = static_cast<Collider2D*>(tree->GetUserData(proxyId));
+        Consider(c->body()->entry);
         return std::min(input.maxFraction, Clip());  // the tree reports in no order
     }
 };
@@ -279,30 +367,23 @@ RaycastHit2D Physics2D::Cast(Vec2 origin, Vec2 direction, float distance, std::u
     ClosestHit cb;
     cb.mask = layerMask;
     b2RayCastInput input;
-    input.p1 = ToB2(origin);
-    input.p2 = ToB2({origin.x + d.x * distance, origin.y + d.y * distance});
+    input.p1 = cb.p1 = ToB2(origin);
+    input.p2 = cb.p2 = ToB2({origin.x + d.x * distance, origin.y + d.y * distance});
     input.maxFraction = 1;
     if (!((input.p2 - input.p1).LengthSquared() > 0))
         return {};  // lost in float rounding far from the origin
     World& w = *world_;
-    bool gridded = false;
-    for (std::uint32_t m = layerMask & w.occupied; m != 0; m &= m - 1) {
-        const int layer = std::countr_zero(m);
-        LayerTree& t = w.trees[layer];
-        w.Refresh(layer);
-        gridded |= t.listed > 0;
-        if (t.proxies == 0) continue;
+    w.Refresh(layerMask);
+    for (std::uint32_t m = layerMask & w.treeLayers; m != 0; m &= m - 1) {
+        LayerTree& t = w.trees[std::countr_zero(m)];
         cb.tree = &t.tree;
         input.maxFraction = cb.Clip();
         t.tree.RayCast(&cb, input);
     }
-    if (gridded) {
+    if (layerMask & w.listedLayers) {
         input.maxFraction = cb.Clip();
         const b2Vec2 end = input.p1 + input.maxFraction * (input.p2 - input.p1);
-        w.grid.Walk(input.p1.x, input.p1.y, end.x, end.y, layerMask, [&](Collider2D* c) {
-            cb.Consider(c, input);
-            input.maxFraction = cb.Clip();
-        });
+        w.grid.Walk(input.p1.x, input.p1.y, end.x, end.y, layerMask, [&cb](GridEntry& e) { cb.Consider(e); });
     }
     if (!cb.collider) return {};
     RaycastHit2D hit;
@@ -323,6 +404,7 @@ void Physics2D::SetGrid(Vec2 origin, float cell, int columns, int rows, std::uin
     const std::uint32_t touched = w.gridLayers | layers;
     w.gridLayers = layers;
     for (LayerTree& t : w.trees) t.listed = 0;
+    w.listedLayers = 0;
     for (Collider2D* c : w.colliders) {
         Collider2D::Body& b = *c->body_;
         b.gridLayer = -1;  // the new cells listed nothing
@@ -346,7 +428,8 @@ void Physics2D::ReserveBodies(std::size_t more, std::uint32_t layers) {
     w.probes.reserve(w.bodiesMade);
     w.moved.reserve(w.bodiesMade);
     for (int layer = 0; layer < 32; ++layer)
-        if (w.trees[layer].stale.capacity() > 0 || ((w.occupied | layers) & LayerBit(layer)))
+        if (w.trees[layer].stale.capacity() > 0 ||
+            ((w.treeLayers | w.listedLayers | w.staleLayers | layers) & LayerBit(layer)))
             w.trees[layer].stale.reserve(w.bodiesMade);
 }
 
@@ -368,7 +451,7 @@ void Physics2D::Add(Collider2D* c) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(c);
     b->body = world_->world.CreateBody(&def);
     b->index = world_->colliders.size();
-    b->serial = ++world_->added;
+    b->entry.serial = ++world_->added;
     b->entry.collider = c;
     world_->colliders.push_back(c);
     if (c->probe) {
@@ -384,6 +467,7 @@ void Physics2D::Add(Collider2D* c) {
 void Physics2D::Moved(Collider2D* c, bool onlyPosition) {
     Collider2D::Body* b = c->body_;
     if (!b) return;
+    if (!onlyPosition) b->entry.layerNow = LayerBit(c->Object().layer);
     b->wholly |= !onlyPosition;
     if (b->queued) return;
     b->queued = true;
@@ -548,11 +632,18 @@ void Physics2D::Sync(Collider2D* c) {
         w.changed |= live;
     }
     const Vec3 p = obj.WorldPosition();
-    const float angle = wholly ? obj.WorldRotation() * kDeg2Rad : b.body->GetAngle();
-    const b2Transform& t = b.body->GetTransform();
+    const float angle = wholly ? obj.WorldRotation() * kDeg2Rad : b.angle;
     const b2Vec2 at = ToB2(p.xy());
-    if (t.p.x != at.x || t.p.y != at.y || b.body->GetAngle() != angle) {
-        b.body->SetTransform(at, angle);
+    if (b.pose.p.x != at.x || b.pose.p.y != at.y || b.angle != angle) {
+        if (c->probe && angle == b.angle) {  // the turn, and so its sine and cosine, as they were
+            b.pose.p = at;
+            b.posePending = true;
+        } else {
+            b.body->SetTransform(at, angle);
+            b.pose = b.body->GetTransform();
+            b.angle = angle;
+            b.posePending = false;
+        }
         w.MarkStale(c);
         w.changed |= live;
     }
@@ -573,28 +664,30 @@ void Physics2D::ProbeContacts(std::uint32_t targets) {
         Collider2D::Body& b = *c->body_;
         if (!b.enabled || !b.synced || !b.fixture) continue;
         const b2Shape* shape = b.fixture->GetShape();
-        const b2Transform& xf = b.body->GetTransform();
+        const b2Transform& xf = b.pose;
         b2AABB box;
-        shape->ComputeAABB(&box, xf, 0);
+        if (shape->GetType() == b2Shape::e_circle) {  // Box2D's own sums, without the call
+            const auto& circle = *static_cast<const b2CircleShape*>(shape);
+            const b2Vec2 at = xf.p + b2Mul(xf.q, circle.m_p);
+            box.lowerBound.Set(at.x - circle.m_radius, at.y - circle.m_radius);
+            box.upperBound.Set(at.x + circle.m_radius, at.y + circle.m_radius);
+        } else {
+            shape->ComputeAABB(&box, xf, 0);
+        }
         w.overlapping.clear();
         const std::uint32_t wanted = w.layerMask[c->Object().layer] & targets;
-        std::uint32_t gridded = 0;
-        for (std::uint32_t m = wanted; m != 0; m &= m - 1) {
-            w.Refresh(std::countr_zero(m));
-            if (w.trees[std::countr_zero(m)].listed > 0) gridded |= m & -m;
-        }
+        w.Refresh(wanted);
+        const std::uint32_t gridded = wanted & w.listedLayers;
         auto consider = [&](Collider2D* o) {
             if (o == c || !o->triggers || o->probe) return;
-            if (b2TestOverlap(shape, 0, o->body()->fixture->GetShape(), 0, xf,
-                              o->body()->body->GetTransform()))
+            if (b2TestOverlap(shape, 0, o->body()->fixture->GetShape(), 0, xf, o->body()->pose))
                 w.overlapping.push_back(o);
         };
         if (gridded != 0)
             w.grid.Overlap({box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y}, gridded,
-                           true, consider);
-        for (std::uint32_t m = wanted; m != 0; m &= m - 1) {
+                           true, [&](GridEntry& e) { consider(e.collider); });
+        for (std::uint32_t m = wanted & w.treeLayers; m != 0; m &= m - 1) {
             LayerTree& t = w.trees[std::countr_zero(m)];
-            if (t.proxies == 0) continue;
             struct Query {
                 const b2DynamicTree& tree;
                 decltype(consider)& f;

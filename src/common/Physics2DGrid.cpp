@@ -1,6 +1,7 @@
 #include "common/Physics2DGrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Ostrelle::Common {
 
@@ -8,13 +9,13 @@ void Physics2DGrid::SetCells(float originX, float originY, float cell, int colum
     auto drop = [](GridEntry* e) {
         while (e) {
             GridEntry* next = e->next;
-            *e = GridEntry{.collider = e->collider};
+            e->prev = e->next = nullptr;
+            e->cell = -1;
             e = next;
         }
     };
     for (GridEntry* head : heads_) drop(head);
-    drop(wide_);
-    wide_ = nullptr;
+    for (std::size_t i = 0; i < wideCount_; ++i) wide_[i]->cell = -1;
     wideCount_ = 0;
     cellTriggers_ = 0;
     const bool usable = cell > 0 && columns > 0 && rows > 0;
@@ -24,9 +25,12 @@ void Physics2DGrid::SetCells(float originX, float originY, float cell, int colum
     inv_ = 1 / cell_;
     columns_ = usable ? columns : 0;
     rows_ = usable ? rows : 0;
+    endX_ = ox_ + cell_ * float(columns_);
+    endY_ = oy_ + cell_ * float(rows_);
     heads_.assign(std::size_t(columns_) * std::size_t(rows_), nullptr);
     listed_ = 0;
     reach_ = 0;
+    slackReach_ = reach_ + cell_ * 1e-3f;
     reachStale_ = false;
 }
 
@@ -44,42 +48,51 @@ bool Physics2DGrid::Insert(GridEntry& e, const GridBox& box) {
                          box.maxY - (bottom + cell_), 0.0f});
         if (over <= cell_) e.cell = row * columns_ + col;
     }
+    e.prev = e.next = nullptr;
     if (e.cell == GridEntry::kWide) {
         if (wideCount_ == kMaxWide) {
             e.cell = -1;
             return false;
         }
+        e.overhang = 0;
+        e.wideSlot = int(wideCount_);
+        wide_[wideCount_] = &e;
+        wideBox_[wideCount_] = box;
         ++wideCount_;
-        over = 0;
-        e.box[0] = box.minX;
-        e.box[1] = box.minY;
-        e.box[2] = box.maxX;
-        e.box[3] = box.maxY;
+        ++listed_;
+        return true;
     }
     e.overhang = over;
-    e.prev = nullptr;
-    GridEntry*& head = Head(e);
+    GridEntry*& head = heads_[std::size_t(e.cell)];
     e.next = head;
     if (e.next) e.next->prev = &e;
     head = &e;
     ++listed_;
-    if (e.triggers && e.cell != GridEntry::kWide) ++cellTriggers_;
-    if (!reachStale_) reach_ = std::max(reach_, over);
+    if (e.triggers) ++cellTriggers_;
+    if (!reachStale_ && over > reach_) {
+        reach_ = over;
+        slackReach_ = reach_ + cell_ * 1e-3f;
+    }
     return true;
 }
 
 void Physics2DGrid::Remove(GridEntry& e) {
     if (!e.Listed()) return;
-    if (e.prev)
-        e.prev->next = e.next;
-    else
-        Head(e) = e.next;
-    if (e.next) e.next->prev = e.prev;
-    if (e.triggers && e.cell != GridEntry::kWide) --cellTriggers_;
-    if (e.cell == GridEntry::kWide)
-        --wideCount_;
-    else if (e.overhang >= reach_)
-        reachStale_ = true;
+    if (e.cell == GridEntry::kWide) {
+        const std::size_t slot = std::size_t(e.wideSlot), last = --wideCount_;
+        wide_[slot] = wide_[last];
+        wideBox_[slot] = wideBox_[last];
+        wide_[slot]->wideSlot = int(slot);
+        wide_[last] = nullptr;
+    } else {
+        if (e.prev)
+            e.prev->next = e.next;
+        else
+            heads_[std::size_t(e.cell)] = e.next;
+        if (e.next) e.next->prev = e.prev;
+        if (e.triggers) --cellTriggers_;
+        if (e.overhang >= reach_) reachStale_ = true;
+    }
     e.prev = e.next = nullptr;
     e.cell = -1;
     --listed_;
@@ -90,7 +103,8 @@ float Physics2DGrid::Recount() {
     for (GridEntry* head : heads_)
         for (GridEntry* e = head; e; e = e->next) reach_ = std::max(reach_, e->overhang);
     reachStale_ = false;
-    return reach_;
+    slackReach_ = reach_ + cell_ * 1e-3f;
+    return slackReach_;
 }
 
 }  // namespace Ostrelle::Common

@@ -74,8 +74,7 @@ std::vector<Cast> CastsOver(const Playfield& f, std::mt19937& rng) {
     return casts;
 }
 
-void ExpectSameAnswers(Playfield& f, const std::vector<Cast>& casts) {
-    Physics2D& physics = f.scene.Physics();
+void ExpectSameAnswers(Physics2D& physics, const std::vector<Cast>& casts) {
     std::vector<RaycastHit2D> gridded;
     for (const Cast& c : casts) gridded.push_back(physics.Cast(c.origin, c.direction, c.distance, c.mask));
     ASSERT_GT(physics.GridShapes(), 20u) << "the bricks are in the grid";
@@ -107,7 +106,7 @@ TEST_P(BrickGridCast, GivesTheTreesAnswerOnASettledGrid) {
     std::mt19937 rng(GetParam().seed);
     FillGrid(f, rng);
     f.Frames(2);
-    ExpectSameAnswers(f, CastsOver(f, rng));
+    ExpectSameAnswers(f.scene.Physics(), CastsOver(f, rng));
 }
 
 TEST_P(BrickGridCast, GivesTheTreesAnswerWhileTheGridSlides) {
@@ -117,13 +116,64 @@ TEST_P(BrickGridCast, GivesTheTreesAnswerWhileTheGridSlides) {
     f.Frames(2);
     f.gm->MoveGrid();
     f.RunFor(0.23);  // part of the way down: every brick off its cell
-    ExpectSameAnswers(f, CastsOver(f, rng));
+    ExpectSameAnswers(f.scene.Physics(), CastsOver(f, rng));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BrickGridCast,
                          ::testing::Values(PlayfieldOptions{true, 7, 450, 800},
                                            PlayfieldOptions{true, 8, 1080, 2340},
                                            PlayfieldOptions{true, 9, 768, 1024}));
+
+// The grid tests polygons from its own copy of them, Box2D's sums redone; the trees keep Box2D's own test.
+// Every brick template, as made and turned and scaled by what holds it (which the game never does, but a
+// copy must follow), gives the same bits both ways: casts from anywhere near, from inside, through its
+// corners and along its sides.
+TEST(BrickGridCast, CopiedShapesGiveBox2DsAnswerForEveryBrickTemplate) {
+    Scene scene;
+    scene.Physics().SetGrid({-2, -2}, 1, 44, 8, LayerBit(BRICK_LAYER));
+    const auto templates = MakeBrickTemplates();
+    struct Hold {
+        float degrees, scale;
+    };
+    const Hold holds[] = {{0, 1}, {0, 0.61f}, {90, 0.8f}, {30, 1.1f}, {-137.5f, 0.7f}};
+    std::vector<Vec2> centres;
+    for (std::size_t t = 0; t < templates.size(); ++t)
+        for (std::size_t h = 0; h < std::size(holds); ++h) {
+            const Vec2 at{float(centres.size()) * 1.7f, 1.5f};
+            SceneObject* holder = scene.CreateObject("holder");
+            holder->SetWorldPosition({at.x, at.y, 0});
+            holder->SetLocalRotation(holds[h].degrees);
+            holder->SetLocalScale({holds[h].scale, holds[h].scale, 1});
+            scene.Instantiate(templates[t], holder)->SetLocalPosition({});  // a copy lands at the origin
+            centres.push_back(at);
+        }
+    scene.RunFrame(0.02);
+
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> near(-0.9f, 0.9f), angle(0, 2 * kPi), reach(0.02f, 2.5f);
+    std::uniform_int_distribution<int> corner(0, 3);
+    const std::uint32_t mask = LayerBit(BRICK_LAYER);
+    std::vector<Cast> casts;
+    for (const Vec2 c : centres) {
+        for (int i = 0; i < 300; ++i) {
+            const float t = angle(rng);
+            casts.push_back(
+                {{c.x + near(rng), c.y + near(rng)}, {std::cos(t), std::sin(t)}, reach(rng), mask});
+        }
+        // At and along the unturned square's corners and sides (a triangle shares three of them).
+        for (int i = 0; i < 100; ++i) {
+            const int k = corner(rng);
+            const Vec2 at{c.x + ((k & 1) ? 0.5f : -0.5f), c.y + ((k & 2) ? 0.5f : -0.5f)};
+            const Vec2 along[] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+            const Vec2 d = along[std::size_t(i) % std::size(along)] * (i % 8 < 4 ? 1.0f : -1.0f);
+            casts.push_back({at - d * 1.5f, d, 3, mask});
+            const float t = angle(rng);
+            const Vec2 aim{std::cos(t), std::sin(t)};
+            casts.push_back({at - aim * 1.2f, aim, 1.2f + near(rng) * 0.1f, mask});
+        }
+    }
+    ExpectSameAnswers(scene.Physics(), casts);
+}
 
 // Two shapes met at the same fraction: the one added first is reported, on any layers, through the grid
 // or the trees, whichever was made on which layer first.
