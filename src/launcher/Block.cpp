@@ -104,25 +104,40 @@ void Block::ReSet() {
     SetColor(GetColorFromCount(_count));
 }
 
+bool Block::StepPunch() {
+    const float h = punchTime_ * 0.5f;
+    while (!(punchElapsed_ < h)) {
+        if (punchGrowing_) return false;
+        punchGrowing_ = true;
+        punchElapsed_ = 0;
+    }
+    punchElapsed_ += Time::deltaTime();
+    const float k = std::clamp(punchElapsed_ / h, 0.0f, 1.0f);
+    const Vec3 small = startScale * (1 - punchAmplitude_);
+    spriteRenderer->Object().SetLocalScale(punchGrowing_ ? small + (startScale - small) * k
+                                                         : startScale + (small - startScale) * k);
+    ShowFlash(punchTime_);
+    punchFrame_ = Time::frameCount();
+    return true;
+}
+
 Routine Block::DOPunchScaleCoroutine(float amplitude, float time) {
-    SceneObject& sprite = spriteRenderer->Object();
-    const float h = time * 0.5f;
-    const Vec3 small = startScale * (1 - amplitude);
-    float e = 0;
-    while (e < h) {
-        e += Time::deltaTime();
-        sprite.SetLocalScale(startScale + (small - startScale) * std::clamp(e / h, 0.0f, 1.0f));
-        ShowFlash(time);
-        co_await NextFrame{};
+    // Cleared however the routine ends, stopped with its object too.
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(punching_);
+    punchAmplitude_ = amplitude;
+    punchTime_ = time;
+    punchElapsed_ = 0;
+    punchGrowing_ = false;
+    while (StepPunch()) {
+        do {
+            co_await NextFrame{};
+        } while (punchFrame_ == Time::frameCount());  // a hit took this frame's step already
     }
-    e = 0;
-    while (e < h) {
-        e += Time::deltaTime();
-        sprite.SetLocalScale(small + (startScale - small) * std::clamp(e / h, 0.0f, 1.0f));
-        ShowFlash(time);
-        co_await NextFrame{};
-    }
-    sprite.SetLocalScale(startScale);
+    spriteRenderer->Object().SetLocalScale(startScale);
     ShowFlash(time);
 }
 
@@ -140,7 +155,14 @@ void Block::BallHit(Ball& /*ball*/) {
     SetCount(_count);
     SetColor(GetColorFromCount(_count));
     lastHit_ = Time::time();
-    if (spriteRenderer) StartRoutine(DOPunchScaleCoroutine(0.1f, 0.1f));
+    // One punch at a time: a second routine would write the same scales as this one started over, after it.
+    if (punching_) {
+        punchElapsed_ = 0;
+        punchGrowing_ = false;
+        StepPunch();  // its first step at once, as a new routine's
+    } else if (spriteRenderer) {
+        StartRoutine(DOPunchScaleCoroutine(0.1f, 0.1f));
+    }
     if (_count > 0) return;
 
     OnDestroyedByBall.Raise(this);

@@ -1,6 +1,7 @@
 // A numbered brick: every hit lowers the number and scores; at zero it breaks and goes back to its pool.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "common/Component.h"
@@ -16,8 +17,8 @@ public:
     Common::SpriteRenderer* spriteRenderer =
         nullptr;  // on a child object, so the punch leaves the number alone
     Common::TextLabel* number = nullptr;
-    // A white copy of the sprite's shape over it (a child of the sprite, so it punches with it): lit at a hit,
-    // faded out by the end of the punch. A look only.
+    // A white copy of the sprite's shape over it (a child of the sprite, so it punches with it): lit at a
+    // hit, faded out by the end of the punch. A look only.
     Common::SpriteRenderer* flash = nullptr;
     static constexpr float kFlashAlpha = 0.7f;
     int Type = 0;
@@ -68,6 +69,13 @@ public:
 private:
     void ShowFlash(float punchTime);
     double lastHit_ = -1;  // game time of the latest hit: overlapping punches all fade the same flash
+    // The running punch (one at a time; a hit starts it over): its shape, how far into its half it is, and
+    // the frame of its latest step.
+    bool StepPunch();  // false: it is over
+    bool punching_ = false;
+    bool punchGrowing_ = false;
+    float punchAmplitude_ = 0, punchTime_ = 0, punchElapsed_ = 0;
+    std::uint64_t punchFrame_ = 0;
 };
 
 }  // namespace Ostrelle::Tarvix

@@ -146,7 +146,9 @@ TEST(Block, PunchShrinksToNinetyPercentAndEndsAtTheStartScale) {
     EXPECT_EQ(f.scene.RunningRoutineCount(brick), 0u);
 }
 
-TEST(Block, TwoOverlappingPunchesEndAtTheStartScale) {
+// A hit during a punch starts the running punch over: one routine, a whole punch from the latest hit, and
+// the start scale at its end.
+TEST(Block, AHitDuringAPunchStartsItOverAndItEndsAtTheStartScale) {
     Playfield f;
     Block* brick = f.PlaceBrick(1, 1, 10);
     SceneObject& sprite = brick->spriteRenderer->Object();
@@ -154,11 +156,20 @@ TEST(Block, TwoOverlappingPunchesEndAtTheStartScale) {
     brick->BallHit(*f.player->balls[0]);
     f.Frames(2);
     brick->BallHit(*f.player->balls[0]);
-    EXPECT_EQ(f.scene.RunningRoutineCount(brick), 2u);
-    f.Frames(12);
+    EXPECT_EQ(f.scene.RunningRoutineCount(brick), 1u);
+    // A third of the shrink at once, from the start scale (the first punch stood at 90 %).
+    EXPECT_NEAR(sprite.LocalScale().x, start.x * (1 - 0.1f / 3), 1e-5f) << "one step into a new shrink";
+    f.Frames(4);
+    EXPECT_EQ(f.scene.RunningRoutineCount(brick), 1u) << "still punching";
+    EXPECT_LT(sprite.LocalScale().x, start.x);
+    f.Frames(8);
     EXPECT_EQ(f.scene.RunningRoutineCount(brick), 0u);
     EXPECT_EQ(sprite.LocalScale(), start);
     EXPECT_EQ(brick->_count, 8);
+
+    brick->BallHit(*f.player->balls[0]);
+    EXPECT_EQ(f.scene.RunningRoutineCount(brick), 1u) << "a hit after the punch starts a new one";
+    EXPECT_LT(sprite.LocalScale().x, start.x);
 }
 
 double Luminance(const Rgba& c) {
