@@ -91,18 +91,16 @@ bool SceneObject::IsDescendantOf(const SceneObject* other) const {
 }
 
 Vec3 SceneObject::TransformPoint(const Vec3& local) const {
-    const Vec3 p = localPosition_ + Rotate(Vec3::Scale(localScale_, local), localRotation_);
-    return parent_ ? parent_->TransformPoint(p) : p;
+    Vec3 p = local;
+    for (const SceneObject* o = this; o; o = o->parent_)
+        p = o->localPosition_ + Rotate(Vec3::Scale(o->localScale_, p), o->localRotation_);
+    return p;
 }
 
 Vec3 SceneObject::InverseTransformPoint(const Vec3& world) const {
     const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
     const Vec3 r = Rotate(inParent - localPosition_, -localRotation_);
     return {SafeDiv(r.x, localScale_.x), SafeDiv(r.y, localScale_.y), SafeDiv(r.z, localScale_.z)};
-}
-
-Vec3 SceneObject::WorldPosition() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void SceneObject::SetWorldPosition(const Vec3& world) {

@@ -59,7 +59,7 @@ public:
     SceneObject* FindChild(std::string_view childName) const;
     bool IsDescendantOf(const SceneObject* other) const;
 
-    Vec3 WorldPosition() const;
+    Vec3 WorldPosition() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
     void SetWorldPosition(const Vec3& world);
     float WorldRotation() const;
     Vec3 WorldScale() const;  // product of the scales up the chain
