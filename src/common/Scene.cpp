@@ -107,6 +107,7 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
     auto obj = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* raw = obj.get();
     raw->parent_ = parent;
+    raw->activeInHierarchy_ = !parent || parent->ActiveInHierarchy();
     (parent ? parent->children_ : roots_).push_back(std::move(obj));
     return raw;
 }

@@ -27,10 +27,10 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void SceneObject::MarkActiveInHierarchy(bool active) {
+    activeInHierarchy_ = active;
+    for (auto& ch : children_)
+        if (ch->activeSelf_) ch->MarkActiveInHierarchy(active);
 }
 
 void SceneObject::SetActive(bool active) {
@@ -38,7 +38,10 @@ void SceneObject::SetActive(bool active) {
     const bool parentActive = !parent_ || parent_->ActiveInHierarchy();
     activeSelf_ = active;
     scene_->TreeChanged();
-    if (parentActive) PropagateActive(active);
+    if (!parentActive) return;
+    // The whole subtree reads its new state before the first hook runs.
+    MarkActiveInHierarchy(active);
+    PropagateActive(active);
 }
 
 void SceneObject::PropagateActive(bool nowActive) {
@@ -69,12 +72,13 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     parent_ = newParent;
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
     scene_->TreeChanged();
+    const bool nowActive = activeSelf_ && (!newParent || newParent->ActiveInHierarchy());
+    if (nowActive != wasActive) MarkActiveInHierarchy(nowActive);
 
     if (worldPositionStays)
         SetWorldPosition(world);
     else
         Moved(true);
-    const bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive) PropagateActive(nowActive);
 }
 

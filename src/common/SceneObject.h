@@ -41,7 +41,7 @@ public:
     Scene& GetScene() const { return *scene_; }
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     // Raises OnEnable/OnDisable over the subtree whose effective state changes; deactivation stops routines.
     void SetActive(bool active);
 
@@ -94,6 +94,8 @@ private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> c);
     void PropagateActive(bool nowActive);
+    // Sets the kept hierarchy state of this object and of the descendants active on their own.
+    void MarkActiveInHierarchy(bool active);
     // turnedOrScaled false: only the world positions in the subtree changed.
     void Moved(bool turnedOrScaled);
 
@@ -104,6 +106,8 @@ private:
     Scene* scene_;
     SceneObject* parent_ = nullptr;
     bool activeSelf_ = true;
+    // Kept, not walked up to the root at each ask: it changes only through SetActive and SetParent.
+    bool activeInHierarchy_ = true;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     // A copy made ahead (Scene::MakeAhead): its subtree's components in the order they were added, known to

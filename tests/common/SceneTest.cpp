@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,53 @@ TEST(Scene, ReparentingKeepsWorldPosition) {
     EXPECT_FLOAT_EQ(b->LocalPosition().x, 1);
     b->SetParent(nullptr, false);
     EXPECT_FLOAT_EQ(b->WorldPosition().x, 1);
+}
+
+// Reads its own object's state from inside the hooks, where the whole subtree must already show the change.
+struct StateInHooks : Component {
+    int wrong = 0, hooks = 0;
+    void OnEnable() override { Saw(true); }
+    void OnDisable() override { Saw(false); }
+    void Saw(bool expected) {
+        ++hooks;
+        if (Object().ActiveInHierarchy() != expected) ++wrong;
+    }
+};
+
+TEST(Scene, EveryObjectKnowsWhetherItsWholeChainIsActiveThroughRandomTogglesAndMoves) {
+    Scene scene;
+    std::vector<SceneObject*> objects;
+    std::vector<StateInHooks*> watchers;
+    for (int i = 0; i < 9; ++i) {
+        SceneObject* parent = i == 0 ? nullptr : objects[std::size_t(i - 1) / 2];
+        objects.push_back(scene.CreateObject("o" + std::to_string(i), parent));
+        watchers.push_back(objects.back()->AddComponent<StateInHooks>());
+    }
+    scene.WakeAll();
+    const auto walked = [](const SceneObject* o) {
+        for (; o; o = o->Parent())
+            if (!o->ActiveSelf()) return false;
+        return true;
+    };
+    std::mt19937 rng(5);
+    for (int step = 0; step < 3000; ++step) {
+        SceneObject* o = objects[rng() % objects.size()];
+        if (rng() % 3 == 0) {
+            SceneObject* to = objects[rng() % objects.size()];
+            if (to == o || to->IsDescendantOf(o)) to = nullptr;
+            o->SetParent(to);
+        } else {
+            o->SetActive(!o->ActiveSelf());
+        }
+        for (const SceneObject* each : objects)
+            ASSERT_EQ(each->ActiveInHierarchy(), walked(each)) << each->name << " after step " << step;
+    }
+    int hooks = 0;
+    for (const StateInHooks* w : watchers) {
+        EXPECT_EQ(w->wrong, 0) << w->Object().name;
+        hooks += w->hooks;
+    }
+    EXPECT_GT(hooks, 1000) << "the moves and toggles reached the hooks";
 }
 
 TEST(Scene, DestroyedObjectIsFreedAtEndOfFrame) {
