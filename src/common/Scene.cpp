@@ -1,6 +1,7 @@
 #include "common/Scene.h"
 
 #include <algorithm>
+#include <bit>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -148,8 +149,8 @@ SceneObject* Scene::Revive(SceneObject* obj, const Template& tmpl, SceneObject* 
 
 void Scene::MakeRoom(std::size_t objects, std::size_t components) {
     auto room = [](auto& list, std::size_t more) { list.reserve(list.capacity() + more); };
-    for (auto* list : {&pending_, &awokenWaiting_, &scratch_, &fixedList_, &frameList_})
-        room(*list, components);
+    for (auto* list : {&pending_, &scratch_, &fixedList_, &frameList_}) room(*list, components);
+    wakeMarks_.reserve(pending_.capacity() / 64 + 1);
     room(routines_, objects);
     room(toDestroy_, objects);
     // A copy handed out passes through the roots on its way to its place.
@@ -157,12 +158,39 @@ void Scene::MakeRoom(std::size_t objects, std::size_t components) {
 }
 
 void Scene::Register(SceneObject& obj) {
-    for (Component* c : obj.ahead_) {
-        c->pendingSlot_ = pending_.size();
-        pending_.push_back(c);
-    }
+    for (Component* c : obj.ahead_) AddPending(c);
     obj.ahead_.clear();
-    wakeStale_ = true;
+}
+
+void Scene::AddPending(Component* c) {
+    c->pendingSlot_ = pending_.size();
+    pending_.push_back(c);
+    Mark(c->pendingSlot_);
+}
+
+void Scene::Mark(std::size_t slot) {
+    if (slot / 64 >= wakeMarks_.size()) wakeMarks_.resize(slot / 64 + 1, 0);
+    wakeMarks_[slot / 64] |= std::uint64_t(1) << (slot % 64);
+}
+
+std::size_t Scene::NextMarked(std::size_t from) const {
+    const std::size_t end = pending_.size();
+    for (std::size_t word = from / 64; word * 64 < end && word < wakeMarks_.size(); ++word) {
+        std::uint64_t bits = wakeMarks_[word];
+        if (word == from / 64) bits &= ~std::uint64_t(0) << (from % 64);
+        if (bits) return std::min(end, word * 64 + std::size_t(std::countr_zero(bits)));
+    }
+    return end;
+}
+
+void Scene::MarkIfPending(Component* c) {
+    if (c->pendingSlot_ < pending_.size() && pending_[c->pendingSlot_] == c) Mark(c->pendingSlot_);
+}
+
+void Scene::FreeSlot(std::size_t slot) {
+    pending_[slot] = nullptr;
+    Unmark(slot);
+    firstHole_ = std::min(firstHole_, slot);
 }
 
 void Scene::Destroy(SceneObject* obj) {
@@ -189,6 +217,7 @@ void Scene::WakeSubtree(SceneObject& obj) {
     if (!obj.ahead_.empty()) Register(obj);
     for (std::size_t i = 0; i < obj.components_.size(); ++i) {
         Component* c = obj.components_[i].get();
+        if (!c->started_) MarkIfPending(c);  // active now: the next pass starts it
         if (!c->awoken_) {
             c->awoken_ = true;
             c->Awake();
@@ -203,42 +232,35 @@ void Scene::WakeSubtree(SceneObject& obj) {
 }
 
 void Scene::WakeAll() {
-    if (!wakeStale_) {
-        StartWaiting();
-        Reap();
-        return;
-    }
-    wakeStale_ = false;
     // Wake in the order components were added; Awake may add more, which join this pass.
-    for (std::size_t i = 0; i < pending_.size(); ++i) {
+    // A component under an inactive object loses its mark: the object's activation wakes it (WakeSubtree)
+    // and marks it again.
+    for (std::size_t i = NextMarked(0); i < pending_.size(); i = NextMarked(i + 1)) {
         Component* c = pending_[i];
-        if (!c || c->awoken_ || !c->object_->ActiveInHierarchy()) continue;
+        if (c->awoken_) continue;
+        if (!c->object_->ActiveInHierarchy()) {
+            Unmark(i);
+            continue;
+        }
         c->awoken_ = true;
         c->Awake();
         if (c->object_->ActiveInHierarchy()) c->OnEnable();
     }
-    for (std::size_t i = 0; i < pending_.size(); ++i) {
+    for (std::size_t i = NextMarked(0); i < pending_.size(); i = NextMarked(i + 1)) {
         Component* c = pending_[i];
-        if (!c || !c->awoken_ || c->started_ || !c->ActiveAndEnabled()) continue;
+        if (!c->object_->ActiveInHierarchy()) {
+            Unmark(i);
+            continue;
+        }
+        // A disabled one keeps its mark: its enabled flag changes without telling the scene.
+        if (!c->awoken_ || !c->enabled) continue;
         c->started_ = true;
+        FreeSlot(i);
         TreeChanged();
         c->Start();
     }
     CompactPending();
     Reap();
-}
-
-void Scene::StartWaiting() {
-    bool started = false;
-    for (std::size_t i = 0; i < awokenWaiting_.size(); ++i) {
-        Component* c = awokenWaiting_[i];
-        if (c->started_ || !c->ActiveAndEnabled()) continue;
-        c->started_ = true;
-        started = true;
-        TreeChanged();
-        c->Start();
-    }
-    if (started) CompactPending();
 }
 
 void Scene::CollectActive(SceneObject& obj, std::vector<Component*>& out, Step step) {
@@ -420,20 +442,28 @@ void Scene::ComponentGone(Component* c) {
     for (auto& d : delayed_)
         if (d.owner == c) d.fn = nullptr;
     // Its own slot: a scan would make destroying many objects cost the square of their number.
-    if (c->pendingSlot_ < pending_.size() && pending_[c->pendingSlot_] == c)
-        pending_[c->pendingSlot_] = nullptr;
+    if (c->pendingSlot_ < pending_.size() && pending_[c->pendingSlot_] == c) FreeSlot(c->pendingSlot_);
 }
 
 void Scene::CompactPending() {
-    std::size_t kept = 0;
-    awokenWaiting_.clear();
-    for (Component* c : pending_) {
-        if (c == nullptr || c->started_) continue;
-        if (c->awoken_) awokenWaiting_.push_back(c);
+    if (firstHole_ >= pending_.size()) {
+        firstHole_ = SIZE_MAX;
+        return;
+    }
+    // Slots before the first hole stand; the long-lived sleepers added at the start usually sit there.
+    std::size_t kept = firstHole_;
+    for (std::size_t j = firstHole_; j < pending_.size(); ++j) {
+        Component* c = pending_[j];
+        if (!c) continue;
+        const bool marked = Marked(j);
+        Unmark(j);
         c->pendingSlot_ = kept;
-        pending_[kept++] = c;
+        pending_[kept] = c;
+        if (marked) Mark(kept);
+        ++kept;
     }
     pending_.resize(kept);
+    firstHole_ = SIZE_MAX;
 }
 
 void Scene::FlushDestroyed() {

@@ -104,10 +104,7 @@ private:
     // The components a step may call, in tree order, as of the last change to the tree's shape.
     void StepList(Step step, std::vector<Component*>& out);
     void CollectSteppers(SceneObject& obj);
-    void TreeChanged() {
-        stepListsStale_ = true;
-        wakeStale_ = true;
-    }
+    void TreeChanged() { stepListsStale_ = true; }
 
     static inline Scene* current_ = nullptr;
     static inline std::vector<Scene*> live_;
@@ -115,10 +112,25 @@ private:
     std::unique_ptr<Physics2D> physics_;
     std::vector<Running> routines_;
     std::vector<Delayed> delayed_;
-    std::vector<Component*> pending_;  // added but not yet started
-    // Drops the started and the gone from pending_, keeping each one's slot.
+    // Added but not yet started, in the order added; a slot freed by a start or a freeing holds nullptr until
+    // the next compaction.
+    std::vector<Component*> pending_;
+    // One bit per pending slot: set for every component the wake pass could act on (added since the last
+    // pass, or awake and not yet started). The rest, asleep under inactive objects, are woken by their
+    // object's activation, which sets their bits again; so a pass looks at a handful, not at every panel
+    // that was never opened.
+    std::vector<std::uint64_t> wakeMarks_;
+    std::size_t firstHole_ = SIZE_MAX;  // the lowest slot freed since the last compaction
+    void AddPending(Component* c);
+    void Mark(std::size_t slot);
+    void MarkIfPending(Component* c);
+    void Unmark(std::size_t slot) { wakeMarks_[slot / 64] &= ~(std::uint64_t(1) << (slot % 64)); }
+    bool Marked(std::size_t slot) const { return (wakeMarks_[slot / 64] >> (slot % 64)) & 1; }
+    // The first marked slot at or after from; pending_.size() when none.
+    std::size_t NextMarked(std::size_t from) const;
+    void FreeSlot(std::size_t slot);
+    // Closes the freed slots, keeping the order and each one's mark.
     void CompactPending();
-    void StartWaiting();
     std::vector<SceneObject*> toDestroy_;
     SceneObject* makingAhead_ = nullptr;  // the copy MakeAhead is building
     std::size_t componentCount_ = 0;
@@ -128,10 +140,6 @@ private:
     // activation, parenting, a start, a component found to have no step, and freeing.
     std::vector<Component*> fixedList_, frameList_;
     bool stepListsStale_ = true;
-    // The wake pass walks every pending component. While the tree stands still and nothing was added, only
-    // those already awake can start (their enabled flag changes without a hook), so only they are looked at.
-    bool wakeStale_ = true;
-    std::vector<Component*> awokenWaiting_;
     std::function<void()> render_;
     Routine::Handle running_{};
     bool runningStopped_ = false;

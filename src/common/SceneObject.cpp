@@ -157,9 +157,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
         c->pendingSlot_ = SIZE_MAX;
         ahead->ahead_.push_back(c.get());
     } else {
-        c->pendingSlot_ = scene_->pending_.size();
-        scene_->pending_.push_back(c.get());
-        scene_->wakeStale_ = true;
+        scene_->AddPending(c.get());
     }
     components_.push_back(std::move(c));
 }

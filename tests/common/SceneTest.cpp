@@ -184,6 +184,47 @@ TEST(Scene, AStillTreeStillStartsWhatIsEnabledOrAddedLater) {
     EXPECT_EQ(log.back(), "late.Start");
 }
 
+TEST(Scene, SleepersStartInTheOrderTheyWereAddedWhateverOrderTheyWakeIn) {
+    Scene scene;
+    std::vector<std::string> log;
+    std::vector<SceneObject*> sleepers;
+    for (int i = 0; i < 150; ++i) {  // more than one word of marks, and freed slots in between
+        SceneObject* o = scene.CreateObject("s" + std::to_string(i));
+        o->SetActive(false);
+        auto* p = o->AddComponent<Labelled>();
+        p->log = &log;
+        p->label = o->name;
+        sleepers.push_back(o);
+    }
+    scene.RunFrame(kFrame);
+    EXPECT_TRUE(log.empty());
+    for (int i : {3, 70, 140}) scene.Destroy(sleepers[std::size_t(i)]);
+    scene.RunFrame(kFrame);
+
+    for (int i : {149, 5, 64, 0}) sleepers[std::size_t(i)]->SetActive(true);
+    log.clear();
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"s0.Start", "s5.Start", "s64.Start", "s149.Start"}));
+
+    // Awake, then parked before its first frame: it starts on the frame after it comes back, not before.
+    log.clear();
+    sleepers[100]->SetActive(true);
+    sleepers[100]->SetActive(false);
+    auto* off = sleepers[101]->GetComponent<Labelled>();
+    off->enabled = false;
+    sleepers[101]->SetActive(true);
+    for (int i = 0; i < 3; ++i) scene.RunFrame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"s100.Awake", "s100.OnEnable", "s101.Awake", "s101.OnEnable"}))
+        << "neither starts yet";
+    log.clear();
+    sleepers[101]->SetActive(false);
+    off->enabled = true;
+    sleepers[101]->SetActive(true);
+    sleepers[100]->SetActive(true);
+    scene.RunFrame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"s101.OnEnable", "s100.OnEnable", "s100.Start", "s101.Start"}));
+}
+
 TEST(Scene, RoutineFirstStepAtOnceAndWaitCountsFrames) {
     Scene scene;
     auto* w = scene.CreateObject("w")->AddComponent<Waiter>();
