@@ -9,15 +9,9 @@ Component::~Component() = default;
 
 Scene& Component::GetScene() const { return object_->GetScene(); }
 
-void Component::Update() {
-    noUpdate_ = true;
-    GetScene().TreeChanged();
-}
-
-void Component::FixedUpdate() {
-    noFixedUpdate_ = true;
-    GetScene().TreeChanged();
-}
+// The step lists skip it from now on by these flags; they need no rebuild for it.
+void Component::Update() { noUpdate_ = true; }
+void Component::FixedUpdate() { noFixedUpdate_ = true; }
 
 bool Component::ActiveAndEnabled() const { return enabled && object_ && object_->ActiveInHierarchy(); }
 

@@ -217,7 +217,10 @@ void Scene::WakeSubtree(SceneObject& obj) {
     if (!obj.ahead_.empty()) Register(obj);
     for (std::size_t i = 0; i < obj.components_.size(); ++i) {
         Component* c = obj.components_[i].get();
-        if (!c->started_) MarkIfPending(c);  // active now: the next pass starts it
+        if (!c->started_)
+            MarkIfPending(c);  // active now: the next pass starts it
+        else if (!c->noUpdate_ || !c->noFixedUpdate_)
+            StepListsChanged();  // back in the active tree, maybe not in the lists
         if (!c->awoken_) {
             c->awoken_ = true;
             c->Awake();
@@ -256,7 +259,7 @@ void Scene::WakeAll() {
         if (!c->awoken_ || !c->enabled) continue;
         c->started_ = true;
         FreeSlot(i);
-        TreeChanged();
+        StepListsChanged();
         c->Start();
     }
     CompactPending();
@@ -283,7 +286,7 @@ void Scene::StepList(Step step, std::vector<Component*>& out) {
     // The same filter as a fresh walk, so the order and the set match it exactly.
     out.clear();
     for (Component* c : step == Step::Fixed ? fixedList_ : frameList_) {
-        if (!c->enabled) continue;
+        if (!c->enabled || !c->object_->ActiveInHierarchy()) continue;
         if ((step == Step::Fixed && c->noFixedUpdate_) || (step == Step::Frame && c->noUpdate_)) continue;
         out.push_back(c);
     }
@@ -437,7 +440,7 @@ void Scene::Invoke(Component* owner, std::function<void()> fn, float delay) {
 
 void Scene::ComponentGone(Component* c) {
     --componentCount_;
-    TreeChanged();
+    StepListsChanged();
     StopRoutines(c);
     for (auto& d : delayed_)
         if (d.owner == c) d.fn = nullptr;
@@ -479,7 +482,7 @@ void Scene::FlushDestroyed() {
                 if (all.count(p)) return true;
             return false;
         });
-        TreeChanged();
+        StepListsChanged();
         std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> doomed;
         std::unordered_set<std::vector<std::unique_ptr<SceneObject>>*> lists;
         for (SceneObject* obj : batch) {

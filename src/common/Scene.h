@@ -101,10 +101,10 @@ private:
     void FlushDestroyed();
     enum class Step { Any, Fixed, Frame };
     void CollectActive(SceneObject& obj, std::vector<Component*>& out, Step step = Step::Any);
-    // The components a step may call, in tree order, as of the last change to the tree's shape.
+    // The components a step may call now, in tree order: what a fresh walk of the tree would collect.
     void StepList(Step step, std::vector<Component*>& out);
     void CollectSteppers(SceneObject& obj);
-    void TreeChanged() { stepListsStale_ = true; }
+    void StepListsChanged() { stepListsStale_ = true; }
 
     static inline Scene* current_ = nullptr;
     static inline std::vector<Scene*> live_;
@@ -135,9 +135,10 @@ private:
     SceneObject* makingAhead_ = nullptr;  // the copy MakeAhead is building
     std::size_t componentCount_ = 0;
     std::vector<Component*> scratch_;
-    // Started components with a FixedUpdate or an Update under active objects, enabled or not (that is
-    // checked per step). Rebuilt after anything that changes which components those are or their order:
-    // activation, parenting, a start, a component found to have no step, and freeing.
+    // Started components with a FixedUpdate or an Update under active objects, enabled or not, as of the last
+    // rebuild; each step filters them by their flags and their object's state now. So a deactivation or a
+    // component found to have no step needs no rebuild; what can add one or reorder them does: a start, the
+    // activation of an object holding a started one, a move within the active tree, and freeing.
     std::vector<Component*> fixedList_, frameList_;
     bool stepListsStale_ = true;
     std::function<void()> render_;

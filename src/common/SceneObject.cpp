@@ -37,7 +37,6 @@ void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentActive = !parent_ || parent_->ActiveInHierarchy();
     activeSelf_ = active;
-    scene_->TreeChanged();
     if (!parentActive) return;
     // The whole subtree reads its new state before the first hook runs.
     MarkActiveInHierarchy(active);
@@ -71,8 +70,9 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     from.erase(it);
     parent_ = newParent;
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
-    scene_->TreeChanged();
     const bool nowActive = activeSelf_ && (!newParent || newParent->ActiveInHierarchy());
+    // A subtree coming into the active tree tells the scene as it wakes; one leaving it is filtered out.
+    if (wasActive && nowActive) scene_->StepListsChanged();
     if (nowActive != wasActive) MarkActiveInHierarchy(nowActive);
 
     if (worldPositionStays)

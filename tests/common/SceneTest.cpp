@@ -225,6 +225,52 @@ TEST(Scene, SleepersStartInTheOrderTheyWereAddedWhateverOrderTheyWakeIn) {
     EXPECT_EQ(log, (std::vector<std::string>{"s101.OnEnable", "s100.OnEnable", "s100.Start", "s101.Start"}));
 }
 
+// Says its label at each Update; can switch another object on from there.
+struct Stepper : Component {
+    std::vector<std::string>* log = nullptr;
+    SceneObject* switchOn = nullptr;
+    void Update() override {
+        log->push_back(Object().name);
+        if (switchOn) switchOn->SetActive(true);
+    }
+};
+
+TEST(Scene, UpdatesFollowTheTreeAsItStandsWhenTheFrameBegins) {
+    Scene scene;
+    std::vector<std::string> log;
+    std::vector<Stepper*> steppers;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        steppers.push_back(scene.CreateObject(name)->AddComponent<Stepper>());
+        steppers.back()->log = &log;
+    }
+    SceneObject* b = &steppers[1]->Object();
+    SceneObject* c = &steppers[2]->Object();
+    SceneObject* d = &steppers[3]->Object();
+    const auto frame = [&] {
+        log.clear();
+        scene.RunFrame(kFrame);
+        return log;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Names{"a", "b", "c", "d"}));
+    b->SetActive(false);
+    d->SetActive(false);
+    EXPECT_EQ(frame(), (Names{"a", "c"}));
+    b->SetActive(true);
+    steppers[0]->switchOn = d;
+    EXPECT_EQ(frame(), (Names{"a", "b", "c"})) << "switched on during the frame's updates: from the next frame";
+    steppers[0]->switchOn = nullptr;
+    EXPECT_EQ(frame(), (Names{"a", "b", "c", "d"}));
+    c->SetParent(d);
+    EXPECT_EQ(frame(), (Names{"a", "b", "d", "c"}));
+    d->SetParent(b);
+    b->SetActive(false);
+    EXPECT_EQ(frame(), (Names{"a"}));
+    c->SetParent(nullptr);
+    b->SetActive(true);
+    EXPECT_EQ(frame(), (Names{"a", "b", "d", "c"}));
+}
+
 TEST(Scene, RoutineFirstStepAtOnceAndWaitCountsFrames) {
     Scene scene;
     auto* w = scene.CreateObject("w")->AddComponent<Waiter>();
