@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "common/Assert.h"
@@ -77,8 +79,13 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (const auto& c : components_) {
+            if constexpr (std::is_base_of_v<Component, T>) {
+                if (IsA<T>(*c)) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
         return nullptr;
     }
     template <class T>
@@ -92,6 +99,26 @@ public:
 
 private:
     friend class Scene;
+    // Whether c is a T. A dynamic_cast that fails compares type names up the class tree, and the layout and
+    // the screens ask tens of times a frame; the answer for each concrete class is kept, in a few slots a T
+    // (more classes than that are asked the slow way).
+    template <class T>
+    static bool IsA(const Component& c) {
+        constexpr int kSlots = 32;
+        thread_local const std::type_info* seen[kSlots];
+        thread_local bool answer[kSlots];
+        thread_local int used = 0;
+        const std::type_info* type = &typeid(c);
+        for (int i = 0; i < used; ++i)
+            if (seen[i] == type) return answer[i];
+        const bool is = dynamic_cast<const T*>(&c) != nullptr;
+        if (used < kSlots) {
+            seen[used] = type;
+            answer[used] = is;
+            ++used;
+        }
+        return is;
+    }
     void Attach(std::unique_ptr<Component> c);
     void PropagateActive(bool nowActive);
     // Sets the kept hierarchy state of this object and of the descendants active on their own.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Physics2D.h"
@@ -410,6 +411,41 @@ TEST(Scene, EveryObjectKnowsWhetherItsWholeChainIsActiveThroughRandomTogglesAndM
         hooks += w->hooks;
     }
     EXPECT_GT(hooks, 1000) << "the moves and toggles reached the hooks";
+}
+
+struct Shape : Component {};
+struct Round : Shape {};
+struct Marker {
+    virtual ~Marker() = default;
+};
+struct MarkedRound : Round, Marker {};
+template <int N>
+struct Numbered : Component {};
+
+TEST(Scene, GetComponentFindsTheFirstOfTheClassOrDerivedFromItAmongManyClasses) {
+    Scene scene;
+    SceneObject* o = scene.CreateObject("o");
+    // More classes than the lookup remembers per asked class, asked before and after the ones that match.
+    [&]<int... N>(std::integer_sequence<int, N...>) { (o->AddComponent<Numbered<N>>(), ...); }
+    (std::make_integer_sequence<int, 40>{});
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(o->GetComponent<Shape>(), nullptr);
+        EXPECT_NE(o->GetComponent<Numbered<39>>(), nullptr);
+    }
+    auto* marked = o->AddComponent<MarkedRound>();
+    o->AddComponent<Shape>();
+    for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_EQ(o->GetComponent<Shape>(), marked) << "a derived one counts, and the first one wins";
+        EXPECT_EQ(o->GetComponent<Round>(), marked);
+        EXPECT_EQ(o->GetComponent<MarkedRound>(), marked);
+        EXPECT_EQ(o->GetComponent<Marker>(), static_cast<Marker*>(marked)) << "a side base is found too";
+        EXPECT_EQ(o->GetComponent<Numbered<7>>(), o->Components()[7].get());
+    }
+    SceneObject* plain = scene.CreateObject("plain");
+    plain->AddComponent<Shape>();
+    EXPECT_EQ(plain->GetComponent<Round>(), nullptr) << "a base is not one of its derived classes";
+    auto* round = plain->AddComponent<Round>();
+    EXPECT_EQ(plain->GetComponent<Round>(), round);
 }
 
 TEST(Scene, DestroyedObjectIsFreedAtEndOfFrame) {
