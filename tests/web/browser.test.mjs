@@ -151,6 +151,13 @@ export async function closeInterstitial(page) {
   await until(page, 'the interstitial closed', () => !window.tarvixPage.state().buttons.some((b) => b.name === 'Download'), 5000);
 }
 
+// Every button showing is at least 44 CSS px each way, a fingertip's size (k: canvas pixels per CSS pixel).
+// The banner is the ad network's strip, sized by its own rule for the screen.
+function checkTouchTargets(s, k) {
+  const small = s.buttons.filter((b) => b.w >= 1 && b.name !== 'BannerAd' && Math.min(b.w, b.h) / k < 44);
+  check(!small.length, `buttons under 44 CSS px: ${small.map((b) => `${b.name} ${(b.w / k).toFixed(1)} x ${(b.h / k).toFixed(1)}`).join(', ')}`);
+}
+
 async function screenshot(page) {
   return decodePng(await page.screenshot({ type: 'png' }));
 }
@@ -176,7 +183,7 @@ const tests = {
       const s0 = await state(page);
       check(s0.screen[0] === c.w && s0.screen[1] === c.h, `the game draws at ${s0.screen}`);
       const k = c.w / c.cssW;
-      for (const b of s0.buttons) if (b.w >= 1) check(b.h / k >= 44, `${b.name} is ${(b.h / k).toFixed(1)} CSS px tall`);
+      checkTouchTargets(s0, k);
       // Aimed a little further round each turn until the volley hits (a gap lets a single ball through).
       const first = await state(page);
       let after = first;
@@ -292,6 +299,8 @@ const tests = {
         }
       }
       check(shown, 'an interstitial at one of three losses');
+      await until(page, 'the interstitial\'s CLOSE', () => window.tarvixPage.state().buttons.some((b) => b.name === 'AdClose'), 15000);
+      checkTouchTargets(await state(page), 3);
       await closeInterstitial(page);
       await new Promise((r) => setTimeout(r, 500));
       const s = await state(page);
@@ -302,6 +311,7 @@ const tests = {
       const i = (Math.round(again.y + again.h * 0.15) * shot.width + Math.round(again.x + again.w * 0.1)) * 4;
       const [r, g, b] = shot.data.slice(i, i + 3);
       check(g > r + 60 && g > b + 30, `PLAY AGAIN shows on the screen (rgb ${r},${g},${b} at its corner)`);
+      checkTouchTargets(s, 3);
     } finally {
       await browser.close();
     }
@@ -335,6 +345,7 @@ const tests = {
       await new Promise((r) => setTimeout(r, 500));
       const s = await state(page);
       check(s.screen[0] === 1280 && s.screen[1] === 720, `the canvas fills the window: ${s.screen}`);
+      checkTouchTargets(s, 1);
       const column = (720 * 9) / 16, left = (1280 - column) / 2;
       for (const b of s.buttons)
         if (b.w >= 1 && b.w < 1280) check(b.x >= left - 2 && b.x + b.w <= left + column + 2 && b.y >= -1 && b.y + b.h <= 721,
