@@ -134,9 +134,18 @@
   });
 
   // --- Offline: the service worker, once the game runs (its first visit's downloads come first) ---
+  // A later visit asks at once whether a new build is out: the browser's own check after a navigation may
+  // wait until the worker has been idle a while, and a game's page keeps it busy. A new build's worker
+  // fetches its files beside the game and the next visit runs it.
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     window.addEventListener('load', () => {
-      setTimeout(() => navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no offline copy: ' + e)), 2000);
+      setTimeout(() => {
+        const returning = !!navigator.serviceWorker.controller;
+        navigator.serviceWorker
+          .register('sw.js')
+          .then((r) => returning && r.update().catch(() => {}))  // offline: the copy it has is the one
+          .catch((e) => console.warn('no offline copy: ' + e));
+      }, 2000);
     });
   }
 })();

@@ -4,7 +4,7 @@
 //
 //   node browser.test.mjs [name ...]      env: TARVIX_WEB_URL, TARVIX_NATIVE (the desktop binary), CHROMIUM
 import { AsyncLocalStorage } from 'node:async_hooks';
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -12,6 +12,8 @@ import puppeteer from 'puppeteer-core';
 import { decodePng } from './png.mjs';
 
 const URL_BASE = process.env.TARVIX_WEB_URL || 'http://127.0.0.1:8080/';
+const HERE = path.dirname(new URL(import.meta.url).pathname);
+const WEB_DIR = process.env.TARVIX_WEB_DIR || path.join(HERE, '../../build-web');
 const NATIVE = process.env.TARVIX_NATIVE || '';
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
@@ -39,7 +41,7 @@ export const freshProfile = () => fs.mkdtempSync(path.join(os.tmpdir(), 'tarvix-
 
 // Opens the page with this viewport; resolves once the game has drawn a frame with its playfield (or the
 // resume prompt) on it.
-export async function openGame(browser, { viewport = PHONE, query = '', language, wait = true } = {}) {
+export async function openGame(browser, { viewport = PHONE, query = '', language, wait = true, base = URL_BASE } = {}) {
   const page = await browser.newPage();
   if (language) {
     await page.evaluateOnNewDocument((lang) => {
@@ -49,7 +51,7 @@ export async function openGame(browser, { viewport = PHONE, query = '', language
   }
   await page.setViewport(viewport);
   watchErrors(page);
-  await page.goto(URL_BASE + query, { waitUntil: 'load' });
+  await page.goto(base + query, { waitUntil: 'load' });
   if (wait) await until(page, 'the first frame', () => window.tarvixPage.drawnAt !== undefined, 30000);
   return page;
 }
@@ -156,6 +158,23 @@ export async function closeInterstitial(page) {
 function checkTouchTargets(s, k) {
   const small = s.buttons.filter((b) => b.w >= 1 && b.name !== 'BannerAd' && Math.min(b.w, b.h) / k < 44);
   check(!small.length, `buttons under 44 CSS px: ${small.map((b) => `${b.name} ${(b.w / k).toFixed(1)} x ${(b.h / k).toFixed(1)}`).join(', ')}`);
+}
+
+// A second server, on a folder of its own: a copy of the build whose page and service worker a test may
+// rewrite (the big files are links to the build's). Resolves with its address and a way to stop it.
+async function serveCopyOfTheBuild() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvix-build-'));
+  for (const name of fs.readdirSync(WEB_DIR)) {
+    const from = path.join(WEB_DIR, name);
+    if (['index.html', 'sw.js', 'version.txt'].includes(name)) fs.copyFileSync(from, path.join(dir, name));
+    else fs.symlinkSync(from, path.join(dir, name));
+  }
+  const server = spawn(process.execPath, [path.join(HERE, 'serve.mjs'), dir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    server.stdout.once('data', (d) => resolve(String(d).trim()));
+    server.once('exit', () => reject(new Error('the second page server did not start')));
+  });
+  return { dir, url, stop: () => server.kill() };
 }
 
 async function screenshot(page) {
@@ -314,6 +333,79 @@ const tests = {
       checkTouchTargets(s, 3);
     } finally {
       await browser.close();
+    }
+  },
+
+  async aSecondTabWaitsAndLeavesTheStoreAlone() {
+    const browser = await launch(freshProfile());
+    try {
+      const first = await openGame(browser);
+      const second = await openGame(browser, { wait: false });
+      await until(second, 'the notice', () => {
+        const el = document.getElementById('tarvix-notice');
+        return el && el.style.display !== 'none' && el.textContent;
+      }, 5000);
+      const notice = await second.evaluate(() => document.getElementById('tarvix-notice').textContent);
+      check(notice === 'Tarvix is already running in another tab.', `the notice: ${notice}`);
+      // The first tab plays on and saves; the second has neither started the game nor opened the data folder.
+      await first.bringToFront();
+      await playTurn(first);
+      await until(first, 'the store flushed', () => Module.tarvixFlushes > 0, 10000);
+      const idle = await second.evaluate(() => ({ lines: window.tarvixPage.lines.length, flushes: Module.tarvixFlushes,
+        data: !!Module.FS && Module.FS.analyzePath('/data').exists }));
+      check(idle.lines === 0 && idle.flushes === 0 && !idle.data, `the second tab kept out: ${JSON.stringify(idle)}`);
+      // Once the first tab is gone the second starts by itself, on the game the first one saved.
+      await first.close();
+      await second.bringToFront();
+      await until(second, 'the resume prompt in the second tab',
+        () => !!Module._tarvix_page_state && window.tarvixPage.state().buttons.some((b) => b.name === 'Continue'), 20000);
+      const shown = await second.evaluate(() => document.getElementById('tarvix-notice').style.display);
+      check(shown === 'none', 'the notice is gone');
+    } finally {
+      await browser.close();
+    }
+  },
+
+  async aNewBuildReplacesTheOfflineCopy() {
+    const build = await serveCopyOfTheBuild();
+    const profile = freshProfile();
+    // A small window: at the phone's 1170 x 2532 pixels the software-drawn frames keep headless chromium
+    // too busy to run the worker's update.
+    const visit = async () => {
+      const browser = await launch(profile);
+      const page = await openGame(browser, { base: build.url, viewport: { width: 300, height: 500 } });
+      return { browser, page };
+    };
+    const copies = (page) => page.evaluate(() => caches.keys().then((k) => k.filter((x) => x.startsWith('tarvix-')).join()));
+    let browser;
+    try {
+      let page;
+      ({ browser, page } = await visit());
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const version = /const VERSION = '([^']+)'/.exec(fs.readFileSync(path.join(build.dir, 'sw.js'), 'utf8'))[1];
+      check((await copies(page)) === `tarvix-${version}`, 'the first visit\'s offline copy');
+      await browser.close();
+      // The next build: another version, and a page that tells itself apart.
+      const sw = path.join(build.dir, 'sw.js');
+      fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(`const VERSION = '${version}'`, `const VERSION = '${version}-next'`));
+      fs.writeFileSync(path.join(build.dir, 'version.txt'), `${version}-next\n`);
+      const index = path.join(build.dir, 'index.html');
+      fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', '<head>\n<meta name="tarvix-build" content="next">'));
+      // The next visit runs the old copy and finds the new worker, which fetches the new build and drops the
+      // old copy.
+      ({ browser, page } = await visit());
+      await until(page, 'the new copy alone', (want) => caches.keys().then((k) => k.filter((x) => x.startsWith('tarvix-')).join() === want),
+        20000, `tarvix-${version}-next`);
+      // Offline now, the page comes from the new copy.
+      await page.setOfflineMode(true);
+      await page.reload({ waitUntil: 'load' });
+      const served = await page.evaluate(() => document.querySelector('meta[name=tarvix-build]')?.content);
+      check(served === 'next', 'the new page served from the offline copy');
+      await until(page, 'the first frame offline', () => window.tarvixPage.drawnAt !== undefined, 30000);
+    } finally {
+      if (browser) await browser.close();
+      build.stop();
+      fs.rmSync(build.dir, { recursive: true, force: true });
     }
   },
 
