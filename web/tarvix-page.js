@@ -12,6 +12,23 @@
     startedAt: performance.now(),
   });
 
+  // --- The player's language, as the game maps the browser's (common/Language.cpp) ---
+  // tarvix-notice.js (scripts/web-page) holds the game's locale codes and each language's notice for a
+  // second tab, which shows before the game runs; English where the language is not one of the game's.
+  const notices = window.tarvixNoticeTexts || { codes: {}, texts: {} };
+  page.language = (() => {
+    const parts = (navigator.language || '').toLowerCase().split(/[-_]/);
+    const found = notices.codes[parts[0]];
+    if (found !== 'Chinese') return found;
+    if (parts.includes('hant')) return 'ChineseTW';
+    if (parts.includes('hans')) return 'Chinese';
+    return parts.some((p) => p === 'tw' || p === 'hk' || p === 'mo') ? 'ChineseTW' : 'Chinese';
+  })();
+  if (notices.texts[page.language]) M.tarvixOtherTabText = notices.texts[page.language];
+  // The page's own text (the notice) in the player's script and direction.
+  if (navigator.language) document.documentElement.lang = navigator.language;
+  if (page.language === 'Arabic') document.documentElement.dir = 'rtl';
+
   // --- What the game prints ---
   const keep = (previous, fallback) => (text) => {
     page.lines.push(text);
@@ -73,12 +90,7 @@
     return packs[language];
   };
   // Fetched early: the pack of the language the game will most likely start in.
-  const guess = (() => {
-    const tag = (navigator.language || '').toLowerCase();
-    const byTag = { ja: 'Japanese', ko: 'Korean', ar: 'Arabic', hi: 'Hindi', bn: 'Bengali', ta: 'Tamil', th: 'Thai' };
-    if (tag.startsWith('zh')) return /(-tw|-hk|-mo|hant)/.test(tag) ? 'ChineseTW' : 'Chinese';
-    return byTag[tag.split('-')[0]];
-  })();
+  const guess = page.language;
   if (guess) manifest.then((m) => m.languages[guess] && pack(guess)).catch(() => {});
 
   const writeFolder = (language) => {

@@ -67,9 +67,11 @@ struct TextKeys {
     static constexpr std::string_view TxtAimFlat = "TxtAimFlat";
     static constexpr std::string_view TxtAimWall = "TxtAimWall";
     static constexpr std::string_view TxtUnsaved = "TxtUnsaved";  // progress cannot be saved (full disk)
+    // Shown by the browser page, not a screen: the game is open in another of the browser's tabs.
+    static constexpr std::string_view TxtOtherTab = "TxtOtherTab";
 
     // Every key above, for checks that a language table is complete.
-    static constexpr std::array<std::string_view, 54> All = {
+    static constexpr std::array<std::string_view, 55> All = {
         TxtBestNum,  ShareMsg,     NoticeTitle, Notice01,   Notice02,    Notice03,  Notice04,
         AppName,     BtnContinue,  BtnDownload, BtnFollow,  BtnLanguage, BtnLater,  BtnNever,
         BtnNewGame,  BtnNow,       BtnOpen,     BtnRateUs,  BtnRestart,  BtnShare,  TitleLanguage,
@@ -77,7 +79,7 @@ struct TextKeys {
         TxtGameOver, TxtHelp,      TxtOpenLink, TxtRateus,  TxtRecall,   TxtScore,  TxtSetting,
         TxtNewBest,  TxtQuitTitle, TxtQuitBody, BtnStay,    BtnQuit,     TxtAd,     TxtAdCloseIn,
         TxtAdReward, TxtSavedTo,   TxtCopied,   TxtSoundOn, TxtSoundOff, BtnMore,   TxtPalette,
-        TxtHintAim,  TxtHintStart, TxtAimFlat,  TxtAimWall,  TxtUnsaved,
+        TxtHintAim,  TxtHintStart, TxtAimFlat,  TxtAimWall,  TxtUnsaved,  TxtOtherTab,
     };
 };
 

@@ -37,7 +37,7 @@ TEST(TextKeys, ValuesAreTheKeysSpelledExactly) {
     EXPECT_EQ(TextKeys::TxtBestNum, "TxtBestNum");
     const std::set<std::string_view> unique(TextKeys::All.begin(), TextKeys::All.end());
     EXPECT_EQ(unique.size(), TextKeys::All.size());
-    EXPECT_EQ(TextKeys::All.size(), 54u);
+    EXPECT_EQ(TextKeys::All.size(), 55u);
     EXPECT_EQ(TextKeys::TxtAdCloseIn, "TxtAdCloseIn");
     EXPECT_EQ(TextKeys::TxtPalette, "TxtPalette");
     EXPECT_EQ(TextKeys::TxtUnsaved, "TxtUnsaved");

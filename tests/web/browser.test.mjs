@@ -340,13 +340,22 @@ const tests = {
     const browser = await launch(freshProfile());
     try {
       const first = await openGame(browser);
-      const second = await openGame(browser, { wait: false });
-      await until(second, 'the notice', () => {
-        const el = document.getElementById('tarvix-notice');
-        return el && el.style.display !== 'none' && el.textContent;
-      }, 5000);
-      const notice = await second.evaluate(() => document.getElementById('tarvix-notice').textContent);
-      check(notice === 'Tarvix is already running in another tab.', `the notice: ${notice}`);
+      // The notice is in the browser's language, English where the game has not got it.
+      const notices = [['ja-JP', 'Tarvix はすでに別のタブで実行中です。', 'ltr'], ['zh-HK', 'Tarvix 已在另一個分頁中執行。', 'ltr'],
+        ['ar-EG', 'Tarvix يعمل بالفعل في علامة تبويب أخرى.', 'rtl'], ['nb-NO', 'Tarvix is already running in another tab.', 'ltr']];
+      const tabs = [];
+      for (const [language, want, dir] of notices) {
+        const tab = await openGame(browser, { wait: false, language });
+        await until(tab, 'the notice', () => {
+          const el = document.getElementById('tarvix-notice');
+          return el && el.style.display !== 'none' && el.textContent;
+        }, 5000);
+        const got = await tab.evaluate(() => [document.getElementById('tarvix-notice').textContent,
+          getComputedStyle(document.getElementById('tarvix-notice')).direction]);
+        check(got[0] === want && got[1] === dir, `the notice in ${language}: ${got}`);
+        tabs.push(tab);
+      }
+      const second = tabs[0];
       // The first tab plays on and saves; the second has neither started the game nor opened the data folder.
       await first.bringToFront();
       await playTurn(first);
@@ -355,6 +364,7 @@ const tests = {
         data: !!Module.FS && Module.FS.analyzePath('/data').exists }));
       check(idle.lines === 0 && idle.flushes === 0 && !idle.data, `the second tab kept out: ${JSON.stringify(idle)}`);
       // Once the first tab is gone the second starts by itself, on the game the first one saved.
+      for (const tab of tabs.slice(1)) await tab.close();
       await first.close();
       await second.bringToFront();
       await until(second, 'the resume prompt in the second tab',
