@@ -2,7 +2,8 @@
 // on a fresh profile against the built page served on localhost (tests/web/run starts the server and names
 // the folder). What the game does is read from its printed lines and its state hook (app/PageState).
 //
-//   node browser.test.mjs [name ...]      env: TARVIX_WEB_URL, TARVIX_NATIVE (the desktop binary), CHROMIUM
+//   node browser.test.mjs [name ...]      env: TARVIX_WEB_URL, TARVIX_WEB_DIR (the folder served there),
+//                                         TARVIX_NATIVE (the desktop binary), CHROMIUM
 import { AsyncLocalStorage } from 'node:async_hooks';
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
