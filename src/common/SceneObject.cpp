@@ -75,6 +75,10 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     if (wasActive && nowActive) scene_->StepListsChanged();
     if (nowActive != wasActive) MarkActiveInHierarchy(nowActive);
 
+    if (followed_) {
+        followed_ = false;
+        MarkFollowed();  // its new parents too
+    }
     if (worldPositionStays)
         SetWorldPosition(world);
     else
@@ -104,6 +108,7 @@ Vec3 SceneObject::TransformPoint(const Vec3& local) const {
 Vec3 SceneObject::InverseTransformPoint(const Vec3& world) const {
     const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
     const Vec3 r = Rotate(inParent - localPosition_, -localRotation_);
+    if (localScale_ == Vec3::One()) return r;  // a division by one changes nothing
     return {SafeDiv(r.x, localScale_.x), SafeDiv(r.y, localScale_.y), SafeDiv(r.z, localScale_.z)};
 }
 
@@ -136,7 +141,12 @@ void SceneObject::SetLayer(int newLayer) {
         if (c->followsTransform_) c->OnTransformChanged(true);
 }
 
+void SceneObject::MarkFollowed() {
+    for (SceneObject* o = this; o && !o->followed_; o = o->parent_) o->followed_ = true;
+}
+
 void SceneObject::Moved(bool turnedOrScaled) {
+    if (!followed_) return;
     for (auto& c : components_)
         if (c->followsTransform_) c->OnTransformChanged(turnedOrScaled);
     for (auto& ch : children_) ch->Moved(turnedOrScaled);
@@ -159,6 +169,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     } else {
         scene_->AddPending(c.get());
     }
+    if (c->followsTransform_) MarkFollowed();
     components_.push_back(std::move(c));
 }
 

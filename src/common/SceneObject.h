@@ -125,6 +125,7 @@ private:
     void MarkActiveInHierarchy(bool active);
     // turnedOrScaled false: only the world positions in the subtree changed.
     void Moved(bool turnedOrScaled);
+    void MarkFollowed();
 
     Vec3 localPosition_;
     float localRotation_ = 0;
@@ -135,6 +136,10 @@ private:
     bool activeSelf_ = true;
     // Kept, not walked up to the root at each ask: it changes only through SetActive and SetParent.
     bool activeInHierarchy_ = true;
+    // A component in this subtree hears of transform changes, or did once: without one, a change tells
+    // nobody and is not walked down (a brick's punched sprite, a number label). Set on the way up from
+    // such a component, kept when it goes.
+    bool followed_ = false;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     // A copy made ahead (Scene::MakeAhead): its subtree's components in the order they were added, known to

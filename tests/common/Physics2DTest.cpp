@@ -203,6 +203,19 @@ TEST(Physics2D, CollidersFollowWhatMovesAboveThem) {
     child->SetParent(other, false);
     scene.RunFrame(kStep);
     EXPECT_NEAR(hitAt({-5, 0}, {1, 0}).x, -2.1f, 1e-4) << "taken elsewhere, its local place kept";
+
+    // Its new holders move it too, even those that held no collider before, however deep.
+    SceneObject* outer = scene.CreateObject("outer");
+    other->SetParent(outer, true);
+    outer->SetLocalPosition({0, 1, 0});
+    scene.RunFrame(kStep);
+    EXPECT_NEAR(hitAt({-5, 1}, {1, 0}).x, -2.1f, 1e-4) << "the new holder's holder moved";
+    SceneObject* late = scene.CreateObject("late", outer);
+    late->AddComponent<BoxCollider2D>()->size = {0.2f, 0.2f};
+    outer->SetLocalPosition({0, 3, 0});
+    scene.RunFrame(kStep);
+    EXPECT_NEAR(hitAt({-5, 3}, {1, 0}).x, -2.1f, 1e-4) << "moved again";
+    EXPECT_NEAR(hitAt({0, -5}, {0, 1}).y, 2.9f, 1e-4) << "a collider added later follows as well";
 }
 
 }  // namespace
