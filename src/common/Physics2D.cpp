@@ -606,9 +606,19 @@ void Physics2D::Sync(Collider2D* c) {
     Collider2D::Body& b = *c->body_;
     b.queued = false;
     if (!b.enabled) return;
+    const SceneObject& obj = c->Object();
+    if (c->probe && !b.wholly && b.synced && !c->dirty_ && b.layer == obj.layer) {
+        // A probe that only moved (a ball's step): its pose, as below, and nothing else can have changed.
+        const b2Vec2 at = ToB2(obj.WorldPosition().xy());
+        if (b.pose.p.x != at.x || b.pose.p.y != at.y) {
+            b.pose.p = at;
+            b.posePending = true;
+            w.MarkStale(c);
+        }
+        return;
+    }
     const bool wholly = b.wholly || !b.synced;
     b.wholly = false;
-    const SceneObject& obj = c->Object();
     w.CountTarget(b, c->triggers && !c->probe ? obj.layer : -1);
     const bool live = b.body->IsEnabled();  // in Box2D's broad phase
     const Vec3 scale = wholly ? obj.WorldScale() : b.scale;
@@ -717,7 +727,7 @@ void Collider2D::MarkDirty() {
     if (body_) GetScene().Physics().Moved(this);
 }
 void Collider2D::OnTransformChanged(bool turnedOrScaled) {
-    if (body_) GetScene().Physics().Moved(this, !turnedOrScaled);
+    if (body_) Object().GetScene().Physics().Moved(this, !turnedOrScaled);
 }
 void Collider2D::OnEnable() { GetScene().Physics().SetEnabled(this, true); }
 void Collider2D::OnDisable() { GetScene().Physics().SetEnabled(this, false); }

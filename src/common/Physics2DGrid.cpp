@@ -15,8 +15,8 @@ void Physics2DGrid::SetCells(float originX, float originY, float cell, int colum
         }
     };
     for (GridEntry* head : heads_) drop(head);
-    for (std::size_t i = 0; i < wideCount_; ++i) wide_[i]->cell = -1;
-    wideCount_ = 0;
+    for (std::size_t i = 0; i < wideCount_; ++i) wide_[i].entry->cell = -1;
+    wideCount_ = wideTriggers_ = 0;
     cellTriggers_ = 0;
     const bool usable = cell > 0 && columns > 0 && rows > 0;
     ox_ = originX;
@@ -55,10 +55,13 @@ bool Physics2DGrid::Insert(GridEntry& e, const GridBox& box) {
             return false;
         }
         e.overhang = 0;
-        e.wideSlot = int(wideCount_);
-        wide_[wideCount_] = &e;
-        wideBox_[wideCount_] = box;
-        ++wideCount_;
+        std::size_t slot = wideCount_++;
+        if (e.triggers) {
+            if (slot != wideTriggers_) MoveWide(wideTriggers_, slot);
+            slot = wideTriggers_++;
+        }
+        e.wideSlot = int(slot);
+        wide_[slot] = {box, e.layerBit, &e};
         ++listed_;
         return true;
     }
@@ -79,11 +82,15 @@ bool Physics2DGrid::Insert(GridEntry& e, const GridBox& box) {
 void Physics2DGrid::Remove(GridEntry& e) {
     if (!e.Listed()) return;
     if (e.cell == GridEntry::kWide) {
-        const std::size_t slot = std::size_t(e.wideSlot), last = --wideCount_;
-        wide_[slot] = wide_[last];
-        wideBox_[slot] = wideBox_[last];
-        wide_[slot]->wideSlot = int(slot);
-        wide_[last] = nullptr;
+        std::size_t slot = std::size_t(e.wideSlot);
+        if (slot < wideTriggers_) {  // the last of those with triggers takes its place
+            const std::size_t lastTrigger = --wideTriggers_;
+            if (slot != lastTrigger) MoveWide(lastTrigger, slot);
+            slot = lastTrigger;
+        }
+        const std::size_t last = --wideCount_;
+        if (slot != last) MoveWide(last, slot);
+        wide_[last] = {};
     } else {
         if (e.prev)
             e.prev->next = e.next;

@@ -98,10 +98,19 @@ private:
     float ox_ = 0, oy_ = 0, cell_ = 1, inv_ = 1, endX_ = 0, endY_ = 0;
     int columns_ = 0, rows_ = 0;
     std::vector<GridEntry*> heads_;
-    // The large shapes and their boxes side by side, in no order.
-    GridEntry* wide_[kMaxWide] = {};
-    GridBox wideBox_[kMaxWide] = {};
-    std::size_t wideCount_ = 0;
+    // The large shapes with what a query tests them on: those with trigger contacts first (a probe looks at
+    // only those), otherwise in no order.
+    struct Wide {
+        GridBox box;
+        std::uint32_t layerBit;
+        GridEntry* entry;
+    };
+    void MoveWide(std::size_t from, std::size_t to) {
+        wide_[to] = wide_[from];
+        wide_[to].entry->wideSlot = int(to);
+    }
+    Wide wide_[kMaxWide] = {};
+    std::size_t wideCount_ = 0, wideTriggers_ = 0;
     std::size_t cellTriggers_ = 0;  // entries with trigger contacts in the cells: none, no cells to probe
     std::size_t listed_ = 0;        // entries in all cells and the large ones
     float reach_ = 0, slackReach_ = 0;
@@ -157,13 +166,13 @@ void Physics2DGrid::Overlap(const GridBox& box, std::uint32_t layers, bool trigg
 template <class Visit>
 void Physics2DGrid::VisitWide(float x0, float y0, float x1, float y1, std::uint32_t layers, bool triggersOnly,
                               Visit& visit) {
-    for (std::size_t i = 0; i < wideCount_; ++i) {
-        const GridBox& b = wideBox_[i];
+    const std::size_t n = triggersOnly ? wideTriggers_ : wideCount_;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Wide& w = wide_[i];
+        const GridBox& b = w.box;
         // One branch for the four sides: which side misses is anyone's guess.
-        if ((x0 <= b.maxX) & (b.minX <= x1) & (y0 <= b.maxY) & (b.minY <= y1)) {
-            GridEntry& e = *wide_[i];
-            if ((e.layerBit & layers) && (e.triggers || !triggersOnly)) visit(e);
-        }
+        if ((x0 <= b.maxX) & (b.minX <= x1) & (y0 <= b.maxY) & (b.minY <= y1) && (w.layerBit & layers))
+            visit(*w.entry);
     }
 }
 
