@@ -10,7 +10,7 @@ namespace Ostrelle::Tarvix {
 
 using namespace Common;
 
-const GameState::WallFaces* GameState::InnerFaces() {
+const GameState::WallFaces* GameState::ReadFaces() {
     if (!leftWall || !rightWall || !topWall) return nullptr;
     if (facesStep_ != Time::fixedStepCount()) {
         auto face = [](const BoxCollider2D* wall, float sign, bool vertical) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Math.h"
+#include "common/Time.h"
 #include "flow/GameManagerSettings.h"
 
 namespace Ostrelle::Common {
@@ -47,9 +48,13 @@ struct GameState : GameManagerSettings {
     struct WallFaces {
         float left, right, top;
     };
-    const WallFaces* InnerFaces();
+    const WallFaces* InnerFaces() {
+        const bool read = facesStep_ == Common::Time::fixedStepCount() && leftWall && rightWall && topWall;
+        return read ? &faces_ : ReadFaces();
+    }
 
 private:
+    const WallFaces* ReadFaces();
     WallFaces faces_{};
     std::uint64_t facesStep_ = UINT64_MAX;  // the physics step faces_ was read in
 };

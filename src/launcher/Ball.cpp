@@ -1,6 +1,7 @@
 #include "launcher/Ball.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "common/Physics2D.h"
 #include "common/SceneObject.h"
@@ -17,6 +18,17 @@ using namespace Common;
 namespace {
 // Balls never see themselves or each other.
 constexpr std::uint32_t kBallCastMask = ~LayerBit(BALL_LAYER);
+
+// A brick's Block comes after its collider: looked for from the back by its exact type, it is found at
+// once (a dynamic_cast compares type names along the way, and walks the collider's type tree to fail).
+Block* BlockOf(const SceneObject& obj) {
+    const auto& components = obj.Components();
+    for (std::size_t i = components.size(); i-- > 0;) {
+        Component* c = components[i].get();
+        if (typeid(*c) == typeid(Block)) return static_cast<Block*>(c);
+    }
+    return nullptr;
+}
 }  // namespace
 
 void Ball::FixedUpdate() {
@@ -33,7 +45,7 @@ void Ball::FixedUpdate() {
 
     const std::string& tag = hit.object->tag;
     if (tag == Constants::HITABLE_TAG) {
-        if (auto* block = hit.object->GetComponent<Block>()) block->BallHit(*this);
+        if (Block* block = BlockOf(*hit.object)) block->BallHit(*this);
         if (Sound::instance) Sound::instance->PlayHitSound();
         timer = 0;
     }

@@ -54,6 +54,10 @@ void Block::SetCount(int count) {
 
 void Block::FitNumber(std::size_t digits) {
     if (!number || digits == 0) return;
+    // Size and place follow from these alone: most hits keep the number's length.
+    const Fit fit{digits, numberHeight, numberInCorner, cornerDegrees};
+    if (fit == fitted_) return;
+    fitted_ = fit;
     const float n = float(digits);
     SceneObject& label = number->Object();
     if (!numberInCorner) {

@@ -12,7 +12,7 @@
 
 namespace Ostrelle::Tarvix {
 
-class Block : public Common::Component, public IHitableByBall {
+class Block final : public Common::Component, public IHitableByBall {
 public:
     Common::SpriteRenderer* spriteRenderer =
         nullptr;  // on a child object, so the punch leaves the number alone
@@ -68,6 +68,14 @@ public:
 
 private:
     void ShowFlash(float punchTime);
+    struct Fit {
+        std::size_t digits = 0;
+        float height = 0;
+        bool inCorner = false;
+        float degrees = 0;
+        bool operator==(const Fit&) const = default;
+    };
+    Fit fitted_;           // what the number was last sized and placed for
     double lastHit_ = -1;  // game time of the latest hit: overlapping punches all fade the same flash
     // The running punch (one at a time; a hit starts it over): its shape, how far into its half it is, and
     // the frame of its latest step.
