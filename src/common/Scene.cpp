@@ -283,13 +283,18 @@ void Scene::StepList(Step step, std::vector<Component*>& out) {
         frameList_.clear();
         for (auto& r : roots_) CollectSteppers(*r);
     }
-    // The same filter as a fresh walk, so the order and the set match it exactly.
+    // The same filter as a fresh walk, so the order and the set match it exactly. One found to have no such
+    // step never has one: it leaves the list for good, or every later step would walk past it (a brick's
+    // label and sprites, each started once with the others).
     out.clear();
-    for (Component* c : step == Step::Fixed ? fixedList_ : frameList_) {
-        if (!c->enabled || !c->object_->ActiveInHierarchy()) continue;
-        if ((step == Step::Fixed && c->noFixedUpdate_) || (step == Step::Frame && c->noUpdate_)) continue;
-        out.push_back(c);
+    std::vector<Component*>& list = step == Step::Fixed ? fixedList_ : frameList_;
+    std::size_t kept = 0;
+    for (Component* c : list) {
+        if (step == Step::Fixed ? c->noFixedUpdate_ : c->noUpdate_) continue;
+        list[kept++] = c;
+        if (c->enabled && c->object_->ActiveInHierarchy()) out.push_back(c);
     }
+    list.resize(kept);
 }
 
 void Scene::CollectSteppers(SceneObject& obj) {
