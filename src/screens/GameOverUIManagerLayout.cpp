@@ -80,22 +80,28 @@ GameOverUIManager* GameOverUIManager::Build(Scene& scene, UiBuilder& ui, const S
     auto shareText = [] {
         if (Plus::ShareManager::instance) Plus::ShareManager::instance->ShareString();
     };
+    // The row: share, the links and "more", with equal gaps between them.
+    constexpr float kRowMargin = 59, kShareWidth = 440, kLinkWidth = 124, kMoreWidth = 150;
+    constexpr float kRowGap = (kCard.x - 2 * kRowMargin - kShareWidth - kLinkWidth - kMoreWidth) / 2;
     UiButton* android =
-        card.TextButton("ShareBtnAndroid", At({0, 0}, {59, 70}, {440, 140}), TextKeys::BtnShare, shareImage,
-                        UiTheme::Neutral, {.size = 56, .bold = true});
-    UiButton* ios = card.TextButton("ShareBtniOS", At({0, 0}, {59, 70}, {440, 140}), TextKeys::BtnShare,
-                                    shareText, UiTheme::Neutral, {.size = 56, .bold = true});
+        card.TextButton("ShareBtnAndroid", At({0, 0}, {kRowMargin, 70}, {kShareWidth, 140}),
+                        TextKeys::BtnShare, shareImage, UiTheme::Neutral, {.size = 56, .bold = true});
+    UiButton* ios =
+        card.TextButton("ShareBtniOS", At({0, 0}, {kRowMargin, 70}, {kShareWidth, 140}), TextKeys::BtnShare,
+                        shareText, UiTheme::Neutral, {.size = 56, .bold = true});
     screen->ShareBtnAndroid = &android->Object();
     screen->ShareBtniOS = &ios->Object();
     ios->Object().SetActive(false);
     // The store links as text, beside the picture's button: two links of a chain.
-    UiButton* link = card.Button("ShareLink", At({0, 0}, {523, 70}, {124, 140}), UiTheme::Neutral, shareText);
+    UiButton* link =
+        card.Button("ShareLink", At({0, 0}, {kRowMargin + kShareWidth + kRowGap, 70}, {kLinkWidth, 140}),
+                    UiTheme::Neutral, shareText);
     UiBuilder l = card.Into(link->Object());
     for (float dx : {-16.0f, 16.0f})
         l.Image("Ring", UiPlacement::Center({dx, 0}, {54, 54}), UiTheme::Text, Shape::Ring)->raycastTarget =
             false;
 
-    UiButton* more = card.Button("More", At({1, 0}, {-59, 70}, {150, 140}), UiTheme::Neutral,
+    UiButton* more = card.Button("More", At({1, 0}, {-kRowMargin, 70}, {kMoreWidth, 140}), UiTheme::Neutral,
                                  [screen] { screen->More(); });
     UiBuilder m = card.Into(more->Object());
     MoreGlyph(m);
