@@ -5,7 +5,7 @@
 // kerning, box and pixels. Where two glyphs' pictures overlap the atlas blends them over each other where
 // SDL_ttf keeps the larger coverage bits (an OR); scripts whose glyphs overlap by design stay with SDL_ttf.
 //
-// Glyphs of printable ASCII are made when a face opens; others on first use. Nothing is freed until the
+// The digits' glyphs are made when a face opens; others on first use. Nothing is freed until the
 // atlas is dropped, and a glyph that finds no room leaves its line to SDL_ttf.
 #pragma once
 
