@@ -20,6 +20,7 @@
 #include "common/Services.h"
 #include "flow/Utils.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "support/BotRunOptions.h"
 #include "support/Processes.h"
 
 namespace fs = std::filesystem;
@@ -32,20 +33,8 @@ namespace {
 constexpr const char* kSaveKey = "Tarvix_GameData";
 
 AppOptions Options(const fs::path& dir) {
-    AppOptions o;
-    o.headless = true;
-    o.autoplay = true;
-    o.games = 8;
-    o.seed = 7;
-    o.fixedStep = true;
-    o.dataDir = dir.string();
-    o.logLevel = "off";
-    o.logLevelGiven = true;
-    // No ad ever fills: a watched video's reward is stored at once, apart from any save, and would blur
-    // the pairs of balance and saved game this test compares.
-    for (Platform::SimulatedAdUnit* tier :
-         {&o.settings.simulatedAds.high, &o.settings.simulatedAds.middle, &o.settings.simulatedAds.all})
-        tier->fillRate = 0;
+    AppOptions o = Tarvix::Testing::QuietBotRun(dir, 8);
+    Tarvix::Testing::NoAdFills(o);
     return o;
 }
 

@@ -15,6 +15,7 @@
 #include "flow/Utils.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "screens/UnsavedNotice.h"
+#include "support/BotRunOptions.h"
 #include "support/Processes.h"
 
 namespace fs = std::filesystem;
@@ -34,13 +35,7 @@ std::vector<std::string> Play(const fs::path& dir, bool full) {
     return Tarvix::Testing::RunAndKill(
                [&](int fd) {
                    if (!std::freopen("/dev/null", "w", stdout)) _exit(4);
-                   Tarvix::AppOptions o;
-                   o.headless = o.autoplay = o.fixedStep = true;
-                   o.games = 3;
-                   o.seed = 7;
-                   o.dataDir = dir.string();
-                   o.logLevel = "off";
-                   o.logLevelGiven = true;
+                   Tarvix::AppOptions o = Tarvix::Testing::QuietBotRun(dir, 3);
                    Tarvix::AppHooks hooks;
                    std::string last;
                    Common::IKeyValueStore* capped = nullptr;

@@ -21,6 +21,7 @@
 #include "app/AppRunner.h"
 #include "common/Services.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "support/BotRunOptions.h"
 #include "support/Processes.h"
 
 namespace fs = std::filesystem;
@@ -40,17 +41,8 @@ State Read(Common::IKeyValueStore& store) {
 // of the stored state goes to fd as "coins hash" (fd < 0: nowhere).
 void Play(const fs::path& dir, bool full, int fd) {
     if (!std::freopen("/dev/null", "w", stdout)) _exit(4);
-    Tarvix::AppOptions o;
-    o.headless = o.autoplay = o.fixedStep = true;
-    o.games = 6;
-    o.seed = 7;
-    o.dataDir = dir.string();
-    o.logLevel = "off";
-    o.logLevelGiven = true;
-    // No ad fills: a video's reward would be stored apart from the save, between two frames.
-    for (Platform::SimulatedAdUnit* tier :
-         {&o.settings.simulatedAds.high, &o.settings.simulatedAds.middle, &o.settings.simulatedAds.all})
-        tier->fillRate = 0;
+    Tarvix::AppOptions o = Tarvix::Testing::QuietBotRun(dir, 6);
+    Tarvix::Testing::NoAdFills(o);
     Tarvix::AppHooks hooks;
     int frame = 0;
     State last{-1, 0};
