@@ -403,10 +403,11 @@ const tests = {
       const index = path.join(build.dir, 'index.html');
       fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', '<head>\n<meta name="tarvix-build" content="next">'));
       // The next visit runs the old copy and finds the new worker, which fetches the new build and drops the
-      // old copy.
+      // old copy. Headless chromium takes 7 s for it in some runs and 50 to 65 s in others, on a quiet
+      // machine as well: the limit leaves room for the slow ones.
       ({ browser, page } = await visit());
       await until(page, 'the new copy alone', (want) => caches.keys().then((k) => k.filter((x) => x.startsWith('tarvix-')).join() === want),
-        20000, `tarvix-${version}-next`);
+        90000, `tarvix-${version}-next`);
       // Offline now, the page comes from the new copy.
       await page.setOfflineMode(true);
       await page.reload({ waitUntil: 'load' });
